@@ -1,0 +1,683 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PhysicsWorld.h"
+#include "platform/CallLog.h"
+#include "platform/EngineTypes.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/TypeRegistry.h"
+
+namespace platform {
+
+struct Engine::Scheduled {
+    Component* owner = nullptr;
+    const GameObject* object = nullptr;
+    std::function<void()> fn;
+    double due = 0.0;
+    std::uint64_t sequence = 0;
+};
+
+struct Engine::RunningTask {
+    Task::Handle handle;
+    Component* owner = nullptr;
+    const GameObject* object = nullptr;
+    bool running = false;  // inside resume(): its object may die under it
+    bool killed = false;
+};
+
+namespace {
+constexpr float kMaxFrameSeconds = 1.0f;
+// A frame that would need more steps than this drops the rest of its physics time, so a
+// long stall cannot snowball into ever longer frames.
+constexpr int kMaxStepsPerFrame = 500;
+}  // namespace
+
+Engine::Engine(Services services)
+    : services_(services), random_(services.seed), physics_(std::make_unique<PhysicsWorld>(*this)) {
+    registerEngineTypes(types_);
+}
+
+Engine::~Engine() {
+    // Run every object's onDisable/onDestroy so singletons unregister and services are
+    // unsubscribed, then free everything before the physics world goes.
+    for (GameObject* root : roots()) {
+        destroyNow(*root);
+    }
+    for (GameObject* s : staged_) {
+        s->destroyed_ = true;
+    }
+    for (auto& t : tasks_) {
+        if (t->handle) {
+            t->handle.destroy();
+        }
+    }
+    tasks_.clear();
+    scheduled_.clear();
+    objects_.clear();
+    graveyard_.clear();
+    physics_.reset();
+}
+
+void Engine::debugLog(std::string_view line) {
+    log::info(line);
+    if (services_.calls != nullptr) {
+        services_.calls->record("log", "line", {{"text", std::string(line)}});
+    }
+}
+
+// --- Objects ------------------------------------------------------------------------------
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name)));
+    GameObject& object = *owned;
+    objects_.push_back(std::move(owned));
+    if (staging_) {
+        object.staged_ = true;
+        staged_.push_back(&object);
+    }
+    if (parent != nullptr) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+    }
+    object.refreshActiveInHierarchy();
+    return object;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_ || object.pendingDestroy_) {
+        return;
+    }
+    object.pendingDestroy_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) {
+        return;
+    }
+    // Hooks stop at once; the component leaves at the end of the frame.
+    if (component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        component.onDisable();
+    }
+    component.destroyed_ = true;
+    pendingComponentDestroy_.push_back(&component);
+}
+
+void Engine::destroyImmediate(GameObject& object) { destroyNow(object); }
+
+void Engine::destroyNow(GameObject& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    std::vector<GameObject*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (GameObject* c : subtree[i]->children_) {
+            subtree.push_back(c);
+        }
+    }
+    // Deactivate first (onDisable), then mark and run onDestroy.
+    object.destroyed_ = true;
+    object.refreshActiveInHierarchy();
+    for (GameObject* o : subtree) {
+        o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
+    }
+    for (GameObject* o : subtree) {
+        const std::size_t count = o->components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& c = *o->components_[i];
+            const bool wasAwake = c.awoken_;
+            const bool alreadyGone = c.destroyed_;
+            c.destroyed_ = true;
+            if (wasAwake && !alreadyGone) {
+                c.onDestroy();
+            } else if (wasAwake && alreadyGone) {
+                // destroy(component) earlier this frame: its onDestroy is still owed.
+                c.onDestroy();
+                pendingComponentDestroy_.erase(
+                    std::remove(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), &c),
+                    pendingComponentDestroy_.end());
+            }
+        }
+    }
+    if (object.parent_ != nullptr) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.parent_ = nullptr;
+    }
+    for (GameObject* o : subtree) {
+        dropOwnedWork(*o);
+        for (auto& c : o->components_) {
+            auto it = std::find(components_.begin(), components_.end(), c.get());
+            if (it != components_.end()) {
+                *it = nullptr;
+            }
+        }
+    }
+}
+
+void Engine::dropOwnedWork(const GameObject& object) {
+    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
+                                    [&](const auto& s) { return s->object == &object; }),
+                     scheduled_.end());
+    for (auto& t : tasks_) {
+        if (t->object == &object && !t->killed) {
+            t->killed = true;
+            if (!t->running && t->handle) {
+                t->handle.destroy();
+                t->handle = {};
+            }
+        }
+    }
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (o->parent_ == nullptr && !o->destroyed_ && !o->staged_) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+namespace {
+// "Name" or "Name[k]".
+bool parseSegment(std::string_view segment, std::string_view& name, int& index) {
+    index = 0;
+    name = segment;
+    if (!segment.empty() && segment.back() == ']') {
+        const auto open = segment.rfind('[');
+        if (open == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view digits = segment.substr(open + 1, segment.size() - open - 2);
+        if (digits.empty() || digits.size() > 6) {
+            return false;
+        }
+        int v = 0;
+        for (char ch : digits) {
+            if (ch < '0' || ch > '9') {
+                return false;
+            }
+            v = v * 10 + (ch - '0');
+        }
+        index = v;
+        name = segment.substr(0, open);
+    }
+    return !name.empty();
+}
+
+GameObject* pick(const std::vector<GameObject*>& candidates, std::string_view name, int index) {
+    int seen = 0;
+    for (GameObject* c : candidates) {
+        if (c->name() == name && !c->destroyed()) {
+            if (seen == index) {
+                return c;
+            }
+            ++seen;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::findByPath(std::string_view path) const {
+    if (path.empty() || path.front() != '/') {
+        return nullptr;
+    }
+    GameObject* current = nullptr;
+    std::size_t pos = 1;
+    while (pos <= path.size()) {
+        const std::size_t next = std::min(path.find('/', pos), path.size());
+        const std::string_view segment = path.substr(pos, next - pos);
+        std::string_view name;
+        int index = 0;
+        if (!parseSegment(segment, name, index)) {
+            return nullptr;
+        }
+        current = pick(current == nullptr ? roots() : current->children(), name, index);
+        if (current == nullptr) {
+            return nullptr;
+        }
+        pos = next + 1;
+    }
+    return current;
+}
+
+std::vector<Component*> Engine::liveComponents() const {
+    std::vector<Component*> out;
+    out.reserve(components_.size());
+    for (Component* c : components_) {
+        if (c != nullptr && !c->destroyed_ && !c->object_->destroyed_ && !c->object_->staged_) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void Engine::registerComponent(Component& component) {
+    component.order_ = nextComponentOrder_++;
+    components_.push_back(&component);
+}
+
+void Engine::enableComponent(Component& c) {
+    if (c.destroyed_ || !c.object_->activeInHierarchy_) {
+        return;
+    }
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (c.destroyed_ || !c.object_->activeInHierarchy_) {
+            return;
+        }
+    }
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+    }
+}
+
+void Engine::disableComponent(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void Engine::onObjectActivated(GameObject& object) {
+    const std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+        if (object.destroyed_ || !object.activeInHierarchy_) {
+            return;  // a hook destroyed or deactivated the object
+        }
+        enableComponent(*object.components_[i]);
+    }
+}
+
+void Engine::onObjectDeactivated(GameObject& object) {
+    const std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+        disableComponent(*object.components_[i]);
+    }
+}
+
+void Engine::sendToObject(GameObject& object, const std::function<void(Component&)>& fn) {
+    std::vector<Component*> snapshot;
+    snapshot.reserve(object.components_.size());
+    for (auto& c : object.components_) {
+        snapshot.push_back(c.get());
+    }
+    for (Component* c : snapshot) {
+        if (c->isActiveAndEnabled()) {
+            fn(*c);
+        }
+    }
+}
+
+// --- Frame ---------------------------------------------------------------------------------
+
+void Engine::runFrame(float unscaledSeconds) {
+    if (!(unscaledSeconds >= 0.0f)) {
+        unscaledSeconds = 0.0f;  // NaN or negative: a frame with no time
+    }
+    unscaledSeconds = std::min(unscaledSeconds, kMaxFrameSeconds);
+    ++frame_;
+    unscaledDeltaTime_ = unscaledSeconds;
+    deltaTime_ = unscaledSeconds * timeScale_;
+    gameTime_ += deltaTime_;
+
+    runStartPass();
+
+    physicsAccumulator_ += deltaTime_;
+    int steps = 0;
+    while (physicsAccumulator_ >= kFixedStep) {
+        physicsAccumulator_ -= kFixedStep;
+        if (steps++ < kMaxStepsPerFrame) {
+            physics_->step(kFixedStep);
+        }
+    }
+
+    runUpdatePass();
+    runScheduled();
+    runTasks();
+    endOfFrame();
+}
+
+void Engine::runStartPass() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c != nullptr && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Engine::runUpdatePass() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+            c->update();
+        }
+    }
+}
+
+float Engine::physicsInterpolation() const {
+    return static_cast<float>(std::clamp(physicsAccumulator_ / kFixedStep, 0.0, 1.0));
+}
+
+void Engine::setTimeScale(float scale) {
+    if (!(scale >= 0.0f) || !std::isfinite(scale)) {
+        log::error("setTimeScale: the time scale must be a finite number of at least 0; kept " +
+                   std::to_string(timeScale_));
+        return;
+    }
+    timeScale_ = scale;
+    if (services_.calls != nullptr) {
+        services_.calls->record("engine", "timeScale", {{"value", jsonFloat(scale)}});
+    }
+}
+
+// --- Scheduled calls and tasks ---------------------------------------------------------------
+
+void Engine::invoke(Component& owner, std::function<void()> fn, float seconds) {
+    if (owner.destroyed_ || !fn) {
+        return;
+    }
+    auto s = std::make_unique<Scheduled>();
+    s->owner = &owner;
+    s->object = owner.object_;
+    s->fn = std::move(fn);
+    s->due = gameTime_ + std::max(0.0f, seconds);
+    s->sequence = scheduleSequence_++;
+    scheduled_.push_back(std::move(s));
+}
+
+void Engine::runScheduled() {
+    // Only calls that existed when the step began, due ones first by time then by order.
+    std::vector<Scheduled*> due;
+    for (auto& s : scheduled_) {
+        if (s->due <= gameTime_ && timeScale_ > 0.0f) {
+            due.push_back(s.get());
+        }
+    }
+    if (due.empty()) {
+        return;
+    }
+    std::sort(due.begin(), due.end(), [](const Scheduled* a, const Scheduled* b) {
+        return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+    });
+    std::vector<std::uint64_t> order;
+    for (Scheduled* s : due) {
+        order.push_back(s->sequence);
+    }
+    for (std::uint64_t seq : order) {
+        auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
+                               [&](const auto& s) { return s->sequence == seq; });
+        if (it == scheduled_.end()) {
+            continue;  // its object was destroyed by an earlier call
+        }
+        std::function<void()> fn = std::move((*it)->fn);
+        scheduled_.erase(it);
+        fn();
+    }
+}
+
+void Engine::startTask(Component& owner, Task task) {
+    if (owner.destroyed_ || !task.valid()) {
+        return;
+    }
+    auto running = std::make_unique<RunningTask>();
+    running->handle = task.release();
+    running->handle.promise().engine = this;
+    running->owner = &owner;
+    running->object = owner.object_;
+    RunningTask* raw = running.get();
+    tasks_.push_back(std::move(running));
+    // The first step runs now, in the caller's frame.
+    raw->running = true;
+    raw->handle.resume();
+    raw->running = false;
+    if (raw->killed || raw->handle.done()) {
+        raw->handle.destroy();
+        raw->handle = {};
+    }
+}
+
+std::size_t Engine::runningTaskCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& t) { return t->handle && !t->killed; }));
+}
+
+void Engine::runTasks() {
+    const std::size_t count = tasks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningTask* t = tasks_[i].get();
+        if (!t->handle || t->killed) {
+            continue;
+        }
+        auto& p = t->handle.promise();
+        bool due = false;
+        switch (p.wait) {
+            case Task::promise_type::Wait::None:
+                due = true;
+                break;
+            case Task::promise_type::Wait::Frame:
+                due = frame_ > p.waitFrame;
+                break;
+            case Task::promise_type::Wait::Time:
+                due = frame_ > p.waitFrame && gameTime_ >= p.waitUntil;
+                break;
+        }
+        if (!due) {
+            continue;
+        }
+        t->running = true;
+        t->handle.resume();
+        t = tasks_[i].get();  // tasks_ may have grown; the element itself stays put
+        t->running = false;
+        if (t->killed || t->handle.done()) {
+            t->handle.destroy();
+            t->handle = {};
+        }
+    }
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->handle; }),
+                 tasks_.end());
+}
+
+// --- End of frame ---------------------------------------------------------------------------
+
+void Engine::endOfFrame() {
+    collectDestroyed();
+    advanceLoads();
+    collectDestroyed();
+    // Free what was destroyed this frame; nobody up the stack can hold it any more.
+    auto firstDead = std::stable_partition(objects_.begin(), objects_.end(),
+                                           [](const auto& o) { return !o->destroyed_; });
+    for (auto it = firstDead; it != objects_.end(); ++it) {
+        graveyard_.push_back(std::move(*it));
+    }
+    objects_.erase(firstDead, objects_.end());
+    graveyard_.clear();
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Engine::collectDestroyed() {
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        std::vector<GameObject*> objects;
+        objects.swap(pendingDestroy_);
+        for (GameObject* o : objects) {
+            destroyNow(*o);
+        }
+        std::vector<Component*> comps;
+        comps.swap(pendingComponentDestroy_);
+        for (Component* c : comps) {
+            if (c->awoken_) {
+                c->onDestroy();
+            }
+            GameObject& owner = *c->object_;
+            auto it = std::find(components_.begin(), components_.end(), c);
+            if (it != components_.end()) {
+                *it = nullptr;
+            }
+            scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
+                                            [&](const auto& s) { return s->owner == c; }),
+                             scheduled_.end());
+            auto& list = owner.components_;
+            auto found = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            if (found != list.end()) {
+                graveyardComponents_.push_back(std::move(*found));
+                list.erase(found);
+            }
+        }
+    }
+    graveyardComponents_.clear();
+}
+
+// --- Scenes ---------------------------------------------------------------------------------
+
+std::shared_ptr<LoadOperation> Engine::loadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<LoadOperation>(name);
+    if (services_.calls != nullptr) {
+        services_.calls->record("scene", "loadAsync", {{"scene", name}});
+    }
+    if (!scenes_.contains(name)) {
+        log::error("loadSceneAsync: there is no scene named '" + name + "'; the running scene stays");
+        op->done_ = true;
+        op->failed_ = true;
+        return op;
+    }
+    loads_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<LoadOperation> Engine::pendingLoad() const {
+    return loads_.empty() ? nullptr : loads_.front();
+}
+
+void Engine::advanceLoads() {
+    if (loads_.empty()) {
+        return;
+    }
+    auto op = loads_.front();
+    if (op->progress_ < 0.9f) {
+        std::string error;
+        if (!buildScene(op->scene_, error)) {
+            log::error("could not load scene '" + op->scene_ + "': " + error);
+            op->done_ = true;
+            op->failed_ = true;
+            loads_.erase(loads_.begin());
+            return;
+        }
+        op->progress_ = 0.9f;
+        return;
+    }
+    unloadScene();
+    commitStaging();
+    activeScene_ = op->scene_;
+    op->progress_ = 1.0f;
+    op->done_ = true;
+    loads_.erase(loads_.begin());
+}
+
+bool Engine::buildScene(const std::string& name, std::string& error) {
+    const SceneSource* source = scenes_.find(name);
+    if (source == nullptr) {
+        error = "there is no scene of that name";
+        return false;
+    }
+    beginStaging();
+    try {
+        if (source->build) {
+            source->build(*this);
+        } else {
+            SceneLoader::build(*this, source->file);
+        }
+    } catch (const std::exception& e) {
+        abortStaging();
+        error = e.what();
+        return false;
+    }
+    staging_ = false;  // staged objects stay off-stage until commitStaging()
+    return true;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    std::string error;
+    if (!buildScene(name, error)) {
+        log::error("could not load scene '" + name + "': " + error);
+        return false;
+    }
+    unloadScene();
+    commitStaging();
+    activeScene_ = name;
+    return true;
+}
+
+void Engine::unloadScene() {
+    for (GameObject* root : roots()) {
+        if (!root->persistent_) {
+            destroyNow(*root);
+        }
+    }
+    collectDestroyed();
+}
+
+void Engine::beginStaging() {
+    staging_ = true;
+    staged_.clear();
+}
+
+std::vector<GameObject*> Engine::stagedRoots() const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : staged_) {
+        if (o->parent_ == nullptr && !o->destroyed_) {
+            out.push_back(o);
+        }
+    }
+    return out;
+}
+
+void Engine::commitStaging() {
+    staging_ = false;
+    std::vector<GameObject*> staged;
+    staged.swap(staged_);
+    for (GameObject* o : staged) {
+        o->staged_ = false;
+    }
+    for (GameObject* o : staged) {
+        if (o->parent_ == nullptr && !o->destroyed_) {
+            o->refreshActiveInHierarchy();
+        }
+    }
+}
+
+void Engine::abortStaging() {
+    staging_ = false;
+    std::vector<GameObject*> staged;
+    staged.swap(staged_);
+    // Nothing staged has run a hook: drop it silently.
+    for (GameObject* o : staged) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            auto it = std::find(components_.begin(), components_.end(), c.get());
+            if (it != components_.end()) {
+                *it = nullptr;
+            }
+        }
+    }
+    for (GameObject* o : staged) {
+        o->children_.clear();
+        o->parent_ = nullptr;
+    }
+}
+
+}  // namespace platform

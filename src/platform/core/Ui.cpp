@@ -1,0 +1,84 @@
+#include "platform/Ui.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+void Image::setFill(float value) {
+    if (std::isnan(value)) {
+        value = 0.0f;
+    }
+    fill_ = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+bool invokeBinding(const Binding& binding) {
+    if (binding.target == nullptr || binding.target->destroyed()) {
+        log::error("a control's binding to " + binding.type + "." + binding.operation +
+                   " has no target object; nothing was called");
+        return false;
+    }
+    if (binding.type == "GameObject" && binding.operation == "SetActive") {
+        binding.target->setActive(binding.argument.b);
+        return true;
+    }
+    for (const auto& c : binding.target->components()) {
+        if (c->destroyed() || c->typeInfo() == nullptr || c->typeInfo()->name != binding.type) {
+            continue;
+        }
+        const OperationInfo* op = c->typeInfo()->operation(binding.operation);
+        if (op == nullptr) {
+            break;
+        }
+        op->call(*c, binding.argument);
+        return true;
+    }
+    log::error("a control's binding names " + binding.type + "." + binding.operation +
+               ", which object " + binding.target->path() + " does not offer; nothing was called");
+    return false;
+}
+
+bool Button::click() {
+    if (!interactable || !isActiveAndEnabled()) {
+        return false;
+    }
+    // Copy: a handler may change this button's bindings or destroy the scene around it.
+    const std::vector<Binding> calls = bindings;
+    for (const Binding& b : calls) {
+        invokeBinding(b);
+    }
+    return true;
+}
+
+bool Toggle::press() {
+    if (!interactable || !isActiveAndEnabled()) {
+        return false;
+    }
+    isOn_ = true;
+    const std::vector<Binding> calls = bindings;
+    for (const Binding& b : calls) {
+        invokeBinding(b);
+    }
+    return true;
+}
+
+void Animator::play(const std::string& state) {
+    if (state != current_) {
+        current_ = state;
+        since_ = engine().time();
+    }
+}
+
+const Animator::StateLook* Animator::currentLook() const {
+    for (const auto& s : states) {
+        if (s.name == current_) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform

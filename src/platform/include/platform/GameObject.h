@@ -1,0 +1,158 @@
+#pragma once
+// Scene objects: name, tag, active flag, transform, children and components.
+//
+// The engine owns every object; game code holds plain pointers to objects of its own
+// scene (and to persistent ones). An object created while its parent chain is active
+// runs its components' awake()/onEnable() as they are added.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class Engine;
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Engine& engine() const { return *engine_; }
+    std::uint64_t id() const { return id_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    // Activation. activeInHierarchy is true when this object and every ancestor is active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    /// Re-parents, keeping the world pose (or the local pose when keepWorld is false).
+    void setParent(GameObject* parent, bool keepWorld = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// Child by index; null when out of range.
+    GameObject* child(int index) const;
+    /// The first direct child with that name, or null.
+    GameObject* findChild(std::string_view name) const;
+    const std::vector<GameObject*>& children() const { return children_; }
+    int siblingIndex() const;
+    /// "/Root/Child/Grandchild" from the scene's root objects.
+    std::string path() const;
+
+    // Transform. World values are derived from the parent chain.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    /// Turns the object by Euler degrees about its own local axes.
+    void rotate(Vec3 eulerDegrees);
+    /// Product of the scales along the parent chain (ignores rotation, as is customary).
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    /// Bumped on every change of this object's or an ancestor's transform by code.
+    std::uint64_t transformVersion() const;
+
+    // Components.
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+            if (T* t = o->getComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed()) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    /// Adds a component; init runs before the component's awake(), so fields can be set
+    /// the way a scene file would set them.
+    template <class T, class Init>
+    T& addComponent(Init&& init) {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        init(ref);
+        attach(std::move(owned), std::type_index(typeid(T)));
+        return ref;
+    }
+    template <class T>
+    T& addComponent() {
+        return addComponent<T>([](T&) {});
+    }
+    /// Adds an already constructed component (the scene loader's path).
+    Component& attach(std::unique_ptr<Component> component, std::type_index type);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Marks the object to survive scene loads (it becomes a root object).
+    void markPersistent();
+    bool persistent() const { return persistent_; }
+    /// Destroyed or waiting to be destroyed at the end of the frame.
+    bool destroyed() const { return destroyed_ || pendingDestroy_; }
+
+private:
+    friend class Engine;
+    GameObject(Engine& engine, std::uint64_t id, std::string name);
+
+    void refreshActiveInHierarchy();
+    void bumpTransform();
+
+    Engine* engine_;
+    std::uint64_t id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool persistent_ = false;
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+    bool staged_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    std::uint64_t transformVersion_ = 1;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#pragma once
+// Physics on Box2D in the ground plane (world x/z; Box2D's y is the world's z).
+//
+// A collider belongs to the rigid body on its own object or on its nearest ancestor; a
+// collider with neither gets a static body of its own that follows its object. Several
+// colliders may share one body, each on its own object with its own tag. Objects that are
+// inactive in the hierarchy (or disabled components) take no part.
+//
+// Events, delivered after each fixed step (0.02 s of game time), in this order:
+//   trigger enter   once when a collider starts overlapping a trigger collider
+//   trigger stay    once per step for every collider overlapping a trigger
+//   trigger exit    once when it stops overlapping
+//   collision begin once per pair of bodies that start touching (solid colliders)
+// Trigger events go to the trigger's object (with the entering collider as `other`) and
+// to the entering collider's object (with the trigger as `other`); each also reaches the
+// object of the collider's rigid body when that is another object. Collision events go to
+// the objects of both bodies. Box2D is never changed inside its own callbacks: bodies and
+// fixtures are created, moved and destroyed between steps.
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace platform {
+
+class RigidBody;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+class RigidBody : public Component {
+public:
+    BodyType bodyType = BodyType::Dynamic;
+    float mass = 1.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    /// Continuous collision detection for fast bodies (the player's car).
+    bool bullet = false;
+
+    /// Applies a force for the next physics step only (the plain force mode), at the
+    /// centre of mass. Its effect scales with the mass and the step length.
+    void addForce(Vec3 force);
+    /// A force at a world point (wheels of a vehicle), for the next step only.
+    void addForceAtPosition(Vec3 force, Vec3 worldPoint);
+    void addTorque(float yawTorque);
+
+    Vec3 velocity() const;
+    void setVelocity(Vec3 v);
+    /// Yaw rate in degrees per second, clockwise seen from above.
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+    /// Velocity of the body at a world point.
+    Vec3 pointVelocity(Vec3 worldPoint) const;
+
+    b2Body* body() const { return body_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    b2Body* body_ = nullptr;
+    std::uint64_t syncedVersion_ = 0;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    /// Skin width around the shape, as Box2D's polygon radius (0.01 by default).
+    float contactOffset() const { return contactOffset_; }
+    void setContactOffset(float offset);
+    /// Centre of the shape in the object's local space.
+    Vec3 center{};
+    float friction = 0.4f;
+    float restitution = 0.1f;
+    float density = 1.0f;
+
+    /// The rigid body this collider belongs to, or null when static.
+    RigidBody* attachedRigidBody() const;
+    /// The object of the rigid body it belongs to (its own object when it has none).
+    GameObject& bodyObject() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+protected:
+    friend class PhysicsWorld;
+    float contactOffset_ = 0.01f;
+    b2Fixture* fixture_ = nullptr;
+    b2Body* ownStaticBody_ = nullptr;
+    std::uint64_t syncedVersion_ = 0;
+};
+
+/// A box; `size` is its extent along the object's local x, y and z (y is ignored).
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+};
+
+/// A disc in the ground plane.
+class CircleCollider : public Collider {
+public:
+    float radius = 0.5f;
+};
+
+/// The other side of a collision, as seen by one of the two bodies.
+struct Collision {
+    GameObject* gameObject = nullptr;  // the object that carries the other body
+    Collider* collider = nullptr;      // the other side's collider of the first contact
+    RigidBody* rigidBody = nullptr;    // null for a static collider
+};
+
+}  // namespace platform

@@ -1,0 +1,858 @@
+// Preferences stores: the shared Prefs contract over both stores, then what only the SQLite
+// store promises (persistence, no I/O on unchanged writes, privacy, recovery, durability),
+// then the data directory lookup.
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/Prefs.h"
+#include "platform/SqlitePrefs.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+// A fresh directory per test, removed with everything in it afterwards.
+class TempDir {
+  public:
+    TempDir() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("kerbside-prefs-test-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        // A test may have left a read-only directory behind; make it removable first.
+        for (auto it = fs::recursive_directory_iterator(path_, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_directory(ec)) {
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            }
+        }
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Captures every log message for the lifetime of the object.
+class LogCapture {
+  public:
+    std::vector<std::string> at(log::Level level) const {
+        std::vector<std::string> found;
+        for (const auto& [messageLevel, text] : messages_) {
+            if (messageLevel == level) {
+                found.push_back(text);
+            }
+        }
+        return found;
+    }
+    std::vector<std::string> errors() const { return at(log::Level::Error); }
+    std::size_t size() const { return messages_.size(); }
+    // Every message, for failure output.
+    std::string dump() const {
+        std::string text;
+        for (const auto& message : messages_) {
+            text += "\n  " + message.second;
+        }
+        return text;
+    }
+    void clear() { messages_.clear(); }
+
+  private:
+    std::vector<std::pair<log::Level, std::string>> messages_;
+    log::ScopedSink sink_{[this](log::Level level, std::string_view message) {
+        messages_.emplace_back(level, std::string(message));
+    }};
+};
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+void set(Prefs& prefs, std::string_view key, const PrefValue& value) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        prefs.setInt(key, *number);
+    } else {
+        prefs.setFloat(key, std::get<float>(value));
+    }
+}
+
+// What `prefs` holds under `key`, told apart by type using defaults no test stores.
+std::optional<PrefValue> lookup(const Prefs& prefs, std::string_view key) {
+    constexpr std::int32_t kNoInt = -987654321;
+    const float noFloat = std::bit_cast<float>(0x7FBADBADu);  // a signalling NaN
+    if (!prefs.hasKey(key)) {
+        return std::nullopt;
+    }
+    if (const std::int32_t number = prefs.getInt(key, kNoInt); number != kNoInt) {
+        return PrefValue{number};
+    }
+    const float real = prefs.getFloat(key, noFloat);
+    if (std::bit_cast<std::uint32_t>(real) != std::bit_cast<std::uint32_t>(noFloat)) {
+        return PrefValue{real};
+    }
+    return std::nullopt;
+}
+
+std::string describe(const PrefValue& value) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        return "int " + std::to_string(*number);
+    }
+    char bits[16];
+    std::snprintf(bits, sizeof bits, "%08X", std::bit_cast<std::uint32_t>(std::get<float>(value)));
+    return "float 0x"s + bits;
+}
+
+void expectSameEntries(const std::vector<PrefEntry>& actual,
+                       const std::vector<PrefEntry>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].key, expected[i].key);
+        EXPECT_TRUE(identical(actual[i].value, expected[i].value))
+            << "key '" << expected[i].key << "': " << describe(actual[i].value) << " vs "
+            << describe(expected[i].value);
+    }
+}
+
+struct FloatCase {
+    const char* name;
+    float value;
+};
+
+// Values a float store is likely to get wrong if it goes through text or a double column.
+const std::vector<FloatCase>& exactFloats() {
+    static const std::vector<FloatCase> cases = {
+        {"one tenth", 0.1f},
+        {"one third", 1.0f / 3.0f},
+        {"negative zero", -0.0f},
+        {"positive zero", 0.0f},
+        {"smallest denormal", std::numeric_limits<float>::denorm_min()},
+        {"largest denormal", std::bit_cast<float>(0x007FFFFFu)},
+        {"smallest normal", std::numeric_limits<float>::min()},
+        {"largest", std::numeric_limits<float>::max()},
+        {"most negative", std::numeric_limits<float>::lowest()},
+        {"above 2^24", 16777216.0f * 3.0f + 2.0f},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"minus infinity", -std::numeric_limits<float>::infinity()},
+        {"quiet NaN with payload", std::bit_cast<float>(0x7FC12345u)},
+        {"negative NaN", std::bit_cast<float>(0xFFC00001u)},
+    };
+    return cases;
+}
+
+const std::vector<std::int32_t>& exactInts() {
+    static const std::vector<std::int32_t> cases = {0,
+                                                    1,
+                                                    -1,
+                                                    42,
+                                                    std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max()};
+    return cases;
+}
+
+// Keys that would break SQL built by pasting strings, or a store that is not byte-exact.
+const std::vector<std::string>& trickyKeys() {
+    static const std::vector<std::string> keys = {
+        "plain",
+        "",
+        "it's",
+        "say \"hi\"",
+        "semi;colon",
+        "x'); DROP TABLE prefs; --",
+        "?1",
+        "spaces and\ttabs\nand newlines",
+        "ünïcødé 駐車 🚗",
+        "embedded\0nul"s,
+        std::string(300, 'k'),
+    };
+    return keys;
+}
+
+// ---------------------------------------------------------------------------------------
+// The Prefs contract, over both stores
+
+struct MemoryStore {
+    static std::unique_ptr<Prefs> open(const fs::path&) { return std::make_unique<MemoryPrefs>(); }
+};
+
+struct SqliteStore {
+    static std::unique_ptr<Prefs> open(const fs::path& directory) {
+        return std::make_unique<SqlitePrefs>(directory);
+    }
+};
+
+template <typename Store>
+class PrefsContractTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        EXPECT_EQ(log_.size(), 0u) << "a healthy store logs nothing:" << log_.dump();
+    }
+
+    TempDir dir_;
+    LogCapture log_;
+    std::unique_ptr<Prefs> prefs_ = Store::open(dir_.path());
+};
+
+struct StoreNames {
+    template <typename Store>
+    static std::string GetName(int) {
+        return std::is_same_v<Store, MemoryStore> ? "Memory" : "Sqlite";
+    }
+};
+
+using StoreKinds = ::testing::Types<MemoryStore, SqliteStore>;
+TYPED_TEST_SUITE(PrefsContractTest, StoreKinds, StoreNames);
+
+TYPED_TEST(PrefsContractTest, IntegersRoundTrip) {
+    Prefs& prefs = *this->prefs_;
+    for (std::size_t i = 0; i < exactInts().size(); ++i) {
+        prefs.setInt("int." + std::to_string(i), exactInts()[i]);
+    }
+    for (std::size_t i = 0; i < exactInts().size(); ++i) {
+        const std::string key = "int." + std::to_string(i);
+        EXPECT_TRUE(prefs.hasKey(key));
+        EXPECT_EQ(prefs.getInt(key, 12345), exactInts()[i]) << key;
+    }
+}
+
+TYPED_TEST(PrefsContractTest, FloatsRoundTripBitExactly) {
+    Prefs& prefs = *this->prefs_;
+    for (const FloatCase& c : exactFloats()) {
+        prefs.setFloat(c.name, c.value);
+    }
+    for (const FloatCase& c : exactFloats()) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(prefs.getFloat(c.name, 12.5f)),
+                  std::bit_cast<std::uint32_t>(c.value))
+            << c.name;
+    }
+}
+
+TYPED_TEST(PrefsContractTest, MissingKeyOrOtherTypeYieldsTheDefault) {
+    Prefs& prefs = *this->prefs_;
+    prefs.setInt("lives", 3);
+    prefs.setFloat("volume", 0.75f);
+
+    EXPECT_FALSE(prefs.hasKey("missing"));
+    EXPECT_EQ(prefs.getInt("missing", -8), -8);
+    EXPECT_EQ(prefs.getFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(prefs.getFloat("lives", 9.5f), 9.5f) << "an integer is not read as a float";
+    EXPECT_EQ(prefs.getInt("volume", -4), -4) << "a float is not read as an integer";
+    EXPECT_FALSE(prefs.hasKey("Lives")) << "keys are case-sensitive";
+}
+
+TYPED_TEST(PrefsContractTest, OverwriteReplacesValueAndType) {
+    Prefs& prefs = *this->prefs_;
+    prefs.setInt("best.level1", 90);
+    prefs.setInt("best.level1", 75);
+    EXPECT_EQ(prefs.getInt("best.level1", 0), 75);
+
+    prefs.setFloat("best.level1", 61.25f);
+    EXPECT_EQ(prefs.getFloat("best.level1", 0.0f), 61.25f);
+    EXPECT_EQ(prefs.getInt("best.level1", -1), -1);
+
+    prefs.setInt("best.level1", 60);
+    expectSameEntries(prefs.all(), {{"best.level1", std::int32_t{60}}});
+}
+
+TYPED_TEST(PrefsContractTest, AllListsEveryEntryOrderedByKey) {
+    Prefs& prefs = *this->prefs_;
+    EXPECT_TRUE(prefs.all().empty());
+    prefs.setFloat("volume.music", 0.5f);
+    prefs.setInt("controls.invert", 1);
+    prefs.setInt("Z.upper", 2);
+    prefs.setFloat("volume.effects", 0.25f);
+
+    expectSameEntries(prefs.all(), {{"Z.upper", std::int32_t{2}},
+                                    {"controls.invert", std::int32_t{1}},
+                                    {"volume.effects", 0.25f},
+                                    {"volume.music", 0.5f}});
+}
+
+TYPED_TEST(PrefsContractTest, KeysAreStoredVerbatim) {
+    Prefs& prefs = *this->prefs_;
+    const auto& keys = trickyKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        prefs.setInt(keys[i], static_cast<std::int32_t>(i) + 100);
+    }
+    std::map<std::string, std::int32_t> expected;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        expected[keys[i]] = static_cast<std::int32_t>(i) + 100;
+        EXPECT_EQ(prefs.getInt(keys[i], -1), static_cast<std::int32_t>(i) + 100) << keys[i];
+    }
+    std::vector<PrefEntry> expectedEntries;
+    for (const auto& [key, value] : expected) {
+        expectedEntries.push_back({key, value});
+    }
+    expectSameEntries(prefs.all(), expectedEntries);
+}
+
+TEST(IdenticalTest, ComparesTypeAndBits) {
+    const float nan = std::bit_cast<float>(0x7FC00001u);
+    const struct {
+        const char* name;
+        PrefValue a;
+        PrefValue b;
+        bool same;
+    } cases[] = {
+        {"equal ints", std::int32_t{7}, std::int32_t{7}, true},
+        {"different ints", std::int32_t{7}, std::int32_t{8}, false},
+        {"equal floats", 0.5f, 0.5f, true},
+        {"zero and negative zero", 0.0f, -0.0f, false},
+        {"same NaN", nan, nan, true},
+        {"different NaNs", nan, std::bit_cast<float>(0x7FC00002u), false},
+        {"int and float of equal value", std::int32_t{1}, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(identical(c.a, c.b), c.same) << c.name;
+        EXPECT_EQ(identical(c.b, c.a), c.same) << c.name << " (swapped)";
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// SqlitePrefs
+
+class SqlitePrefsTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<SqlitePrefs> open() { return std::make_unique<SqlitePrefs>(dir_.path()); }
+    fs::path file() const { return dir_.path() / SqlitePrefs::kFileName; }
+
+    // Names in the directory that look like a set-aside database (not its -wal/-shm).
+    std::vector<std::string> setAsideFiles() const {
+        static const std::regex pattern(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
+            const std::string name = entry.path().filename().string();
+            if (std::regex_match(name, pattern)) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir_;
+    LogCapture log_;
+};
+
+// A valid store file of this game with some entries, checkpointed (no -wal left).
+std::string validStoreBytes(const fs::path& scratch, int entries) {
+    {
+        SqlitePrefs prefs(scratch);
+        for (int i = 0; i < entries; ++i) {
+            prefs.setInt("level." + std::to_string(i) + ".best-time-in-hundredths", i * 7);
+        }
+    }
+    return readBytes(scratch / SqlitePrefs::kFileName);
+}
+
+// Runs SQL on a database file directly, as another program would.
+void runSql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST_F(SqlitePrefsTest, ValuesSurviveReopening) {
+    std::vector<PrefEntry> written;
+    {
+        auto prefs = open();
+        ASSERT_TRUE(prefs->isPersistent());
+        EXPECT_EQ(prefs->filePath(), file());
+        for (const FloatCase& c : exactFloats()) {
+            prefs->setFloat("float."s + c.name, c.value);
+        }
+        for (std::size_t i = 0; i < exactInts().size(); ++i) {
+            prefs->setInt("int." + std::to_string(i), exactInts()[i]);
+        }
+        for (const std::string& key : trickyKeys()) {
+            prefs->setInt("key." + key, static_cast<std::int32_t>(key.size()));
+        }
+        prefs->setInt("retyped", 5);
+        prefs->setFloat("retyped", 5.5f);
+        prefs->setFloat("overwritten", 1.0f);
+        prefs->setFloat("overwritten", -0.0f);
+        written = prefs->all();
+    }
+    auto reopened = open();
+    ASSERT_TRUE(reopened->isPersistent());
+    expectSameEntries(reopened->all(), written);
+    EXPECT_EQ(reopened->getInt("retyped", -1), -1);
+    EXPECT_EQ(log_.size(), 0u) << log_.dump();
+}
+
+TEST_F(SqlitePrefsTest, UnchangedWriteDoesNoDiskIo) {
+    const PrefValue nan = std::bit_cast<float>(0x7FC0BEEFu);
+    const struct {
+        const char* name;
+        PrefValue first;
+        PrefValue second;
+        bool writes;
+    } cases[] = {
+        {"same int", std::int32_t{7}, std::int32_t{7}, false},
+        {"same float", 0.5f, 0.5f, false},
+        {"same negative zero", -0.0f, -0.0f, false},
+        {"same NaN", nan, nan, false},
+        {"different int", std::int32_t{7}, std::int32_t{8}, true},
+        {"zero to negative zero", 0.0f, -0.0f, true},
+        {"int to float of equal value", std::int32_t{1}, 1.0f, true},
+        {"NaN to another NaN", nan, std::bit_cast<float>(0x7FC0BEEEu), true},
+    };
+    auto prefs = open();
+    ASSERT_TRUE(prefs->isPersistent());
+    const auto fileState = [this](const std::string& suffix) {
+        struct stat info {};
+        const fs::path path = file().string() + suffix;
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        return std::tuple(info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set(*prefs, c.name, c.first);
+        const std::uint64_t writesBefore = prefs->writeCount();
+        const auto dbBefore = fileState("");
+        const auto walBefore = fileState("-wal");
+
+        set(*prefs, c.name, c.second);
+
+        EXPECT_EQ(prefs->writeCount() - writesBefore, c.writes ? 1u : 0u);
+        if (!c.writes) {
+            EXPECT_EQ(fileState(""), dbBefore);
+            EXPECT_EQ(fileState("-wal"), walBefore);
+        }
+        const std::optional<PrefValue> stored = lookup(*prefs, c.name);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(identical(*stored, c.second)) << describe(*stored);
+    }
+    EXPECT_EQ(log_.size(), 0u) << log_.dump();
+}
+
+TEST_F(SqlitePrefsTest, CreatesOwnerOnlyDirectoriesAndFiles) {
+    // With no umask to help, the modes must come from the store itself.
+    const mode_t previousMask = ::umask(0);
+    const fs::path directory = dir_.path() / "share" / "games" / "kerbside";
+    {
+        SqlitePrefs prefs(directory);
+        ::umask(previousMask);
+        ASSERT_TRUE(prefs.isPersistent());
+        prefs.setInt("opened", 1);  // makes sure the -wal and -shm exist
+
+        for (const fs::path& made :
+             {dir_.path() / "share", dir_.path() / "share" / "games", directory}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+            EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
+        }
+        const fs::path db = directory / SqlitePrefs::kFileName;
+        for (const std::string suffix : {"", "-wal", "-shm"}) {
+            struct stat info {};
+            const fs::path path = db.string() + suffix;
+            ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << path;
+        }
+    }
+    ::umask(previousMask);
+}
+
+TEST_F(SqlitePrefsTest, TightensAnExistingFileReadableByOthers) {
+    writeBytes(file(), "");
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    auto prefs = open();
+    ASSERT_TRUE(prefs->isPersistent());
+    EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string bytes;
+    std::string walBytes;  // a -wal file left beside it, or empty for none
+};
+
+TEST_F(SqlitePrefsTest, UnusableFileIsSetAsideAndAFreshStoreStarted) {
+    TempDir scratch;
+    const std::string valid = validStoreBytes(scratch.path() / "valid", 400);
+    ASSERT_GT(valid.size(), 3u * 4096u) << "needs a few pages to truncate meaningfully";
+
+    const fs::path otherApp = scratch.path() / "other.sqlite";
+    runSql(otherApp,
+           "CREATE TABLE scores (name TEXT, points INTEGER);"
+           "INSERT INTO scores VALUES ('ann', 3);");
+    const fs::path newer = scratch.path() / "newer" / SqlitePrefs::kFileName;
+    validStoreBytes(newer.parent_path(), 3);
+    runSql(newer, "PRAGMA user_version = 2;");
+
+    std::string garbage(5000, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<char>((i * 131 + 7) % 251);
+    }
+    std::string headerOnly = valid.substr(0, 100);  // a SQLite header and nothing more
+    std::string flipped = valid;                    // a damaged page in a valid file
+    for (std::size_t i = 4096; i < 2 * 4096; ++i) {
+        flipped[i] = static_cast<char>(~flipped[i]);
+    }
+
+    const CorruptCase cases[] = {
+        {"garbage bytes", garbage, ""},
+        {"garbage bytes with a stale WAL", garbage, garbage.substr(0, 1000)},
+        {"valid database truncated to half", valid.substr(0, valid.size() / 2), ""},
+        {"valid header only", headerOnly, ""},
+        {"damaged page", flipped, ""},
+        {"another program's database", readBytes(otherApp), ""},
+        {"schema from a newer version", readBytes(newer), ""},
+        {"text file", "volume=0.5\nlives=3\n", ""},
+    };
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : setAsideFiles()) {
+            fs::remove(dir_.path() / name);
+            fs::remove(dir_.path() / (name + "-wal"));
+        }
+        fs::remove(file());
+        writeBytes(file(), c.bytes);
+        if (!c.walBytes.empty()) {
+            writeBytes(file().string() + "-wal", c.walBytes);
+        }
+        log_.clear();
+
+        {
+            auto prefs = open();
+            ASSERT_TRUE(prefs->isPersistent());
+            EXPECT_TRUE(prefs->all().empty());
+            prefs->setInt("after.recovery", 11);
+        }
+
+        const std::vector<std::string> aside = setAsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        const fs::path asidePath = dir_.path() / aside.front();
+        EXPECT_EQ(readBytes(asidePath), c.bytes) << "set aside with its bytes intact";
+        if (!c.walBytes.empty()) {
+            EXPECT_EQ(readBytes(asidePath.string() + "-wal"), c.walBytes);
+        }
+
+        const std::vector<std::string> errors = log_.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors.front().find(file().string()), std::string::npos) << errors.front();
+        EXPECT_NE(errors.front().find("moved it to '" + asidePath.string() + "'"),
+                  std::string::npos)
+            << errors.front();
+        EXPECT_NE(errors.front().find("started fresh"), std::string::npos) << errors.front();
+
+        log_.clear();
+        auto reopened = open();
+        EXPECT_EQ(reopened->getInt("after.recovery", 0), 11) << "the fresh store persists";
+        EXPECT_EQ(log_.size(), 0u) << log_.dump();
+    }
+}
+
+TEST_F(SqlitePrefsTest, SetAsideNeverOverwritesAnEarlierOne) {
+    const std::string first(3000, 'a');
+    const std::string second(3000, 'b');
+    writeBytes(file(), first);
+    open();
+    writeBytes(file(), second);
+    open();  // likely within the same second as the first: needs a counter
+
+    const std::vector<std::string> aside = setAsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {readBytes(dir_.path() / aside[0]),
+                                         readBytes(dir_.path() / aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{first, second}));
+    EXPECT_EQ(log_.errors().size(), 2u);
+}
+
+TEST_F(SqlitePrefsTest, FileThatCannotBeOpenedIsSetAside) {
+    // A directory where the database should be: no SQLite file can be opened there.
+    fs::create_directory(file());
+    writeBytes(file() / "keep.txt", "player's notes");
+
+    auto prefs = open();
+    ASSERT_TRUE(prefs->isPersistent());
+    prefs->setFloat("volume", 0.5f);
+
+    const std::vector<std::string> aside = setAsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(dir_.path() / aside.front() / "keep.txt"), "player's notes");
+    ASSERT_EQ(log_.errors().size(), 1u);
+    EXPECT_NE(log_.errors().front().find(file().string()), std::string::npos);
+}
+
+TEST_F(SqlitePrefsTest, LockedDatabaseIsLeftAloneAndTheStoreRunsInMemory) {
+    {
+        auto prefs = open();
+        prefs->setInt("saved", 1);
+    }
+    // Another copy of the game holding the database exclusively.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "UPDATE prefs SET value = value;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string before = readBytes(file());
+    {
+        auto prefs = open();
+        EXPECT_FALSE(prefs->isPersistent());
+        prefs->setInt("unsaved", 2);
+        EXPECT_EQ(prefs->getInt("unsaved", 0), 2) << "still works, in memory";
+        EXPECT_EQ(prefs->writeCount(), 0u);
+    }
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(setAsideFiles().empty());
+    EXPECT_EQ(readBytes(file()), before);
+    ASSERT_EQ(log_.errors().size(), 1u);
+    EXPECT_NE(log_.errors().front().find("left untouched"), std::string::npos);
+
+    auto later = open();
+    EXPECT_EQ(later->getInt("saved", 0), 1);
+    EXPECT_FALSE(later->hasKey("unsaved"));
+}
+
+TEST_F(SqlitePrefsTest, UnusableDirectoryFallsBackToMemory) {
+    const fs::path regularFile = dir_.path() / "not-a-directory";
+    writeBytes(regularFile, "x");
+    const fs::path readOnly = dir_.path() / "read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+
+    struct {
+        const char* name;
+        fs::path directory;
+    } cases[] = {
+        {"directory is a regular file", regularFile},
+        {"parent is a regular file", regularFile / "kerbside"},
+        {"read-only directory", readOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.directory == readOnly && ::geteuid() == 0) {
+            continue;  // permissions do not stop the superuser
+        }
+        log_.clear();
+        SqlitePrefs prefs(c.directory);
+
+        EXPECT_FALSE(prefs.isPersistent());
+        const std::vector<std::string> errors = log_.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors.front().find(c.directory.string()), std::string::npos) << errors.front();
+        EXPECT_NE(errors.front().find("in memory"), std::string::npos) << errors.front();
+
+        prefs.setInt("lives", 3);
+        prefs.setFloat("volume", 0.25f);
+        EXPECT_EQ(prefs.getInt("lives", 0), 3);
+        EXPECT_EQ(prefs.getFloat("volume", 0.0f), 0.25f);
+        expectSameEntries(prefs.all(), {{"lives", std::int32_t{3}}, {"volume", 0.25f}});
+        EXPECT_EQ(prefs.writeCount(), 0u);
+        EXPECT_EQ(log_.errors().size(), 1u) << "writes in memory log nothing more";
+    }
+    EXPECT_FALSE(fs::exists(readOnly / SqlitePrefs::kFileName));
+}
+
+// Makes every write that would grow a regular file fail, as a full disk does.
+class FileSizeLimit {
+  public:
+    FileSizeLimit() {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(SqlitePrefsTest, FailedWriteKeepsTheValueAndIsRetried) {
+    auto prefs = open();
+    prefs->setInt("best", 100);
+    {
+        FileSizeLimit diskFull;
+        prefs->setInt("best", 90);
+        prefs->setFloat("volume", 0.5f);
+    }
+    EXPECT_EQ(prefs->getInt("best", 0), 90) << "the game keeps seeing what it set";
+    EXPECT_EQ(prefs->getFloat("volume", 0.0f), 0.5f);
+    const std::vector<std::string> errors = log_.errors();
+    ASSERT_EQ(errors.size(), 1u) << "one error, not one per failed save";
+    EXPECT_NE(errors.front().find("'best'"), std::string::npos) << errors.front();
+    EXPECT_NE(errors.front().find(file().string()), std::string::npos) << errors.front();
+
+    // The same value again is not skipped, since it never reached the disk; saving it
+    // also saves the other pending key.
+    const std::uint64_t writesBefore = prefs->writeCount();
+    prefs->setInt("best", 90);
+    EXPECT_EQ(prefs->writeCount() - writesBefore, 2u);
+    prefs->setInt("best", 90);
+    EXPECT_EQ(prefs->writeCount() - writesBefore, 2u) << "saved now, so skipped again";
+    prefs.reset();
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("best", 0), 90);
+    EXPECT_EQ(reopened->getFloat("volume", 0.0f), 0.5f);
+    EXPECT_EQ(log_.errors().size(), 1u);
+}
+
+TEST_F(SqlitePrefsTest, WrittenValuesSurviveTheProcessBeingKilled) {
+    constexpr int kRuns = 4;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SqlitePrefs prefs(dir_.path());
+            prefs.setFloat("time." + std::to_string(run), 10.0f + 0.1f * static_cast<float>(run));
+            prefs.setInt("runs", run + 1);
+            ::raise(SIGKILL);  // no destructor, no checkpoint, no flush of any kind
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        // Killed before any checkpoint, so what the child wrote is only in the WAL.
+        const std::string walBefore = readBytes(file().string() + "-wal");
+        SqlitePrefs prefs(dir_.path());
+        ASSERT_TRUE(prefs.isPersistent());
+        EXPECT_EQ(prefs.getInt("runs", 0), run + 1);
+        for (int earlier = 0; earlier <= run; ++earlier) {
+            const float expected = 10.0f + 0.1f * static_cast<float>(earlier);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(
+                          prefs.getFloat("time." + std::to_string(earlier), -1.0f)),
+                      std::bit_cast<std::uint32_t>(expected))
+                << "time." << earlier;
+        }
+        EXPECT_FALSE(walBefore.empty()) << "the child's writes were only in the WAL";
+    }
+    EXPECT_EQ(log_.size(), 0u) << log_.dump();
+}
+
+// ---------------------------------------------------------------------------------------
+// Data directory
+
+TEST(DataDirectoryTest, FollowsTheXdgConvention) {
+    const fs::path here = fs::current_path();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        fs::path expected;
+        bool warns;
+    } cases[] = {
+        {"XDG_DATA_HOME wins",
+         {{"XDG_DATA_HOME", "/xdg/data"}, {"HOME", "/home/ann"}},
+         "/xdg/data/kerbside",
+         false},
+        {"trailing separator", {{"XDG_DATA_HOME", "/xdg/data/"}}, "/xdg/data/kerbside", false},
+        {"HOME when XDG_DATA_HOME unset",
+         {{"HOME", "/home/ann"}},
+         "/home/ann/.local/share/kerbside",
+         false},
+        {"empty XDG_DATA_HOME is ignored",
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}},
+         "/home/ann/.local/share/kerbside",
+         false},
+        {"relative XDG_DATA_HOME is ignored",
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ann"}},
+         "/home/ann/.local/share/kerbside",
+         false},
+        {"neither set", {}, here / "kerbside-data", true},
+        {"relative HOME", {{"HOME", "ann"}}, here / "kerbside-data", true},
+        {"empty HOME", {{"HOME", ""}}, here / "kerbside-data", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        const fs::path found = defaultDataDirectory([&](const char* name) -> const char* {
+            const auto it = c.environment.find(name);
+            return it != c.environment.end() ? it->second.c_str() : nullptr;
+        });
+        EXPECT_EQ(found, c.expected);
+        const std::vector<std::string> warnings = capture.at(log::Level::Warning);
+        ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_NE(warnings.front().find(c.expected.string()), std::string::npos)
+                << warnings.front();
+        }
+    }
+}
+
+TEST(DataDirectoryTest, DefaultReadsTheProcessEnvironment) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", "/from/the/environment", 1);
+    const fs::path found = defaultDataDirectory();
+    if (saved) {
+        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(found, fs::path("/from/the/environment/kerbside"));
+}
+
+}  // namespace
+}  // namespace platform
