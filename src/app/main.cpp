@@ -1,20 +1,67 @@
-// Kerbside's entry point.
+// Kerbside's entry point: the windowed game, the headless game or the automation driver.
 #include <cstdio>
+#include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "GameContent.h"
+#include "LaunchOptions.h"
+#include "platform/AutomationSession.h"
 #include "platform/HeadlessRuntime.h"
 #include "platform/Log.h"
+#include "platform/TypeRegistry.h"
 
-int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    platform::HeadlessOptions options;
-    options.contentDirectory = KERBSIDE_CONTENT_DIR;
-    platform::HeadlessRuntime runtime(options);
-    for (int i = 0; i < 600; ++i) {
+namespace {
+
+platform::HeadlessOptions headlessOptions(const kerbside::LaunchOptions& o) {
+    platform::HeadlessOptions h;
+    if (o.dataDirectory) {
+        h.dataDirectory = *o.dataDirectory;
+    }
+    h.seed = o.seed;
+    return h;
+}
+
+int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
+    platform::HeadlessRuntime runtime(headlessOptions(o));
+    kerbside::setupGame(runtime.engine(), content);
+    if (o.automation) {
+        platform::AutomationSession session(runtime);
+        return platform::runAutomationLoop(session, std::cin, std::cout);
+    }
+    const std::string scene = o.scene.value_or(runtime.engine().scenes().firstScene());
+    if (!runtime.engine().loadSceneNow(scene)) {
+        std::fprintf(stderr, "kerbside: scene '%s' could not be started\n", scene.c_str());
+        return 1;
+    }
+    for (long i = 0; i < o.frames && !runtime.app().quitRequested(); ++i) {
         runtime.engine().runFrame(1.0f / 60.0f);
     }
-    std::printf("Kerbside ran %llu headless frames.\n",
-                static_cast<unsigned long long>(runtime.engine().frameCount()));
+    std::printf("Kerbside ran %llu headless frames of scene '%s'.\n",
+                static_cast<unsigned long long>(runtime.engine().frameCount()),
+                runtime.engine().activeSceneName().c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = kerbside::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "kerbside: %s\n%s", error.c_str(), kerbside::launchUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(kerbside::launchUsage(), stdout);
+        return 0;
+    }
+    const std::string content = options->contentDirectory.value_or(KERBSIDE_CONTENT_DIR);
+    try {
+        return runHeadless(*options, content);
+    } catch (const platform::ContentError& e) {
+        std::fprintf(stderr, "kerbside: broken content: %s\n", e.what());
+        return 1;
+    }
 }

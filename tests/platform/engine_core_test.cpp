@@ -315,7 +315,9 @@ TEST_F(EngineCore, TaskWaitingForALoadDiesWithTheOldScene) {
     }(engine(), waits));
     frames(4);
     EXPECT_EQ(engine().activeSceneName(), "Next");
-    EXPECT_EQ(waits, 2);
+    // Asked at start; resumed in frame 1 (the load is built at its end) and frame 2 (the
+    // scene is replaced at its end, taking the task with it).
+    EXPECT_EQ(waits, 3);
     EXPECT_EQ(engine().runningTaskCount(), 0u);
 }
 

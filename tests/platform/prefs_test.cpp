@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -365,18 +365,44 @@ class SqlitePrefsTest : public ::testing::Test {
     std::unique_ptr<SqlitePrefs> open() { return std::make_unique<SqlitePrefs>(dir_.path()); }
     fs::path file() const { return dir_.path() / SqlitePrefs::kFileName; }
 
-    // Names in the directory that look like a set-aside database (not its -wal/-shm).
+    // Names in the directory of set-aside databases (not their -wal/-shm), sorted.
     std::vector<std::string> setAsideFiles() const {
-        static const std::regex pattern(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_.path())) {
             const std::string name = entry.path().filename().string();
-            if (std::regex_match(name, pattern)) {
+            if (isSetAsideName(name)) {
                 names.push_back(name);
             }
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // "prefs.sqlite.corrupt-YYYYMMDD-HHMMSS", optionally followed by "-N".
+    static bool isSetAsideName(std::string_view name) {
+        const std::string_view prefix = "prefs.sqlite.corrupt-";
+        if (!name.starts_with(prefix)) {
+            return false;
+        }
+        name.remove_prefix(prefix.size());
+        const auto digits = [&name](std::size_t count) {
+            std::size_t taken = 0;
+            while (taken < name.size() && std::isdigit(static_cast<unsigned char>(name[taken]))) {
+                ++taken;
+            }
+            const bool ok = count == 0 ? taken > 0 : taken == count;
+            name.remove_prefix(taken);
+            return ok;
+        };
+        const auto dash = [&name] {
+            const bool ok = name.starts_with('-');
+            name.remove_prefix(ok ? 1 : 0);
+            return ok;
+        };
+        if (!digits(8) || !dash() || !digits(6)) {
+            return false;
+        }
+        return name.empty() || (dash() && digits(0) && name.empty());
     }
 
     TempDir dir_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@ protected:
                           messages_.emplace_back(m);
                       }) {}
 
-    platform::HeadlessRuntime& runtime() { return runtime_; }
-    platform::Engine& engine() { return runtime_.engine(); }
-    platform::CallLog& calls() { return runtime_.calls(); }
+    // The engine goes before the test's own members: its objects' onDisable/onDestroy may
+    // still touch them.
+    void TearDown() override { runtime_.reset(); }
+
+    platform::HeadlessRuntime& runtime() { return *runtime_; }
+    platform::Engine& engine() { return runtime_->engine(); }
+    platform::CallLog& calls() { return runtime_->calls(); }
 
     /// Runs n frames of dt seconds (unscaled).
     void frames(int n, float dt = kFrame) {
@@ -57,7 +62,7 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::string> messages_;
     platform::log::ScopedSink logSink_;
-    platform::HeadlessRuntime runtime_;
+    std::unique_ptr<platform::HeadlessRuntime> runtime_ = std::make_unique<platform::HeadlessRuntime>();
 };
 
 }  // namespace testing_support

@@ -1,9 +1,9 @@
 #include "platform/Assets.h"
 
-#include <functional>
-#include <initializer_list>
+#include <utility>
 #include <vector>
 
+#include "platform/ContentJson.h"
 #include "platform/ContentKeys.h"
 #include "platform/TypeRegistry.h"
 
@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-// The value codecs want a context; asset values hold no references, so this one only
-// lends the library itself (and an empty registry) to them.
+// The value codecs want a context; asset values hold no object references, so this one
+// only lends them the library (and an empty registry).
 class AssetContext : public FieldContext {
 public:
     explicit AssetContext(AssetLibrary& library) : library_(library) {}
@@ -28,26 +28,9 @@ private:
     AssetLibrary& library_;
 };
 
-struct Entry {
-    const json* value;
-    std::string where;  // "texture 'Asphalt'", for messages
-};
-
-void checkKeys(const json& object, std::initializer_list<const char*> allowed) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
-        for (const char* key : allowed) {
-            known = known || it.key() == key;
-        }
-        if (!known) {
-            throw ContentError("unknown key '" + it.key() + "'");
-        }
-    }
-}
-
-// Reads an optional key of an entry with a field codec.
+// Reads an optional key of an entry with the field codec of its type.
 template <class V>
-void readOptional(const json& entry, const char* key, V& out, FieldContext& context) {
+void readKey(const json& entry, const char* key, V& out, FieldContext& context) {
     const auto it = entry.find(key);
     if (it == entry.end()) {
         return;
@@ -59,70 +42,122 @@ void readOptional(const json& entry, const char* key, V& out, FieldContext& cont
     }
 }
 
-// The entries of one section ({"Name": {...}, ...}), each checked to be an object.
-std::vector<Entry> section(const json& root, const char* key, const char* kind) {
-    std::vector<Entry> out;
-    const auto it = root.find(key);
+// Calls read(name, entry) for each entry of one section ({"Name": {...}, ...}), adding
+// the entry's kind and name to any error.
+template <class Read>
+void forEachEntry(const json& root, const char* section, const char* kind, Read read) {
+    const auto it = root.find(section);
     if (it == root.end()) {
-        return out;
+        return;
     }
     if (!it->is_object()) {
-        throw ContentError(std::string(key) + ": expected an object of named entries, got " +
+        throw ContentError(std::string(section) + ": expected an object of named entries, got " +
                            it->dump());
     }
     for (auto e = it->begin(); e != it->end(); ++e) {
-        std::string where = std::string(kind) + " '" + e.key() + "'";
-        if (!e->is_object()) {
-            throw ContentError(where + ": expected an object, got " + e->dump());
+        try {
+            if (!e->is_object()) {
+                throw ContentError("expected an object, got " + e->dump());
+            }
+            read(e.key(), e.value());
+        } catch (const ContentError& error) {
+            throw ContentError(std::string(kind) + " '" + e.key() + "': " + error.what());
         }
-        out.push_back({&e.value(), std::move(where)});
     }
-    return out;
+}
+
+// One file's assets, read in full before any of them reaches the library.
+struct Table {
+    std::vector<AudioClip> clips;
+    std::vector<Texture> textures;
+    std::vector<Sprite> sprites;
+    std::vector<std::pair<Material, std::string>> materials;  // with its texture's name
+};
+
+Table readTable(const json& root, AssetLibrary& library) {
+    AssetContext context(library);
+    Table table;
+    if (!root.is_object()) {
+        throw ContentError("expected an object of asset kinds, got " + root.dump());
+    }
+    checkContentKeys(root, {keys::kClips, keys::kTextures, keys::kSprites, keys::kMaterials});
+
+    forEachEntry(root, keys::kClips, "clip", [&](const std::string& name, const json& e) {
+        checkContentKeys(e, {keys::kFile});
+        AudioClip clip(name);
+        if (!e.contains(keys::kFile)) {
+            throw ContentError(std::string("needs a '") + keys::kFile + "'");
+        }
+        readKey(e, keys::kFile, clip.file, context);
+        table.clips.push_back(std::move(clip));
+    });
+
+    forEachEntry(root, keys::kTextures, "texture", [&](const std::string& name, const json& e) {
+        checkContentKeys(e, {keys::kPattern, keys::kPrimary, keys::kSecondary, keys::kTile});
+        Texture texture(name);
+        readKey(e, keys::kPattern, texture.pattern, context);
+        readKey(e, keys::kPrimary, texture.primary, context);
+        readKey(e, keys::kSecondary, texture.secondary, context);
+        readKey(e, keys::kTile, texture.tile, context);
+        if (!(texture.tile > 0.0f)) {
+            throw ContentError(std::string(keys::kTile) + ": must be above 0");
+        }
+        table.textures.push_back(std::move(texture));
+    });
+
+    forEachEntry(root, keys::kSprites, "sprite", [&](const std::string& name, const json& e) {
+        checkContentKeys(e, {keys::kColor, keys::kIcon});
+        Sprite sprite(name);
+        readKey(e, keys::kColor, sprite.color, context);
+        readKey(e, keys::kIcon, sprite.icon, context);
+        table.sprites.push_back(std::move(sprite));
+    });
+
+    forEachEntry(root, keys::kMaterials, "material", [&](const std::string& name, const json& e) {
+        checkContentKeys(e, {keys::kColor, keys::kMainTexture});
+        Material material(name);
+        readKey(e, keys::kColor, material.color, context);
+        std::string texture;
+        if (const auto it = e.find(keys::kMainTexture); it != e.end() && !it->is_null()) {
+            readKey(e, keys::kMainTexture, texture, context);
+            bool known = library.find<Texture>(texture) != nullptr;
+            for (const Texture& t : table.textures) {
+                known = known || t.name() == texture;
+            }
+            if (!known) {
+                throw ContentError(std::string(keys::kMainTexture) + ": unknown texture '" +
+                                   texture + "'");
+            }
+        }
+        table.materials.emplace_back(std::move(material), std::move(texture));
+    });
+    return table;
 }
 
 }  // namespace
 
 void AssetLibrary::loadFromJson(const std::string& text, const std::string& fileName) {
-    json root;
+    const json root = parseContentJson(text, fileName);
+    Table table;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(fileName + ": invalid JSON: " + e.what());
-    }
-    AssetContext context(*this);
-
-    // Everything is read into values first and added only when the whole file is good,
-    // so a bad file changes nothing.
-    std::vector<AudioClip> clips;
-    std::vector<Texture> textures;
-    std::vector<Sprite> sprites;
-    std::vector<std::pair<Material, std::string>> materials;  // with the texture's name
-
-    const std::string* current = nullptr;
-    try {
-        if (!root.is_object()) {
-            throw ContentError("expected an object of asset kinds, got " + root.dump());
-        }
-        checkKeys(root, {keys::kClips, keys::kTextures, keys::kSprites, keys::kMaterials});
-
-        const std::vector<Entry> clipEntries = section(root, keys::kClips, "clip");
-        const std::vector<Entry> textureEntries = section(root, keys::kTextures, "texture");
-        const std::vector<Entry> spriteEntries = section(root, keys::kSprites, "sprite");
-        const std::vector<Entry> materialEntries = section(root, keys::kMaterials, "material");
-
-        for (const Entry& e : clipEntries) {
-            current = &e.where;
-            const json& v = *e.value;
-            checkKeys(v, {keys::kFile});
-            AudioClip clip(v.items().begin().key());
-            clips.emplace_back(std::move(clip));
-        }
-        (void)clipEntries;
-        (void)textureEntries;
-        (void)spriteEntries;
-        (void)materialEntries;
+        table = readTable(root, *this);
     } catch (const ContentError& e) {
-        throw ContentError(fileName + ": " + (current ? *current + ": " : "") + e.what());
+        throw ContentError(fileName + ": " + e.what());
+    }
+
+    // An asset loaded again keeps its identity, so what already points at it stays valid.
+    for (const AudioClip& clip : table.clips) {
+        add<AudioClip>(clip.name()) = clip;
+    }
+    for (const Texture& texture : table.textures) {
+        add<Texture>(texture.name()) = texture;
+    }
+    for (const Sprite& sprite : table.sprites) {
+        add<Sprite>(sprite.name()) = sprite;
+    }
+    for (auto& [material, texture] : table.materials) {
+        material.mainTexture = texture.empty() ? nullptr : find<Texture>(texture);
+        add<Material>(material.name()) = material;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ObjectPaths.h"
 #include "PhysicsWorld.h"
 #include "platform/CallLog.h"
 #include "platform/EngineTypes.h"
@@ -185,68 +186,8 @@ std::vector<GameObject*> Engine::roots() const {
     return out;
 }
 
-namespace {
-// "Name" or "Name[k]".
-bool parseSegment(std::string_view segment, std::string_view& name, int& index) {
-    index = 0;
-    name = segment;
-    if (!segment.empty() && segment.back() == ']') {
-        const auto open = segment.rfind('[');
-        if (open == std::string_view::npos) {
-            return false;
-        }
-        const std::string_view digits = segment.substr(open + 1, segment.size() - open - 2);
-        if (digits.empty() || digits.size() > 6) {
-            return false;
-        }
-        int v = 0;
-        for (char ch : digits) {
-            if (ch < '0' || ch > '9') {
-                return false;
-            }
-            v = v * 10 + (ch - '0');
-        }
-        index = v;
-        name = segment.substr(0, open);
-    }
-    return !name.empty();
-}
-
-GameObject* pick(const std::vector<GameObject*>& candidates, std::string_view name, int index) {
-    int seen = 0;
-    for (GameObject* c : candidates) {
-        if (c->name() == name && !c->destroyed()) {
-            if (seen == index) {
-                return c;
-            }
-            ++seen;
-        }
-    }
-    return nullptr;
-}
-}  // namespace
-
 GameObject* Engine::findByPath(std::string_view path) const {
-    if (path.empty() || path.front() != '/') {
-        return nullptr;
-    }
-    GameObject* current = nullptr;
-    std::size_t pos = 1;
-    while (pos <= path.size()) {
-        const std::size_t next = std::min(path.find('/', pos), path.size());
-        const std::string_view segment = path.substr(pos, next - pos);
-        std::string_view name;
-        int index = 0;
-        if (!parseSegment(segment, name, index)) {
-            return nullptr;
-        }
-        current = pick(current == nullptr ? roots() : current->children(), name, index);
-        if (current == nullptr) {
-            return nullptr;
-        }
-        pos = next + 1;
-    }
-    return current;
+    return paths::findAbsolute(roots(), path);
 }
 
 std::vector<Component*> Engine::liveComponents() const {

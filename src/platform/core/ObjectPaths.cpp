@@ -88,8 +88,10 @@ std::string absolutePath(const GameObject& object, const std::vector<GameObject*
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
         const std::vector<GameObject*>& siblings = o->parent() ? o->parent()->children() : roots;
         int earlier = 0;
+        bool found = false;
         for (const GameObject* s : siblings) {
             if (s == o) {
+                found = true;
                 break;
             }
             if (s->name() == o->name() && !s->destroyed()) {
@@ -97,7 +99,7 @@ std::string absolutePath(const GameObject& object, const std::vector<GameObject*
             }
         }
         std::string step = "/" + o->name();
-        if (earlier > 0) {
+        if (found && earlier > 0) {
             step += "[" + std::to_string(earlier) + "]";
         }
         out.insert(0, step);

@@ -2,24 +2,45 @@
 // The engine's private side of physics: owns the Box2D world, keeps bodies and fixtures in
 // step with the objects, and turns Box2D contacts into the engine's events. See
 // platform/Physics.h for the rules the game sees.
+//
+// Bookkeeping is by id, never by pointer: every collider and every Box2D body gets an id
+// when it joins and loses it when it leaves, so an event recorded for something that has
+// gone since is recognised and dropped. A collider that leaves (disabled, destroyed or on
+// an object that went inactive) drops its trigger overlaps silently: no exit is delivered.
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/GameObject.h"
 #include "platform/Physics.h"
 
 namespace platform {
 
 class Engine;
-class GameObject;
 
 enum class TriggerEvent { Enter, Stay, Exit };
+
+/// An object's pose in the ground plane as Box2D sees it: (x, z), angle = -yaw.
+b2Transform groundTransform(const GameObject& object);
+float box2dAngle(Quat rotation);
+b2BodyType toBox2d(BodyType type);
+
+/// A collider's Box2D shape, placed in the frame of a body that sits at bodyObject.
+struct ColliderShape {
+    enum class Kind { None, Box, Circle };
+    Kind kind = Kind::None;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    const b2Shape* shape() const;
+};
+ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyObject);
 
 class PhysicsWorld {
 public:
@@ -52,12 +73,90 @@ public:
     /// Number of steps taken so far.
     std::uint64_t stepCount() const { return steps_; }
 
+    /// The collider's fixture, or null while it takes no part.
+    static b2Fixture* fixtureOf(const Collider& collider) { return collider.fixture_; }
+    /// The Box2D body the collider's fixture is on (its rigid body's or its own static one).
+    static b2Body* bodyOf(const Collider& collider);
+
 private:
     class Listener;
+    using Id = std::uint64_t;
+    using Key = std::pair<Id, Id>;
+
+    struct BodyRecord {
+        b2Body* body = nullptr;
+        GameObject* object = nullptr;  // the rigid body's object, or the collider's
+        RigidBody* rigid = nullptr;    // null for a collider's own static body
+    };
+    // One Box2D contact starting or stopping to touch, as the listener saw it.
+    struct ContactEvent {
+        bool begin = false;
+        bool sensor = false;
+        Id trigger = 0;  // for sensor contacts: the trigger side, else fixture A's collider
+        Id other = 0;
+        Id bodyA = 0;  // bodies of `trigger` and `other`
+        Id bodyB = 0;
+    };
+    struct Overlap {
+        int touching = 0;          // touching fixture contacts Box2D reports
+        bool overlapping = false;  // what the game has been told
+        std::uint64_t since = 0;   // sequence of the enter, for delivery order
+        std::uint64_t until = 0;   // sequence of the exit
+    };
+    struct BodyContact {
+        int touching = 0;
+    };
+    struct PendingCollision {
+        Key bodies;
+        Id colliderA = 0;  // the colliders of the contact that began it, on bodies.first
+        Id colliderB = 0;  // and bodies.second
+    };
+
+    void record(bool begin, b2Contact& contact);
+
+    // Bodies.
+    b2Body* createBody(b2BodyType type, GameObject& object, RigidBody* rigid);
+    void destroyBody(b2Body* body);
+    void wakeAround(b2Body& body);
+    const BodyRecord* recordOf(const b2Body* body) const;
+
+    // Colliders.
+    bool registered(const Collider& collider) const;
+    bool participates(const Collider& collider) const;
+    void attach(Collider& collider);
+    void detach(Collider& collider);
+    void reshape(Collider& collider);
+    void forget(Collider& collider);
+    Collider* liveCollider(Id id) const;
+    void applyMassOf(b2Body* body);
+
+    // The step's halves.
+    void writeBack();
+    void deliverEvents();
+    void applyTriggerEvents(const std::vector<ContactEvent>& events);
+    std::vector<PendingCollision> applyBodyEvents(const std::vector<ContactEvent>& events);
+    void sendTrigger(TriggerEvent event, Collider& trigger, Collider& other,
+                     const std::function<bool()>& stillValid);
+    void sendCollision(GameObject& to, const Collision& collision);
+    std::pair<Key, bool> triggerKey(Id a, bool sensorA, Id b, bool sensorB) const;
+
     Engine& engine_;
     b2World world_;
     std::unique_ptr<Listener> listener_;
     std::uint64_t steps_ = 0;
+    Id nextId_ = 1;
+    std::uint64_t sequence_ = 0;
+
+    std::vector<RigidBody*> rigidBodies_;  // in physics, in the order they joined
+    std::vector<Collider*> colliders_;     // in physics, in the order they joined
+    std::unordered_map<const Collider*, Id> colliderIds_;
+    std::unordered_map<Id, Collider*> collidersById_;
+    std::unordered_map<const b2Body*, Id> bodyIds_;
+    std::unordered_map<Id, BodyRecord> bodies_;
+
+    std::vector<ContactEvent> pending_;     // recorded since the last delivery
+    std::map<Key, Overlap> overlaps_;       // (trigger, other) collider ids
+    std::map<Key, BodyContact> touching_;   // body ids, lower first
 };
 
 }  // namespace platform

@@ -199,7 +199,7 @@ OpenResult createFile(const fs::path& path) {
                                  error != ENFILE && error != ENOMEM && error != EROFS &&
                                  error != EINTR;
         return failure(fileAtFault ? Outcome::Unusable : Outcome::Unavailable,
-                       "cannot open it: " + errnoText(error));
+                       (exists ? "cannot open it: " : "cannot create it: ") + errnoText(error));
     }
     // A file left by an older build with wider permissions is tightened; best effort.
     struct stat info {};
@@ -428,8 +428,9 @@ void SqlitePrefs::openDatabase(const std::filesystem::path& directory) {
 
     OpenResult result = attempt(path_);
     if (result.outcome == Outcome::Unavailable) {
+        const std::string untouched = pathExists(path_) ? "it was left untouched and " : "";
         log::error("Preferences file " + quoted(path_) + " could not be opened (" + result.reason +
-                   "); it was left untouched and " + kInMemoryNotice + ".");
+                   "); " + untouched + kInMemoryNotice + ".");
         return;
     }
     if (result.outcome == Outcome::Unusable) {

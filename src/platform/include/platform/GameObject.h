@@ -126,8 +126,10 @@ public:
     /// Marks the object to survive scene loads (it becomes a root object).
     void markPersistent();
     bool persistent() const { return persistent_; }
-    /// Destroyed or waiting to be destroyed at the end of the frame.
-    bool destroyed() const { return destroyed_ || pendingDestroy_; }
+    /// Gone from the scene (destroyed at an end of frame, or with destroyImmediate).
+    bool destroyed() const { return destroyed_; }
+    /// destroy() was called: the object goes at the end of this frame.
+    bool destroyRequested() const { return pendingDestroy_; }
 
 private:
     friend class Engine;

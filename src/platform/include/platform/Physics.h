@@ -63,8 +63,24 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // The public fields as last pushed into Box2D, so changes made later are noticed.
+    struct Settings {
+        BodyType bodyType = BodyType::Dynamic;
+        float mass = 0.0f;
+        float linearDamping = 0.0f;
+        float angularDamping = 0.0f;
+        bool bullet = false;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings wanted() const;
+    /// Pushes type, damping, bullet and mass into the body.
+    void applySettings();
+    /// Makes the body's mass equal `mass`, keeping the fixtures' centre and inertia shape.
+    void applyMass();
+
     b2Body* body_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
+    Settings applied_{};
 };
 
 class Collider : public Component {
@@ -90,10 +106,25 @@ public:
 
 protected:
     friend class PhysicsWorld;
+    // Everything the fixture is built from apart from the pose, as last built.
+    struct Settings {
+        bool trigger = false;
+        float friction = 0.0f;
+        float restitution = 0.0f;
+        float density = 0.0f;
+        float contactOffset = 0.0f;
+        Vec3 center{};
+        Vec3 size{};
+        float radius = 0.0f;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings settings() const;
+
     float contactOffset_ = 0.01f;
     b2Fixture* fixture_ = nullptr;
     b2Body* ownStaticBody_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
+    Settings applied_{};
 };
 
 /// A box; `size` is its extent along the object's local x, y and z (y is ignored).

@@ -243,11 +243,20 @@ struct FieldCodec<std::vector<E>> {
 
 const RecordInfo* findRecord(const TypeRegistry& types, std::type_index type);
 
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+/// Class types without a codec of their own are read as registered records.
+template <class R>
+inline constexpr bool kIsRecordCandidate =
+    std::is_class_v<R> && std::is_default_constructible_v<R> && !IsVector<R>::value &&
+    !std::is_same_v<R, std::string> && !std::is_same_v<R, Vec3> && !std::is_same_v<R, Color>;
+
 /// Records registered with TypeRegistry::addRecord.
 template <class R>
-struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<R> &&
-                                      !std::is_same_v<R, std::string> &&
-                                      !std::is_same_v<R, Vec3> && !std::is_same_v<R, Color>>> {
+struct FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>> {
     static const char* label() { return "record"; }
     static void read(const json& j, R& out, FieldContext& context);
     static json write(const R& v, FieldContext& context);
@@ -410,9 +419,7 @@ private:
 };
 
 template <class R>
-void FieldCodec<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<R> &&
-                                    !std::is_same_v<R, std::string> && !std::is_same_v<R, Vec3> &&
-                                    !std::is_same_v<R, Color>>>::read(const json& j, R& out,
+void FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::read(const json& j, R& out,
                                                                       FieldContext& context) {
     const RecordInfo* info = findRecord(context.types(), std::type_index(typeid(R)));
     if (info == nullptr) {
@@ -442,9 +449,7 @@ void FieldCodec<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constr
 }
 
 template <class R>
-json FieldCodec<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<R> &&
-                                    !std::is_same_v<R, std::string> && !std::is_same_v<R, Vec3> &&
-                                    !std::is_same_v<R, Color>>>::write(const R& v,
+json FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::write(const R& v,
                                                                        FieldContext& context) {
     const RecordInfo* info = findRecord(context.types(), std::type_index(typeid(R)));
     json o = json::object();

@@ -1,0 +1,62 @@
+#include "GameContent.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/TypeRegistry.h"
+
+namespace kerbside {
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw platform::ContentError(file.filename().string() + ": cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+void setupGame(platform::Engine& engine, const std::filesystem::path& contentDirectory) {
+    engine.setContentDirectory(contentDirectory);
+
+    const auto assets = contentDirectory / "assets.json";
+    if (std::filesystem::exists(assets)) {
+        engine.assets().loadFromJson(readFile(assets), "assets.json");
+    }
+
+    std::vector<std::filesystem::path> sceneFiles;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDirectory / "scenes", ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            sceneFiles.push_back(entry.path());
+        }
+    }
+    std::sort(sceneFiles.begin(), sceneFiles.end());
+    for (const auto& file : sceneFiles) {
+        engine.scenes().addFile(file.stem().string(), file);
+    }
+
+    const auto gameFile = contentDirectory / "game.json";
+    if (std::filesystem::exists(gameFile)) {
+        const auto game = nlohmann::json::parse(readFile(gameFile), nullptr, false);
+        if (!game.is_object() || !game.contains("firstScene") || !game["firstScene"].is_string()) {
+            throw platform::ContentError("game.json: needs a \"firstScene\" string");
+        }
+        const std::string first = game["firstScene"].get<std::string>();
+        if (!engine.scenes().contains(first)) {
+            throw platform::ContentError("game.json: firstScene '" + first +
+                                         "' is not a file in scenes/");
+        }
+        engine.scenes().setFirstScene(first);
+    }
+}
+
+}  // namespace kerbside

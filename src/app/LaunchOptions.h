@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the kerbside binary.
+//
+//   kerbside [--headless] [--automation] [--data-dir DIR] [--seed N] [--scene NAME]
+//            [--content-dir DIR] [--frames N]
+//
+// --automation (with --headless) speaks the automation protocol on standard input and
+// output; --headless alone plays the game without a window for --frames frames (600 by
+// default) and says how it went. Without --headless the game opens its window.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kerbside {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool automation = false;
+    std::optional<std::string> dataDirectory;
+    std::uint64_t seed = 0x5eed;
+    std::optional<std::string> scene;
+    std::optional<std::string> contentDirectory;
+    long frames = 600;
+    bool help = false;
+};
+
+/// Parses the arguments after the program name; on a bad argument returns nothing and
+/// sets `error` to a sentence for the player.
+std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error);
+
+const char* launchUsage();
+
+}  // namespace kerbside

@@ -1,0 +1,127 @@
+// press and controls: the buttons and toggles a player could use.
+#include "AutomationArgs.h"
+#include "AutomationOps.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+
+namespace platform::automation {
+namespace {
+
+struct Control {
+    Component* component = nullptr;
+    Button* button = nullptr;
+    Toggle* toggle = nullptr;
+    const std::vector<Binding>& bindings() const { return button != nullptr ? button->bindings : toggle->bindings; }
+    bool interactable() const { return button != nullptr ? button->interactable : toggle->interactable; }
+    bool usable() const { return interactable() && component->isActiveAndEnabled(); }
+    void use() const {
+        if (button != nullptr) {
+            button->click();
+        } else {
+            toggle->press();
+        }
+    }
+};
+
+std::vector<Control> allControls(Engine& e) {
+    std::vector<Control> out;
+    for (Component* c : e.liveComponents()) {
+        if (auto* b = dynamic_cast<Button*>(c)) {
+            out.push_back({c, b, nullptr});
+        } else if (auto* t = dynamic_cast<Toggle*>(c)) {
+            out.push_back({c, nullptr, t});
+        }
+    }
+    return out;
+}
+
+bool bindingMatches(const Binding& b, const std::string& type, const std::string& op, const json* arg,
+                    FieldContext& context) {
+    if (b.type != type || b.operation != op) {
+        return false;
+    }
+    if (arg == nullptr) {
+        return true;
+    }
+    try {
+        return OpArgument::fromJson(b.argument.kind, *arg, context) == b.argument;
+    } catch (const ContentError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void registerControlOperations(AutomationSession& s) {
+    s.addOperation("press", [&s](const json& r) -> json {
+        s.checkStarted("press");
+        LiveFieldContext context(s);
+        if (has(r, "path") && !has(r, "target")) {
+            GameObject& o = s.objectAt(r, "path");
+            Control control;
+            if (auto* b = o.getComponent<Button>()) {
+                control = {b, b, nullptr};
+            } else if (auto* t = o.getComponent<Toggle>()) {
+                control = {t, nullptr, t};
+            } else {
+                throw AutomationError("object " + s.pathOf(o) + " has no Button or Toggle to press");
+            }
+            if (!control.usable()) {
+                throw AutomationError("the control at " + s.pathOf(o) +
+                                      " is not active and interactable, so a player could not press it");
+            }
+            control.use();
+            return {{"path", s.pathOf(o)}};
+        }
+        const auto [type, op] = splitTarget(r, "target");
+        const json* arg = r.contains("arg") ? &r["arg"] : nullptr;
+        std::vector<Control> usable;
+        std::size_t unusable = 0;
+        for (const Control& c : allControls(s.engine())) {
+            bool bound = false;
+            for (const Binding& b : c.bindings()) {
+                bound = bound || bindingMatches(b, type, op, arg, context);
+            }
+            if (bound) {
+                (c.usable() ? usable.push_back(c) : void(++unusable));
+            }
+        }
+        const std::string what = type + "." + op + (arg != nullptr ? " with argument " + arg->dump() : "");
+        if (usable.empty()) {
+            throw AutomationError(unusable == 0 ? "no control is bound to " + what
+                                                : "the controls bound to " + what +
+                                                      " are not active and interactable");
+        }
+        if (usable.size() > 1) {
+            std::string list;
+            for (const Control& c : usable) {
+                list += (list.empty() ? "" : ", ") + s.pathOf(c.component->gameObject());
+            }
+            throw AutomationError("several controls are bound to " + what + " (" + list +
+                                  "); press one by \"path\"");
+        }
+        const std::string path = s.pathOf(usable.front().component->gameObject());
+        usable.front().use();
+        return {{"path", path}};
+    });
+    s.addOperation("controls", [&s](const json&) -> json {
+        LiveFieldContext context(s);
+        json list = json::array();
+        for (const Control& c : allControls(s.engine())) {
+            json bindings = json::array();
+            for (const Binding& b : c.bindings()) {
+                bindings.push_back({{"target", b.target == nullptr ? json(nullptr) : json(s.pathOf(*b.target))},
+                                    {"binding", b.type + "." + b.operation},
+                                    {"argument", b.argument.toJson(context)}});
+            }
+            list.push_back({{"path", s.pathOf(c.component->gameObject())},
+                            {"kind", c.button != nullptr ? "button" : "toggle"},
+                            {"bindings", bindings},
+                            {"active", c.component->gameObject().activeInHierarchy()},
+                            {"interactable", c.interactable()}});
+        }
+        return {{"controls", list}};
+    });
+}
+
+}  // namespace platform::automation

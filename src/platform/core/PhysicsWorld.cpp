@@ -1,0 +1,661 @@
+#include "PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+Collider* colliderOf(b2Fixture& fixture) {
+    return reinterpret_cast<Collider*>(fixture.GetUserData().pointer);
+}
+
+// Wakes every body whose fixture might overlap the queried box.
+class WakeQuery : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture* fixture) override {
+        fixture->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+template <class Map>
+void eraseWithId(Map& map, std::uint64_t id) {
+    std::erase_if(map, [id](const auto& entry) {
+        return entry.first.first == id || entry.first.second == id;
+    });
+}
+
+bool refuseWhileLocked(const b2World& world, const char* what) {
+    // The contact listener only records, so nothing of ours runs inside a step; a call
+    // here from inside one is a bug in the engine.
+    assert(!world.IsLocked());
+    if (world.IsLocked()) {
+        log::error(std::string("physics: ") + what + " during a physics step was ignored");
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+b2Transform groundTransform(const GameObject& object) {
+    const Vec3 p = object.position();
+    return {b2Vec2(p.x, p.z), b2Rot(box2dAngle(object.rotation()))};
+}
+
+float box2dAngle(Quat rotation) { return -rotation.yawDegrees() * kDegToRad; }
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
+    void BeginContact(b2Contact* contact) override { owner_.record(true, *contact); }
+    void EndContact(b2Contact* contact) override { owner_.record(false, *contact); }
+
+private:
+    PhysicsWorld& owner_;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), world_(b2Vec2(0.0f, 0.0f)), listener_(std::make_unique<Listener>(*this)) {
+    world_.SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine removes its objects first; whatever is left must not point into a world
+    // that is about to go.
+    world_.SetContactListener(nullptr);
+    for (RigidBody* rb : rigidBodies_) {
+        rb->body_ = nullptr;
+    }
+    for (Collider* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->ownStaticBody_ = nullptr;
+    }
+}
+
+b2Body* PhysicsWorld::bodyOf(const Collider& collider) {
+    return collider.fixture_ != nullptr ? collider.fixture_->GetBody() : collider.ownStaticBody_;
+}
+
+// --- Stepping ------------------------------------------------------------------------------
+
+void PhysicsWorld::step(float seconds) {
+    if (refuseWhileLocked(world_, "step")) {
+        return;
+    }
+    syncTransforms();
+    world_.Step(seconds, kVelocityIterations, kPositionIterations);
+    ++steps_;
+    writeBack();
+    deliverEvents();
+}
+
+void PhysicsWorld::syncTransforms() {
+    if (refuseWhileLocked(world_, "syncTransforms")) {
+        return;
+    }
+    std::vector<b2Body*> moved;
+    for (RigidBody* rb : rigidBodies_) {
+        if (rb->wanted() != rb->applied_) {
+            rb->applySettings();
+        }
+        const std::uint64_t version = rb->gameObject().transformVersion();
+        if (version != rb->syncedVersion_) {
+            const b2Transform pose = groundTransform(rb->gameObject());
+            rb->body_->SetTransform(pose.p, pose.q.GetAngle());
+            rb->syncedVersion_ = version;
+            moved.push_back(rb->body_);
+        }
+    }
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        if (c.fixture_ == nullptr) {
+            continue;  // a collider without a shape has nothing in the world
+        }
+        RigidBody* rb = c.attachedRigidBody();
+        const bool wrongBody = rb != nullptr ? bodyOf(c) != rb->body_ : c.ownStaticBody_ == nullptr;
+        const Collider::Settings now = c.settings();
+        if (wrongBody || now.trigger != c.applied_.trigger) {
+            // Re-parented, or a trigger became solid: Box2D can only do that with a new
+            // fixture (attach wakes what it touches).
+            detach(c);
+            attach(c);
+            continue;
+        }
+        const std::uint64_t version = c.gameObject().transformVersion();
+        if (version == c.syncedVersion_ && now == c.applied_) {
+            continue;
+        }
+        if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
+            const b2Transform pose = groundTransform(c.gameObject());
+            c.ownStaticBody_->SetTransform(pose.p, pose.q.GetAngle());
+        }
+        reshape(c);
+        moved.push_back(bodyOf(c));
+    }
+    for (b2Body* body : moved) {
+        wakeAround(*body);
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (RigidBody* rb : rigidBodies_) {
+        b2Body* body = rb->body_;
+        if (body->GetType() == b2_staticBody) {
+            continue;
+        }
+        GameObject& object = rb->gameObject();
+        const b2Vec2 p = body->GetPosition();
+        object.setPosition({p.x, object.position().y, p.y});
+        // Replace the yaw only: the rest of the rotation is the object's own.
+        const Quat q = object.rotation();
+        const Quat tilt = Quat::axisAngle({0, 1, 0}, q.yawDegrees()).inverse() * q;
+        object.setRotation(Quat::axisAngle({0, 1, 0}, -body->GetAngle() * kRadToDeg) * tilt);
+    }
+    // Nothing else ran since the poses were pushed in, so every version that moved since
+    // moved because of the lines above and is not a move by code.
+    for (RigidBody* rb : rigidBodies_) {
+        rb->syncedVersion_ = rb->gameObject().transformVersion();
+    }
+    for (Collider* c : colliders_) {
+        c->syncedVersion_ = c->gameObject().transformVersion();
+    }
+}
+
+// --- Bodies -------------------------------------------------------------------------------
+
+b2Body* PhysicsWorld::createBody(b2BodyType type, GameObject& object, RigidBody* rigid) {
+    const b2Transform pose = groundTransform(object);
+    b2BodyDef def;
+    def.type = type;
+    def.position = pose.p;
+    def.angle = pose.q.GetAngle();
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&object);
+    b2Body* body = world_.CreateBody(&def);
+    const Id id = nextId_++;
+    bodyIds_[body] = id;
+    bodies_[id] = BodyRecord{body, &object, rigid};
+    return body;
+}
+
+void PhysicsWorld::destroyBody(b2Body* body) {
+    if (auto it = bodyIds_.find(body); it != bodyIds_.end()) {
+        eraseWithId(touching_, it->second);
+        bodies_.erase(it->second);
+        bodyIds_.erase(it);
+    }
+    world_.DestroyBody(body);
+}
+
+const PhysicsWorld::BodyRecord* PhysicsWorld::recordOf(const b2Body* body) const {
+    const auto id = bodyIds_.find(body);
+    if (id == bodyIds_.end()) {
+        return nullptr;
+    }
+    const auto it = bodies_.find(id->second);
+    return it != bodies_.end() ? &it->second : nullptr;
+}
+
+void PhysicsWorld::wakeAround(b2Body& body) {
+    // Box2D only updates contacts that involve an awake body, so a static body moved onto
+    // (or away from) a sleeping one must wake it, or no event would follow.
+    body.SetAwake(true);
+    for (b2ContactEdge* e = body.GetContactList(); e != nullptr; e = e->next) {
+        e->other->SetAwake(true);
+    }
+    WakeQuery query;
+    for (b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            world_.QueryAABB(&query, f->GetAABB(child));
+        }
+    }
+}
+
+void PhysicsWorld::addBody(RigidBody& rb) {
+    if (rb.body_ != nullptr || refuseWhileLocked(world_, "adding a rigid body")) {
+        return;
+    }
+    rb.body_ = createBody(toBox2d(rb.bodyType), rb.gameObject(), &rb);
+    rb.syncedVersion_ = rb.gameObject().transformVersion();
+    rigidBodies_.push_back(&rb);
+    // Colliders enabled before their rigid body sit on static bodies of their own (or on a
+    // farther ancestor's body): move them over.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        if (c.fixture_ != nullptr && bodyOf(c) != rb.body_ && c.attachedRigidBody() == &rb) {
+            detach(c);
+            attach(c);
+        }
+    }
+    rb.applySettings();
+}
+
+void PhysicsWorld::removeBody(RigidBody& rb) {
+    if (rb.body_ == nullptr || refuseWhileLocked(world_, "removing a rigid body")) {
+        return;
+    }
+    b2Body* body = rb.body_;
+    std::vector<Collider*> orphans;
+    for (Collider* c : colliders_) {
+        if (c->fixture_ != nullptr && c->fixture_->GetBody() == body) {
+            orphans.push_back(c);
+        }
+    }
+    for (Collider* c : orphans) {
+        detach(*c);
+    }
+    rb.body_ = nullptr;
+    std::erase(rigidBodies_, &rb);
+    destroyBody(body);
+    // Colliders that stay fall back to static bodies (or a farther ancestor's body);
+    // those whose object is going inactive with the body leave.
+    for (Collider* c : orphans) {
+        if (participates(*c)) {
+            attach(*c);
+        } else {
+            forget(*c);
+        }
+    }
+}
+
+// --- Colliders ----------------------------------------------------------------------------
+
+bool PhysicsWorld::registered(const Collider& collider) const {
+    return colliderIds_.contains(&collider);
+}
+
+bool PhysicsWorld::participates(const Collider& collider) const {
+    if (!collider.enabled() || collider.destroyed()) {
+        return false;
+    }
+    // Every ancestor, not only the object: while a hierarchy goes inactive the children
+    // still read as active when their parent's components are switched off.
+    for (const GameObject* o = &collider.gameObject(); o != nullptr; o = o->parent()) {
+        if (!o->activeInHierarchy()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Collider* PhysicsWorld::liveCollider(Id id) const {
+    // An object destroyed with destroy() stays in the world until the end of the frame,
+    // but the game has let go of it: no more events for it.
+    const auto it = collidersById_.find(id);
+    if (it == collidersById_.end() || it->second->destroyed() ||
+        it->second->gameObject().destroyed()) {
+        return nullptr;
+    }
+    return it->second;
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (registered(collider) || !participates(collider) ||
+        refuseWhileLocked(world_, "adding a collider")) {
+        return;
+    }
+    const Id id = nextId_++;
+    colliderIds_[&collider] = id;
+    collidersById_[id] = &collider;
+    colliders_.push_back(&collider);
+    attach(collider);
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    if (!registered(collider) || refuseWhileLocked(world_, "removing a collider")) {
+        return;
+    }
+    detach(collider);
+    forget(collider);
+}
+
+void PhysicsWorld::refreshCollider(Collider& collider) {
+    if (!registered(collider) || refuseWhileLocked(world_, "changing a collider")) {
+        return;
+    }
+    if (collider.settings().trigger != collider.applied_.trigger) {
+        detach(collider);
+        attach(collider);
+        return;
+    }
+    if (collider.fixture_ != nullptr) {
+        reshape(collider);
+        wakeAround(*bodyOf(collider));
+    }
+}
+
+void PhysicsWorld::forget(Collider& collider) {
+    const auto it = colliderIds_.find(&collider);
+    if (it == colliderIds_.end()) {
+        return;
+    }
+    // Its overlaps go without an exit; events still queued for it are dropped by id.
+    eraseWithId(overlaps_, it->second);
+    collidersById_.erase(it->second);
+    colliderIds_.erase(it);
+    std::erase(colliders_, &collider);
+}
+
+void PhysicsWorld::attach(Collider& collider) {
+    RigidBody* rb = collider.attachedRigidBody();
+    GameObject& bodyObject = rb != nullptr ? rb->gameObject() : collider.gameObject();
+    const ColliderShape shape = shapeInBodyFrame(collider, bodyObject);
+    collider.applied_ = collider.settings();
+    collider.syncedVersion_ = collider.gameObject().transformVersion();
+    if (shape.kind == ColliderShape::Kind::None) {
+        return;
+    }
+    b2Body* body = rb != nullptr ? rb->body_ : nullptr;
+    if (body == nullptr) {
+        body = createBody(b2_staticBody, collider.gameObject(), nullptr);
+        collider.ownStaticBody_ = body;
+    }
+    b2FixtureDef def;
+    def.shape = shape.shape();
+    def.friction = collider.friction;
+    def.restitution = collider.restitution;
+    def.density = std::max(collider.density, 0.0f);
+    def.isSensor = collider.isTrigger;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    collider.fixture_ = body->CreateFixture(&def);
+    applyMassOf(body);
+    wakeAround(*body);
+}
+
+void PhysicsWorld::detach(Collider& collider) {
+    if (collider.fixture_ != nullptr) {
+        b2Body* body = collider.fixture_->GetBody();
+        // Box2D reports the contacts this ends; they are dropped or netted out by id.
+        body->DestroyFixture(collider.fixture_);
+        collider.fixture_ = nullptr;
+        body->SetAwake(true);
+        applyMassOf(body);
+    }
+    if (collider.ownStaticBody_ != nullptr) {
+        destroyBody(collider.ownStaticBody_);
+        collider.ownStaticBody_ = nullptr;
+    }
+}
+
+void PhysicsWorld::reshape(Collider& collider) {
+    b2Fixture* fixture = collider.fixture_;
+    b2Body* body = fixture->GetBody();
+    const BodyRecord* owner = recordOf(body);
+    const ColliderShape shape = shapeInBodyFrame(collider, *owner->object);
+    // Changed in place rather than replaced, so contacts (and the game's overlaps) carry on.
+    b2Shape* target = fixture->GetShape();
+    if (target->GetType() == b2Shape::e_polygon && shape.kind == ColliderShape::Kind::Box) {
+        *static_cast<b2PolygonShape*>(target) = shape.box;
+    } else if (target->GetType() == b2Shape::e_circle &&
+               shape.kind == ColliderShape::Kind::Circle) {
+        *static_cast<b2CircleShape*>(target) = shape.circle;
+    }
+    fixture->SetFriction(collider.friction);
+    fixture->SetRestitution(collider.restitution);
+    fixture->SetDensity(std::max(collider.density, 0.0f));
+    for (b2ContactEdge* e = body->GetContactList(); e != nullptr; e = e->next) {
+        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture) {
+            e->contact->ResetFriction();
+            e->contact->ResetRestitution();
+        }
+    }
+    // Setting the same pose refits the fixtures' broad-phase boxes to the new shape.
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    applyMassOf(body);
+    collider.applied_ = collider.settings();
+    collider.syncedVersion_ = collider.gameObject().transformVersion();
+}
+
+void PhysicsWorld::applyMassOf(b2Body* body) {
+    if (const BodyRecord* owner = recordOf(body); owner != nullptr && owner->rigid != nullptr) {
+        owner->rigid->applyMass();
+    }
+}
+
+// --- Events -------------------------------------------------------------------------------
+
+std::pair<PhysicsWorld::Key, bool> PhysicsWorld::triggerKey(Id a, bool sensorA, Id b,
+                                                            bool sensorB) const {
+    // The trigger comes first; of two triggers, the one that joined first.
+    const bool swap = (!sensorA && sensorB) || (sensorA && sensorB && b < a);
+    return {swap ? Key{b, a} : Key{a, b}, swap};
+}
+
+void PhysicsWorld::record(bool begin, b2Contact& contact) {
+    b2Fixture& fa = *contact.GetFixtureA();
+    b2Fixture& fb = *contact.GetFixtureB();
+    const auto ca = colliderIds_.find(colliderOf(fa));
+    const auto cb = colliderIds_.find(colliderOf(fb));
+    const auto ba = bodyIds_.find(fa.GetBody());
+    const auto bb = bodyIds_.find(fb.GetBody());
+    if (ca == colliderIds_.end() || cb == colliderIds_.end() || ba == bodyIds_.end() ||
+        bb == bodyIds_.end()) {
+        return;  // something that is leaving the world
+    }
+    ContactEvent e;
+    e.begin = begin;
+    e.sensor = fa.IsSensor() || fb.IsSensor();
+    const auto [key, swapped] = triggerKey(ca->second, fa.IsSensor(), cb->second, fb.IsSensor());
+    e.trigger = e.sensor ? key.first : ca->second;
+    e.other = e.sensor ? key.second : cb->second;
+    const bool flip = e.sensor && swapped;
+    e.bodyA = flip ? bb->second : ba->second;
+    e.bodyB = flip ? ba->second : bb->second;
+    pending_.push_back(e);
+}
+
+void PhysicsWorld::applyTriggerEvents(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        if (!e.sensor || !collidersById_.contains(e.trigger) ||
+            !collidersById_.contains(e.other)) {
+            continue;
+        }
+        Overlap& o = overlaps_[{e.trigger, e.other}];
+        if (e.begin) {
+            if (++o.touching == 1 && !o.overlapping) {
+                o.overlapping = true;
+                o.since = ++sequence_;
+            }
+        } else if (o.touching > 0 && --o.touching == 0 && o.overlapping) {
+            o.overlapping = false;
+            o.until = ++sequence_;
+        }
+    }
+}
+
+std::vector<PhysicsWorld::PendingCollision> PhysicsWorld::applyBodyEvents(
+    const std::vector<ContactEvent>& events) {
+    std::map<Key, int> atStart;
+    std::vector<PendingCollision> began;
+    for (const ContactEvent& e : events) {
+        if (e.sensor || !bodies_.contains(e.bodyA) || !bodies_.contains(e.bodyB)) {
+            continue;
+        }
+        const bool swap = e.bodyB < e.bodyA;
+        const Key key = swap ? Key{e.bodyB, e.bodyA} : Key{e.bodyA, e.bodyB};
+        int& touching = touching_[key].touching;
+        atStart.try_emplace(key, touching);
+        if (e.begin) {
+            if (touching++ == 0) {
+                const bool first = std::none_of(began.begin(), began.end(),
+                                                [&](const auto& p) { return p.bodies == key; });
+                if (first) {
+                    began.push_back({key, swap ? e.other : e.trigger, swap ? e.trigger : e.other});
+                }
+            }
+        } else if (touching > 0) {
+            --touching;
+        }
+    }
+    // A pair that touched before the step and still does (a fixture swapped for another)
+    // did not begin touching.
+    std::erase_if(began, [&](const PendingCollision& p) {
+        return atStart[p.bodies] != 0 || touching_[p.bodies].touching == 0;
+    });
+    std::erase_if(touching_, [](const auto& entry) { return entry.second.touching == 0; });
+    return began;
+}
+
+void PhysicsWorld::deliverEvents() {
+    std::vector<ContactEvent> events;
+    events.swap(pending_);
+    std::set<Key> before;
+    for (const auto& [key, o] : overlaps_) {
+        if (o.overlapping) {
+            before.insert(key);
+        }
+    }
+    applyTriggerEvents(events);
+    const std::vector<PendingCollision> collisions = applyBodyEvents(events);
+
+    using Ordered = std::vector<std::pair<std::uint64_t, Key>>;
+    Ordered enters;
+    Ordered stays;
+    Ordered exits;
+    for (const auto& [key, o] : overlaps_) {
+        if (o.overlapping) {
+            stays.push_back({o.since, key});
+            if (!before.contains(key)) {
+                enters.push_back({o.since, key});
+            }
+        } else if (before.contains(key)) {
+            exits.push_back({o.until, key});
+        }
+    }
+    std::erase_if(overlaps_, [](const auto& entry) {
+        return entry.second.touching == 0 && !entry.second.overlapping;
+    });
+    for (Ordered* list : {&enters, &stays, &exits}) {
+        std::sort(list->begin(), list->end());
+    }
+
+    // Hooks may remove colliders and bodies at any point: everything is looked up again
+    // by id right before it is used.
+    const auto deliver = [this](TriggerEvent event, const Key& key) {
+        Collider* trigger = liveCollider(key.first);
+        Collider* other = liveCollider(key.second);
+        if (trigger == nullptr || other == nullptr) {
+            return;
+        }
+        sendTrigger(event, *trigger, *other, [this, key] {
+            return liveCollider(key.first) != nullptr && liveCollider(key.second) != nullptr;
+        });
+    };
+    for (const auto& entry : enters) {
+        deliver(TriggerEvent::Enter, entry.second);
+    }
+    for (const auto& entry : stays) {
+        const auto it = overlaps_.find(entry.second);
+        if (it != overlaps_.end() && it->second.overlapping) {
+            deliver(TriggerEvent::Stay, entry.second);
+        }
+    }
+    for (const auto& entry : exits) {
+        deliver(TriggerEvent::Exit, entry.second);
+    }
+
+    for (const PendingCollision& p : collisions) {
+        // Each side sees the other; both are looked up again for the second delivery.
+        for (int side = 0; side < 2; ++side) {
+            const auto a = bodies_.find(p.bodies.first);
+            const auto b = bodies_.find(p.bodies.second);
+            Collider* ca = liveCollider(p.colliderA);
+            Collider* cb = liveCollider(p.colliderB);
+            if (a == bodies_.end() || b == bodies_.end() || ca == nullptr || cb == nullptr) {
+                break;
+            }
+            const BodyRecord& self = side == 0 ? a->second : b->second;
+            const BodyRecord& them = side == 0 ? b->second : a->second;
+            sendCollision(*self.object, Collision{them.object, side == 0 ? cb : ca, them.rigid});
+        }
+    }
+}
+
+void PhysicsWorld::sendTrigger(TriggerEvent event, Collider& trigger, Collider& other,
+                               const std::function<bool()>& stillValid) {
+    struct Target {
+        GameObject* object;
+        Collider* other;
+    };
+    const Target all[] = {{&trigger.gameObject(), &other},
+                          {&trigger.bodyObject(), &other},
+                          {&other.gameObject(), &trigger},
+                          {&other.bodyObject(), &trigger}};
+    std::vector<Target> targets;
+    for (const Target& t : all) {
+        const bool seen = std::any_of(targets.begin(), targets.end(), [&](const Target& s) {
+            return s.object == t.object && s.other == t.other;
+        });
+        if (!seen) {
+            targets.push_back(t);
+        }
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i > 0 && !stillValid()) {
+            return;
+        }
+        Collider& with = *targets[i].other;
+        engine_.sendToObject(*targets[i].object, [event, &with](Component& c) {
+            switch (event) {
+                case TriggerEvent::Enter:
+                    c.onTriggerEnter(with);
+                    break;
+                case TriggerEvent::Stay:
+                    c.onTriggerStay(with);
+                    break;
+                case TriggerEvent::Exit:
+                    c.onTriggerExit(with);
+                    break;
+            }
+        });
+    }
+}
+
+void PhysicsWorld::sendCollision(GameObject& to, const Collision& collision) {
+    engine_.sendToObject(to, [&collision](Component& c) { c.onCollisionEnter(collision); });
+}
+
+void PhysicsWorld::deliverTrigger(TriggerEvent event, Collider& trigger, Collider& other) {
+    // Enter and exit also move the overlap set, so the steps that follow carry on from the
+    // injected state (a stay each step until an exit, real or injected).
+    const auto ti = colliderIds_.find(&trigger);
+    const auto oi = colliderIds_.find(&other);
+    if (event != TriggerEvent::Stay && ti != colliderIds_.end() && oi != colliderIds_.end()) {
+        const Key key = triggerKey(ti->second, trigger.isTrigger, oi->second, other.isTrigger).first;
+        if (event == TriggerEvent::Enter) {
+            Overlap& o = overlaps_[key];
+            if (!o.overlapping) {
+                o.overlapping = true;
+                o.since = ++sequence_;
+            }
+        } else if (const auto it = overlaps_.find(key); it != overlaps_.end()) {
+            it->second.overlapping = false;
+            if (it->second.touching == 0) {
+                overlaps_.erase(it);
+            }
+        }
+    }
+    sendTrigger(event, trigger, other,
+                [&trigger, &other] { return !trigger.destroyed() && !other.destroyed(); });
+}
+
+void PhysicsWorld::deliverCollision(GameObject& a, GameObject& b) {
+    const auto sideOf = [](GameObject& o) {
+        Collider* collider = o.getComponent<Collider>();
+        RigidBody* rigid = o.getComponent<RigidBody>();
+        if (rigid == nullptr && collider != nullptr) {
+            rigid = collider->attachedRigidBody();
+        }
+        return Collision{&o, collider, rigid};
+    };
+    sendCollision(a, sideOf(b));
+    sendCollision(b, sideOf(a));
+}
+
+}  // namespace platform

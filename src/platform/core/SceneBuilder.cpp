@@ -1,0 +1,301 @@
+#include "SceneBuilder.h"
+
+#include "ObjectPaths.h"
+#include "platform/ContentJson.h"
+#include "platform/ContentKeys.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace platform {
+
+// Resolves references for the fields being set: absolute paths among the scene's roots,
+// relative ones from the root of the prefab instance the value was written for.
+class SceneBuilder::Context : public FieldContext {
+public:
+    Context(Engine& engine, const std::vector<GameObject*>& roots)
+        : engine_(engine), roots_(roots) {}
+
+    void setRelativeRoot(GameObject* root) { relativeRoot_ = root; }
+
+    GameObject* resolveObject(std::string_view path) override {
+        const bool relative =
+            path == keys::kRelativeRoot || path.starts_with(keys::kRelativePrefix);
+        if (!relative) {
+            return paths::findAbsolute(roots_, path);
+        }
+        if (relativeRoot_ == nullptr) {
+            throw ContentError("relative path '" + std::string(path) +
+                               "' outside a prefab file");
+        }
+        if (path == keys::kRelativeRoot) {
+            return relativeRoot_;
+        }
+        return paths::findBelow(*relativeRoot_,
+                                path.substr(std::string_view(keys::kRelativePrefix).size()));
+    }
+    std::string pathOf(const GameObject* object) const override {
+        return object == nullptr ? std::string() : paths::absolutePath(*object, roots_);
+    }
+    AssetLibrary& assets() override { return engine_.assets(); }
+    const TypeRegistry& types() const override { return engine_.types(); }
+
+private:
+    Engine& engine_;
+    const std::vector<GameObject*>& roots_;
+    GameObject* relativeRoot_ = nullptr;
+};
+
+namespace {
+
+// Where an object will be in the scene, for messages about it before it exists.
+std::string placeOf(const json& node, const std::string& parentPath, const std::string& slot) {
+    const auto name = node.find(keys::kName);
+    if (name != node.end() && name->is_string()) {
+        return parentPath + "/" + name->get<std::string>();
+    }
+    return slot;
+}
+
+void checkName(const json& value) {
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+        throw ContentError("expected a non-empty string, got " + value.dump());
+    }
+    if (value.get_ref<const std::string&>().find('/') != std::string::npos) {
+        throw ContentError("a name may not contain '/': " + value.dump());
+    }
+}
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(Engine& engine)
+    : engine_(engine), context_(std::make_unique<Context>(engine, roots_)) {}
+
+SceneBuilder::~SceneBuilder() = default;
+
+ContentError SceneBuilder::error(const std::string& file, const std::string& objectPath,
+                                 const std::string& what) {
+    return ContentError(file + ": " + objectPath + ": " + what);
+}
+
+std::string SceneBuilder::pathOf(const GameObject& object) const {
+    return paths::absolutePath(object, roots_);
+}
+
+void SceneBuilder::addRoot(const json& node, const std::string& file, std::size_t index) {
+    Site site;
+    site.file = file;
+    site.slot = "/<" + std::string(keys::kObjects) + "[" + std::to_string(index) + "]>";
+    std::vector<RootSettings> none;
+    buildNode(node, site, none);
+}
+
+GameObject* SceneBuilder::buildNode(const json& node, const Site& site,
+                                    std::vector<RootSettings>& root) {
+    if (!node.is_object()) {
+        throw error(site.file, site.slot, "expected an object, got " + node.dump());
+    }
+    if (node.contains(keys::kPrefab)) {
+        return buildInstance(node, site, root);
+    }
+    return buildObject(node, site, root);
+}
+
+std::string SceneBuilder::placeOfNode(const json& node, const Site& site) const {
+    return placeOf(node, site.parent == nullptr ? std::string() : pathOf(*site.parent), site.slot);
+}
+
+GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
+                                      const std::vector<RootSettings>& root) {
+    const std::string where = placeOfNode(node, site);
+    try {
+        checkContentKeys(node, {keys::kName, keys::kTag, keys::kActive, keys::kPosition,
+                                keys::kRotation, keys::kScale, keys::kComponents,
+                                keys::kChildren});
+        const auto name = node.find(keys::kName);
+        if (name == node.end()) {
+            throw ContentError(std::string("an object needs a '") + keys::kName + "'");
+        }
+        checkName(*name);
+    } catch (const ContentError& e) {
+        throw error(site.file, where, e.what());
+    }
+
+    GameObject& object = engine_.createObject(node.at(keys::kName).get<std::string>(), site.parent);
+    if (site.parent == nullptr) {
+        roots_.push_back(&object);
+    }
+    Built& built = built_.emplace_back(
+        Built{&object, site.startsInstance ? &object : site.fileRoot, {}});
+    byObject_[&object] = &built;
+
+    applyPose(object, node, site.file, false);
+    // Instance settings apply after the prefab's own, the innermost instance first.
+    for (auto it = root.rbegin(); it != root.rend(); ++it) {
+        applyPose(object, *it->node, *it->file, true);
+    }
+    if (const auto components = node.find(keys::kComponents); components != node.end()) {
+        addComponents(built, *components, site.file);
+    }
+    if (const auto children = node.find(keys::kChildren); children != node.end()) {
+        addChildren(object, *children, site.file, built.fileRoot);
+    }
+    return &object;
+}
+
+void SceneBuilder::applyPose(GameObject& object, const json& node, const std::string& file,
+                             bool allowName) {
+    FieldContext& context = *context_;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        const json& value = it.value();
+        try {
+            if (key == keys::kName && allowName) {
+                checkName(value);
+                object.setName(value.get<std::string>());
+            } else if (key == keys::kTag) {
+                std::string tag;
+                FieldCodec<std::string>::read(value, tag, context);
+                object.setTag(std::move(tag));
+            } else if (key == keys::kActive) {
+                bool active = true;
+                FieldCodec<bool>::read(value, active, context);
+                object.setActive(active);
+            } else if (key == keys::kPosition || key == keys::kRotation || key == keys::kScale) {
+                Vec3 v;
+                FieldCodec<Vec3>::read(value, v, context);
+                if (key == keys::kPosition) {
+                    object.setLocalPosition(v);
+                } else if (key == keys::kRotation) {
+                    object.setLocalRotation(Quat::euler(v));
+                } else {
+                    object.setLocalScale(v);
+                }
+            }
+        } catch (const ContentError& e) {
+            throw error(file, pathOf(object), key + ": " + e.what());
+        }
+    }
+}
+
+void SceneBuilder::addComponents(Built& built, const json& list, const std::string& file) {
+    GameObject& object = *built.object;
+    if (!list.is_array()) {
+        throw error(file, pathOf(object),
+                    std::string(keys::kComponents) + ": expected a list, got " + list.dump());
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const TypeInfo* type = nullptr;
+        bool enabled = true;
+        try {
+            if (!entry.is_object()) {
+                throw ContentError("expected {\"type\": ..., \"fields\": {...}}, got " +
+                                   entry.dump());
+            }
+            checkContentKeys(entry, {keys::kType, keys::kFields, keys::kEnabled});
+            const auto typeName = entry.find(keys::kType);
+            if (typeName == entry.end() || !typeName->is_string()) {
+                throw ContentError(std::string("a component needs a '") + keys::kType +
+                                   "' string");
+            }
+            type = engine_.types().find(typeName->get<std::string>());
+            if (type == nullptr) {
+                throw ContentError("unknown component type '" + typeName->get<std::string>() +
+                                   "'");
+            }
+            if (!type->create) {
+                throw ContentError("type " + type->name + " cannot be created from content");
+            }
+            if (const auto e = entry.find(keys::kEnabled); e != entry.end()) {
+                FieldCodec<bool>::read(*e, enabled, *context_);
+            }
+            if (const auto f = entry.find(keys::kFields); f != entry.end() && !f->is_object()) {
+                throw ContentError(std::string(keys::kFields) + ": expected an object, got " +
+                                   f->dump());
+            }
+        } catch (const ContentError& e) {
+            throw error(file, pathOf(object),
+                        std::string(keys::kComponents) + "[" + std::to_string(i) + "]: " +
+                            e.what());
+        }
+
+        Component& component = object.attach(type->create(), type->cppType);
+        if (!enabled) {
+            component.setEnabled(false);
+        }
+        PendingComponent& pending = built.components.emplace_back(
+            PendingComponent{&component, type, {}});
+        if (const auto fields = entry.find(keys::kFields); fields != entry.end()) {
+            for (auto f = fields->begin(); f != fields->end(); ++f) {
+                noteField(pending, f.key(), f.value(), file, built.fileRoot, object);
+            }
+        }
+    }
+}
+
+void SceneBuilder::noteField(PendingComponent& pending, const std::string& fieldName,
+                             const json& value, const std::string& file,
+                             GameObject* fileRoot, const GameObject& object) {
+    const FieldInfo* field = pending.type->field(fieldName);
+    const std::string label = pending.type->name + "." + fieldName;
+    if (field == nullptr) {
+        std::string known;
+        for (const FieldInfo& f : pending.type->fields) {
+            known += (known.empty() ? "" : ", ") + f.name;
+        }
+        throw error(file, pathOf(object),
+                    label + ": unknown field (" + pending.type->name + " has: " + known + ")");
+    }
+    if (field->readOnly || !field->set) {
+        throw error(file, pathOf(object), label + ": the field is read only");
+    }
+    for (Assignment& a : pending.fields) {
+        if (a.field == field) {
+            a.value = value;
+            a.file = file;
+            a.relativeRoot = fileRoot;
+            return;
+        }
+    }
+    pending.fields.push_back({field, value, file, fileRoot});
+}
+
+void SceneBuilder::addChildren(GameObject& parent, const json& list, const std::string& file,
+                               GameObject* fileRoot) {
+    if (!list.is_array()) {
+        throw error(file, pathOf(parent),
+                    std::string(keys::kChildren) + ": expected a list, got " + list.dump());
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Site site;
+        site.parent = &parent;
+        site.file = file;
+        site.slot = pathOf(parent) + "/<" + keys::kChildren + "[" + std::to_string(i) + "]>";
+        site.fileRoot = fileRoot;
+        std::vector<RootSettings> none;
+        buildNode(list[i], site, none);
+    }
+}
+
+void SceneBuilder::applyFields() {
+    for (Built& built : built_) {
+        for (PendingComponent& pending : built.components) {
+            for (const Assignment& a : pending.fields) {
+                context_->setRelativeRoot(a.relativeRoot);
+                const auto fail = [&](const char* what) {
+                    return error(a.file, pathOf(*built.object),
+                                 pending.type->name + "." + a.field->name + ": " + what);
+                };
+                try {
+                    a.field->set(*pending.component, a.value, *context_);
+                } catch (const ContentError& e) {
+                    throw fail(e.what());
+                } catch (const json::exception& e) {
+                    throw fail(e.what());
+                }
+            }
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// Reading content files as JSON, with errors that name the file.
+//
+// Every content loader (scenes, prefabs, the asset table, catalogues) reads its text
+// through these, so a malformed file is reported the same way everywhere:
+//   "scenes/Speedway.json: invalid JSON: parse error at line 3, column 9: syntax error
+//    while parsing object - unexpected '}'; expected string literal"
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/TypeRegistry.h"
+
+namespace platform {
+
+/// Parses text; throws ContentError naming `fileLabel`, with the line and column of the
+/// first error.
+json parseContentJson(std::string_view text, const std::string& fileLabel);
+
+/// Reads and parses a file; throws ContentError naming `fileLabel` when the file cannot be
+/// read or is not valid JSON. `fileLabel` is what messages show (a path relative to the
+/// content folder), so messages never carry the machine's folders.
+json readContentJson(const std::filesystem::path& file, const std::string& fileLabel);
+
+/// Throws ContentError("unknown key 'x' (expected one of: a, b)") for the first key of a
+/// JSON object that is not allowed: content files reject unknown keys so that a misspelt
+/// key is an error rather than a silently ignored setting.
+void checkContentKeys(const json& object, std::initializer_list<const char*> allowed);
+
+}  // namespace platform

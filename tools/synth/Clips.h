@@ -1,0 +1,27 @@
+#pragma once
+// The game's sound clips, each built from scratch by one function. Loops (music, engine) are
+// built as steady states of a circular buffer so the last sample runs straight into the first.
+
+#include "Clip.h"
+
+namespace synth {
+
+/// A soft UI click, ~60 ms at 44.1 kHz: a short filtered pluck with a fast decay.
+Clip makeClick();
+
+/// The looping background tune, 20 s at 22.05 kHz: pad, bass and a light melody over
+/// C - Am - F - G - C - Em - F - G at 96 beats per minute.
+Clip makeMusic();
+
+/// The looping engine hum at idle, exactly 1 s at 44.1 kHz: harmonics of 25 Hz (a
+/// four-cylinder engine firing at 750 rpm) with a little filtered noise.
+Clip makeEngine();
+
+/// The engine start, ~0.8 s at 44.1 kHz: the starter motor cranking, then the engine catching
+/// and settling towards idle.
+Clip makeStart();
+
+/// A short low thud for a solid hit, ~0.3 s at 44.1 kHz.
+Clip makeThud();
+
+}  // namespace synth

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's harmonic recipe, shared by the idle hum and the start-up: a firing pulse's
+// spectrum with the even harmonics (the firing frequency's) strongest and a soft roll-off.
+
+#include <array>
+
+namespace synth {
+
+inline constexpr int kEngineHarmonics = 48;
+
+struct EngineTone {
+    std::array<double, kEngineHarmonics> amplitude{};
+    std::array<double, kEngineHarmonics> phase{};
+};
+
+/// Amplitudes and (seeded, fixed) phases of harmonics 1..kEngineHarmonics of a fundamental.
+EngineTone engineTone(double fundamentalHz);
+
+/// One sample of the tone at phase `cycles` (in fundamental cycles, not radians).
+double engineSample(const EngineTone& tone, double cycles);
+
+}  // namespace synth
