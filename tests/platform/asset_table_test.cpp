@@ -91,7 +91,9 @@ struct AssetErrorCase {
     std::vector<std::string> expected;  // substrings of the message
 };
 
-void PrintTo(const AssetErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AssetErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AssetErrorTest : public ::testing::TestWithParam<AssetErrorCase> {};
 
@@ -103,8 +105,8 @@ TEST_P(AssetErrorTest, NamesTheFileAndTheAsset) {
     } catch (const ContentError& e) {
         const std::string message = e.what();
         for (const std::string& part : GetParam().expected) {
-            EXPECT_NE(message.find(part), std::string::npos) << "'" << part << "' not in: "
-                                                             << message;
+            EXPECT_NE(message.find(part), std::string::npos)
+                << "'" << part << "' not in: " << message;
         }
     }
 }
@@ -112,24 +114,33 @@ TEST_P(AssetErrorTest, NamesTheFileAndTheAsset) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, AssetErrorTest,
     ::testing::Values(
-        AssetErrorCase{"MalformedJson", "{\"clips\": {\n  \"Click\": }}",
+        AssetErrorCase{"MalformedJson",
+                       "{\"clips\": {\n  \"Click\": }}",
                        {"assets.json: invalid JSON", "line 2, column 12"}},
         AssetErrorCase{"NotAnObject", "[]", {"assets.json: expected an object of asset kinds"}},
-        AssetErrorCase{"UnknownKind", R"({"texture": {}})",
+        AssetErrorCase{"UnknownKind",
+                       R"({"texture": {}})",
                        {"assets.json: unknown key 'texture'", "textures"}},
-        AssetErrorCase{"SectionNotAnObject", R"({"clips": ["Click"]})",
+        AssetErrorCase{"SectionNotAnObject",
+                       R"({"clips": ["Click"]})",
                        {"assets.json: clips: expected an object of named entries"}},
-        AssetErrorCase{"EntryNotAnObject", R"({"clips": {"Click": "audio/click.wav"}})",
+        AssetErrorCase{"EntryNotAnObject",
+                       R"({"clips": {"Click": "audio/click.wav"}})",
                        {"assets.json: clip 'Click': expected an object"}},
-        AssetErrorCase{"UnknownEntryKey", R"({"textures": {"Asphalt": {"tiles": 2}}})",
+        AssetErrorCase{"UnknownEntryKey",
+                       R"({"textures": {"Asphalt": {"tiles": 2}}})",
                        {"assets.json: texture 'Asphalt': unknown key 'tiles'"}},
-        AssetErrorCase{"ClipWithoutFile", R"({"clips": {"Click": {}}})",
+        AssetErrorCase{"ClipWithoutFile",
+                       R"({"clips": {"Click": {}}})",
                        {"assets.json: clip 'Click': needs a 'file'"}},
-        AssetErrorCase{"ClipFileNotAString", R"({"clips": {"Click": {"file": 3}}})",
+        AssetErrorCase{"ClipFileNotAString",
+                       R"({"clips": {"Click": {"file": 3}}})",
                        {"assets.json: clip 'Click': file: expected a string"}},
-        AssetErrorCase{"BadColour", R"({"sprites": {"Lock": {"color": [1, 0]}}})",
+        AssetErrorCase{"BadColour",
+                       R"({"sprites": {"Lock": {"color": [1, 0]}}})",
                        {"assets.json: sprite 'Lock': color: expected a colour"}},
-        AssetErrorCase{"TileNotAboveZero", R"({"textures": {"Asphalt": {"tile": 0}}})",
+        AssetErrorCase{"TileNotAboveZero",
+                       R"({"textures": {"Asphalt": {"tile": 0}}})",
                        {"assets.json: texture 'Asphalt': tile: must be above 0"}},
         AssetErrorCase{"UnknownTexture",
                        R"({"materials": {"Road": {"mainTexture": "Gravel"}}})",

@@ -54,8 +54,8 @@ public:
     void onTriggerStay(Collider& other) override { note("stay", other); }
     void onTriggerExit(Collider& other) override { note("exit", other); }
     void onCollisionEnter(const Collision& c) override {
-        heard->push_back({engine().physics().stepCount(), gameObject().name(), "hit",
-                          c.gameObject->name(), c});
+        heard->push_back(
+            {engine().physics().stepCount(), gameObject().name(), "hit", c.gameObject->name(), c});
     }
 
 private:
@@ -196,13 +196,15 @@ TEST_F(Physics, SolidContactGivesOneCollisionPerBodyPair) {
         SCOPED_TRACE(c.name);
         heard.clear();
         const float x = c.targetHasBody ? 0.0f : 50.0f;
-        // A body with two boxes side by side, driven into a wide box.
+        // A body with two boxes side by side, one a little ahead so they touch one after
+        // the other, driven into a wide box.
         GameObject& mover = object("Mover", {x, 0, -3});
         RigidBody& moverBody = body(mover);
         GameObject& leftBox = object("LeftBox", {-0.6f, 0, 0}, &mover);
         box(leftBox, {1, 1, 1});
         recorder(leftBox);
-        box(object("RightBox", {0.6f, 0, 0}, &mover), {1, 1, 1});
+        GameObject& rightBox = object("RightBox", {0.6f, 0, 0.15f}, &mover);
+        box(rightBox, {1, 1, 1});
         recorder(mover);
         GameObject& target = object("Target", {x, 0, 0});
         RigidBody* targetBody = c.targetHasBody ? &body(target) : nullptr;
@@ -211,7 +213,8 @@ TEST_F(Physics, SolidContactGivesOneCollisionPerBodyPair) {
         moverBody.setVelocity({0, 0, 5});
 
         int mostTouching = 0;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 100; ++i) {
+            moverBody.addForce({0, 0, 20});  // keeps pressing, so it turns flat against it
             step();
             int touching = 0;
             for (b2ContactEdge* e = moverBody.body()->GetContactList(); e; e = e->next) {
@@ -233,6 +236,18 @@ TEST_F(Physics, SolidContactGivesOneCollisionPerBodyPair) {
         EXPECT_EQ(targetHits[0].collision.collider->gameObject().parent(), &mover);
         EXPECT_EQ(targetHits[0].collision.rigidBody, &moverBody);
         EXPECT_EQ(moverHits[0].step, targetHits[0].step);
+
+        // Both boxes swapped out and back between steps: the bodies never stopped
+        // touching as far as a step can tell.
+        for (GameObject* part : {&leftBox, &rightBox}) {
+            part->getComponent<Collider>()->setEnabled(false);
+        }
+        for (GameObject* part : {&leftBox, &rightBox}) {
+            part->getComponent<Collider>()->setEnabled(true);
+        }
+        step(5);
+        EXPECT_EQ(heardBy("Mover", "hit").size(), 1u);
+        EXPECT_EQ(heardBy("Target", "hit").size(), 1u);
         // Collisions go to the bodies' objects, not to the objects of their colliders.
         EXPECT_TRUE(heardBy("LeftBox").empty());
     }
@@ -558,7 +573,7 @@ TEST_F(Physics, ColliderLeavingDuringDeliveryGetsNoFurtherEvents) {
         // Whichever enters first removes the other one before its events come.
         g.getComponent<Recorder>()->onEnter = [&](Collider& other) {
             GameObject& rest = &other.gameObject() == &first ? second : first;
-            if (!rest.destroyed() && rest.activeInHierarchy()) {
+            if (!rest.destroyRequested() && rest.activeInHierarchy()) {
                 c.remove(engine(), rest);
             }
         };

@@ -31,7 +31,7 @@ struct Reward {
 
 // A behaviour with a field of each kind a game behaviour may register.
 class Probe : public Behaviour {
-public:
+  public:
     float speed = 0.0f;
     int laps = 0;
     bool armed = false;
@@ -78,19 +78,19 @@ constexpr const char* kLabel = "scenes/Test.json";
 
 // Field values written back by the registry, to compare with what a file said.
 class LiveContext : public FieldContext {
-public:
+  public:
     explicit LiveContext(Engine& engine) : engine_(engine) {}
     GameObject* resolveObject(std::string_view path) override { return engine_.findByPath(path); }
     std::string pathOf(const GameObject* object) const override { return object->path(); }
     AssetLibrary& assets() override { return engine_.assets(); }
     const TypeRegistry& types() const override { return engine_.types(); }
 
-private:
+  private:
     Engine& engine_;
 };
 
 class SceneLoaderTest : public testing_support::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         content_ = std::filesystem::temp_directory_path() /
@@ -302,8 +302,8 @@ TEST_F(SceneLoaderTest, EngineTypesReadEveryFieldTheFileSets) {
             for (const auto& [name, value] : fields.items()) {
                 const FieldInfo* field = c.typeInfo()->field(name);
                 ASSERT_NE(field, nullptr) << c.typeName() << "." << name;
-                EXPECT_EQ(field->get(c, context), value) << object.path() << " " << c.typeName()
-                                                         << "." << name;
+                EXPECT_EQ(field->get(c, context), value)
+                    << object.path() << " " << c.typeName() << "." << name;
             }
         }
     }
@@ -344,7 +344,7 @@ TEST_F(SceneLoaderTest, LoadedBindingsCallTheirTargets) {
 // --- Prefabs ---------------------------------------------------------------------------
 
 class PrefabTest : public SceneLoaderTest {
-protected:
+  protected:
     void SetUp() override {
         SceneLoaderTest::SetUp();
         writePrefab("Wheel", R"({"name": "Wheel",
@@ -451,14 +451,16 @@ TEST_F(SceneLoaderTest, BuildsASceneFileFromTheContentFolder) {
 
 struct ErrorCase {
     const char* name;
-    const char* scene;
+    std::string scene;
     std::vector<std::string> expected;  // substrings of the message
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SceneErrorTest : public SceneLoaderTest, public ::testing::WithParamInterface<ErrorCase> {
-protected:
+  protected:
     void SetUp() override {
         SceneLoaderTest::SetUp();
         writePrefab("Plain", R"({"name": "Plain", "components": [{"type": "Probe"}],
@@ -485,52 +487,68 @@ TEST_P(SceneErrorTest, NamesTheFileObjectAndFieldAndLeavesNothingBehind) {
 }
 
 // A Probe on /Car with the given fields, next to /Other (no Probe) and /Game (a Probe).
-#define PROBE_SCENE(fields)                                                         \
-    R"({"objects": [{"name": "Car", "components": [{"type": "Probe", "fields": )" fields \
-    R"(}]}, {"name": "Other"}, {"name": "Game", "components": [{"type": "Probe"}]}]})"
+std::string probeScene(const std::string& fields) {
+    return R"({"objects": [{"name": "Car", "components": [{"type": "Probe", "fields": )" + fields +
+           R"(}]}, {"name": "Other"}, {"name": "Game", "components": [{"type": "Probe"}]}]})";
+}
 
-#define BUTTON_SCENE(binding)                                                           \
-    R"({"objects": [{"name": "Menu", "components": [{"type": "Button", "fields": {"bindings": [)" \
-        binding R"(]}}]}, {"name": "Other"}, {"name": "Game", "components": [{"type": "Probe"}]}]})"
+// A Button on /Menu with one binding, next to /Other (no Probe) and /Game (a Probe).
+std::string buttonScene(const std::string& binding) {
+    return R"({"objects": [{"name": "Menu", "components": [{"type": "Button",)"
+           R"( "fields": {"bindings": [)" +
+           binding +
+           R"(]}}]}, {"name": "Other"}, {"name": "Game", "components": [{"type": "Probe"}]}]})";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneErrorTest,
     ::testing::Values(
         // --- The file.
-        ErrorCase{"MalformedJson", R"({"objects": [}]})",
+        ErrorCase{"MalformedJson",
+                  R"({"objects": [}]})",
                   {"scenes/Test.json: invalid JSON", "line 1, column 14"}},
-        ErrorCase{"UnknownTopLevelKey", R"({"objects": [], "objcts": []})",
+        ErrorCase{"UnknownTopLevelKey",
+                  R"({"objects": [], "objcts": []})",
                   {"scenes/Test.json: unknown key 'objcts'"}},
-        ErrorCase{"MissingObjectList", R"({"scene": "Test"})",
+        ErrorCase{"MissingObjectList",
+                  R"({"scene": "Test"})",
                   {"scenes/Test.json: a scene needs an 'objects' list"}},
         // --- Objects.
-        ErrorCase{"UnknownObjectKey", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})",
+        ErrorCase{"UnknownObjectKey",
+                  R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})",
                   {"scenes/Test.json: /Car: unknown key 'postion'"}},
         ErrorCase{"MissingName",
                   R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"tag": "X"}]}]})",
                   {"scenes/Test.json: /B/<children[0]>: an object needs a 'name'"}},
-        ErrorCase{"SlashInName", R"({"objects": [{"name": "A/B"}]})",
+        ErrorCase{"SlashInName",
+                  R"({"objects": [{"name": "A/B"}]})",
                   {"scenes/Test.json: /A/B: ", "may not contain '/'"}},
-        ErrorCase{"ObjectNotAnObject", R"({"objects": [42]})",
+        ErrorCase{"ObjectNotAnObject",
+                  R"({"objects": [42]})",
                   {"scenes/Test.json: /<objects[0]>: expected an object, got 42"}},
-        ErrorCase{"BadPosition", R"({"objects": [{"name": "Car", "position": [1, 2]}]})",
+        ErrorCase{"BadPosition",
+                  R"({"objects": [{"name": "Car", "position": [1, 2]}]})",
                   {"scenes/Test.json: /Car: position: expected [x, y, z]"}},
-        ErrorCase{"BadActiveFlag", R"({"objects": [{"name": "Car", "active": "yes"}]})",
+        ErrorCase{"BadActiveFlag",
+                  R"({"objects": [{"name": "Car", "active": "yes"}]})",
                   {"scenes/Test.json: /Car: active: expected a boolean"}},
         // --- Components.
         ErrorCase{"UnknownType",
                   R"({"objects": [{"name": "Car", "components": [{"type": "Nope"}]}]})",
                   {"scenes/Test.json: /Car: components[0]: unknown component type 'Nope'"}},
-        ErrorCase{"UnknownComponentKey",
-                  R"({"objects": [{"name": "Car", "components": [{"type": "Probe", "feilds": {}}]}]})",
-                  {"scenes/Test.json: /Car: components[0]: unknown key 'feilds'"}},
-        ErrorCase{"UnknownField", PROBE_SCENE(R"({"sped": 3})"),
+        ErrorCase{
+            "UnknownComponentKey",
+            R"({"objects": [{"name": "Car", "components": [{"type": "Probe", "feilds": {}}]}]})",
+            {"scenes/Test.json: /Car: components[0]: unknown key 'feilds'"}},
+        ErrorCase{"UnknownField",
+                  probeScene(R"({"sped": 3})"),
                   {"scenes/Test.json: /Car: Probe.sped: unknown field", "speed"}},
         ErrorCase{"ReadOnlyField",
                   R"({"objects": [{"name": "Hud", "components": [{"type": "Animator",
                       "fields": {"currentState": "Idle"}}]}]})",
                   {"scenes/Test.json: /Hud: Animator.currentState: the field is read only"}},
-        ErrorCase{"WrongValueType", PROBE_SCENE(R"({"speed": "fast"})"),
+        ErrorCase{"WrongValueType",
+                  probeScene(R"({"speed": "fast"})"),
                   {"scenes/Test.json: /Car: Probe.speed: expected a number"}},
         ErrorCase{"WrongEnumName",
                   R"({"objects": [{"name": "Car", "components": [{"type": "RigidBody",
@@ -541,9 +559,11 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"objects": [{"name": "Label", "components": [{"type": "Text",
                       "fields": {"align": "middle"}}]}]})",
                   {"scenes/Test.json: /Label: Text.align: ", "\"middle\""}},
-        ErrorCase{"RecordWithUnknownField", PROBE_SCENE(R"({"reward": {"itm": "coin"}})"),
+        ErrorCase{"RecordWithUnknownField",
+                  probeScene(R"({"reward": {"itm": "coin"}})"),
                   {"scenes/Test.json: /Car: Probe.reward: unknown field 'itm'"}},
-        ErrorCase{"UnknownAsset", PROBE_SCENE(R"({"material": "Gravel"})"),
+        ErrorCase{"UnknownAsset",
+                  probeScene(R"({"material": "Gravel"})"),
                   {"scenes/Test.json: /Car: Probe.material: unknown asset 'Gravel'"}},
         // --- References.
         ErrorCase{"DanglingReference",
@@ -551,65 +571,72 @@ INSTANTIATE_TEST_SUITE_P(
                       "components": [{"type": "Probe", "fields": {"target": "/Vehicles"}}]}]}]})",
                   {"scenes/Test.json: /Levels/EndPoint: Probe.target: no object at path "
                    "'/Vehicles'"}},
-        ErrorCase{"IndexPastTheLastSibling", PROBE_SCENE(R"({"target": "/Other[1]"})"),
+        ErrorCase{"IndexPastTheLastSibling",
+                  probeScene(R"({"target": "/Other[1]"})"),
                   {"scenes/Test.json: /Car: Probe.target: ", "/Other[1]"}},
-        ErrorCase{"ReferenceLackingTheComponent", PROBE_SCENE(R"({"partner": "/Other"})"),
+        ErrorCase{"ReferenceLackingTheComponent",
+                  probeScene(R"({"partner": "/Other"})"),
                   {"scenes/Test.json: /Car: Probe.partner: ", "/Other"}},
         ErrorCase{"DanglingReferenceInAList",
-                  PROBE_SCENE(R"({"waypoints": ["/Game", "/Nowhere"]})"),
+                  probeScene(R"({"waypoints": ["/Game", "/Nowhere"]})"),
                   {"scenes/Test.json: /Car: Probe.waypoints: element 1: ", "'/Nowhere'"}},
-        ErrorCase{"RelativePathInASceneFile", PROBE_SCENE(R"({"target": "./Other"})"),
+        ErrorCase{"RelativePathInASceneFile",
+                  probeScene(R"({"target": "./Other"})"),
                   {"scenes/Test.json: /Car: Probe.target: relative path './Other' outside a "
                    "prefab"}},
         // --- Bindings.
         ErrorCase{"BindingToAnUnknownType",
-                  BUTTON_SCENE(R"({"target": "/Game", "type": "Nope", "operation": "Fire"})"),
+                  buttonScene(R"({"target": "/Game", "type": "Nope", "operation": "Fire"})"),
                   {"scenes/Test.json: /Menu: Button.bindings: element 0: unknown type 'Nope'"}},
         ErrorCase{"BindingToAnUnknownOperation",
-                  BUTTON_SCENE(R"({"target": "/Game", "type": "Probe", "operation": "Explode"})"),
+                  buttonScene(R"({"target": "/Game", "type": "Probe", "operation": "Explode"})"),
                   {"/Menu: Button.bindings: element 0: type Probe has no operation 'Explode'"}},
         ErrorCase{"BindingWithAWrongArgument",
-                  BUTTON_SCENE(R"({"target": "/Game", "type": "Probe", "operation": "SetLaps",
+                  buttonScene(R"({"target": "/Game", "type": "Probe", "operation": "SetLaps",
                                    "argument": "three"})"),
                   {"/Menu: Button.bindings: element 0: argument of Probe.SetLaps: ",
                    "expected an integer"}},
         ErrorCase{"BindingWithoutItsArgument",
-                  BUTTON_SCENE(R"({"target": "/Game", "type": "Probe", "operation": "SetLaps"})"),
+                  buttonScene(R"({"target": "/Game", "type": "Probe", "operation": "SetLaps"})"),
                   {"Probe.SetLaps needs an argument of type int"}},
         ErrorCase{"BindingWithAnArgumentItDoesNotTake",
-                  BUTTON_SCENE(R"({"target": "/Game", "type": "Probe", "operation": "Fire",
+                  buttonScene(R"({"target": "/Game", "type": "Probe", "operation": "Fire",
                                    "argument": 1})"),
                   {"Probe.Fire takes no argument"}},
         ErrorCase{"BindingToATargetLackingTheType",
-                  BUTTON_SCENE(R"({"target": "/Other", "type": "Probe", "operation": "Fire"})"),
+                  buttonScene(R"({"target": "/Other", "type": "Probe", "operation": "Fire"})"),
                   {"/Menu: Button.bindings: element 0: target /Other has no Probe component"}},
         ErrorCase{"BindingToAMissingTarget",
-                  BUTTON_SCENE(R"({"target": "/Gone", "type": "Probe", "operation": "Fire"})"),
+                  buttonScene(R"({"target": "/Gone", "type": "Probe", "operation": "Fire"})"),
                   {"element 0: target: no object at path '/Gone'"}},
         ErrorCase{"BindingWithoutATarget",
-                  BUTTON_SCENE(R"({"type": "Probe", "operation": "Fire"})"),
+                  buttonScene(R"({"type": "Probe", "operation": "Fire"})"),
                   {"element 0: binding Probe.Fire needs a target"}},
         ErrorCase{"SetActiveWithoutABool",
-                  BUTTON_SCENE(R"({"target": "/Other", "type": "GameObject",
+                  buttonScene(R"({"target": "/Other", "type": "GameObject",
                                    "operation": "SetActive", "argument": 1})"),
                   {"argument of GameObject.SetActive: expected a boolean"}},
         ErrorCase{"GameObjectOperationOtherThanSetActive",
-                  BUTTON_SCENE(R"({"target": "/Other", "type": "GameObject",
+                  buttonScene(R"({"target": "/Other", "type": "GameObject",
                                    "operation": "Destroy"})"),
                   {"GameObject has no operation 'Destroy'"}},
         ErrorCase{"BindingWithAnUnknownKey",
-                  BUTTON_SCENE(R"({"target": "/Game", "type": "Probe", "operation": "Fire",
+                  buttonScene(R"({"target": "/Game", "type": "Probe", "operation": "Fire",
                                    "arg": 1})"),
                   {"unknown binding key 'arg'"}},
         // --- Prefabs.
-        ErrorCase{"MissingPrefab", R"({"objects": [{"prefab": "Ghost"}]})",
+        ErrorCase{"MissingPrefab",
+                  R"({"objects": [{"prefab": "Ghost"}]})",
                   {"scenes/Test.json: /<objects[0]>: no prefab 'Ghost' (prefabs/Ghost.json)"}},
-        ErrorCase{"PrefabNameLeavingTheFolder", R"({"objects": [{"prefab": "../scenes/Test"}]})",
+        ErrorCase{"PrefabNameLeavingTheFolder",
+                  R"({"objects": [{"prefab": "../scenes/Test"}]})",
                   {"scenes/Test.json: /<objects[0]>: prefab: expected a prefab name"}},
-        ErrorCase{"PrefabCycle", R"({"objects": [{"prefab": "LoopA"}]})",
+        ErrorCase{"PrefabCycle",
+                  R"({"objects": [{"prefab": "LoopA"}]})",
                   {"prefabs/LoopB.json: /LoopA/LoopB/<children[0]>: prefab cycle: LoopA -> "
                    "LoopB -> LoopA"}},
-        ErrorCase{"MalformedPrefab", R"({"objects": [{"prefab": "Garbled"}]})",
+        ErrorCase{"MalformedPrefab",
+                  R"({"objects": [{"prefab": "Garbled"}]})",
                   {"prefabs/Garbled.json: invalid JSON"}},
         ErrorCase{"ErrorInsideAPrefabNamesThePrefabFile",
                   R"({"objects": [{"prefab": "BadField", "name": "Inst"}]})",
@@ -618,7 +645,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"objects": [{"name": "Spots", "children": [{"prefab": "BadRef"}]}]})",
                   {"prefabs/BadRef.json: /Spots/BadRef: Probe.target: no object at path "
                    "'./Missing'"}},
-        ErrorCase{"UnknownInstanceKey", R"({"objects": [{"prefab": "Plain", "overide": {}}]})",
+        ErrorCase{"UnknownInstanceKey",
+                  R"({"objects": [{"prefab": "Plain", "overide": {}}]})",
                   {"scenes/Test.json: /<objects[0]>: unknown key 'overide'"}},
         ErrorCase{"OverrideOfAMissingObject",
                   R"({"objects": [{"prefab": "Plain", "override": {"Wheel": {}}}]})",
@@ -638,8 +666,5 @@ INSTANTIATE_TEST_SUITE_P(
                       "override": {"": {"Probe": {"laps": 1.5}}}}]})",
                   {"scenes/Test.json: /P: Probe.laps: expected an integer"}}),
     [](const ::testing::TestParamInfo<ErrorCase>& test) { return std::string(test.param.name); });
-
-#undef PROBE_SCENE
-#undef BUTTON_SCENE
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 // The value codecs want a context; asset values hold no object references, so this one
 // only lends them the library (and an empty registry).
 class AssetContext : public FieldContext {
-public:
+  public:
     explicit AssetContext(AssetLibrary& library) : library_(library) {}
     GameObject* resolveObject(std::string_view) override { return nullptr; }
     std::string pathOf(const GameObject*) const override { return {}; }
@@ -24,7 +24,7 @@ public:
         return empty;
     }
 
-private:
+  private:
     AssetLibrary& library_;
 };
 

@@ -30,7 +30,8 @@ RigidBody* Collider::attachedRigidBody() const {
     // not yet switched on, leaves the collider static until it is.
     for (const GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
         for (const auto& c : o->components()) {
-            if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb != nullptr && rb->body() != nullptr) {
+            if (auto* rb = dynamic_cast<RigidBody*>(c.get());
+                rb != nullptr && rb->body() != nullptr) {
                 return rb;
             }
         }

@@ -16,7 +16,8 @@ void FieldCodec<Vec2>::read(const json& j, Vec2& out, FieldContext& context) {
 }
 
 json FieldCodec<Vec2>::write(Vec2 v, FieldContext& context) {
-    return json::array({FieldCodec<float>::write(v.x, context), FieldCodec<float>::write(v.y, context)});
+    return json::array(
+        {FieldCodec<float>::write(v.x, context), FieldCodec<float>::write(v.y, context)});
 }
 
 namespace {
@@ -73,8 +74,8 @@ void FieldCodec<Binding>::read(const json& j, Binding& out, FieldContext& contex
         }
         const OperationInfo* op = type->operation(binding.operation);
         if (op == nullptr) {
-            throw ContentError("type " + binding.type + " has no operation '" +
-                               binding.operation + "'");
+            throw ContentError("type " + binding.type + " has no operation '" + binding.operation +
+                               "'");
         }
         kind = op->arg;
     }
@@ -107,8 +108,8 @@ void FieldCodec<Binding>::read(const json& j, Binding& out, FieldContext& contex
         throw ContentError("target: no object at " + target->dump());
     }
     if (!onObject && !hasComponentNamed(*binding.target, binding.type)) {
-        throw ContentError("target " + context.pathOf(binding.target) + " has no " +
-                           binding.type + " component");
+        throw ContentError("target " + context.pathOf(binding.target) + " has no " + binding.type +
+                           " component");
     }
     out = std::move(binding);
 }

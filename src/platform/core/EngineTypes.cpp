@@ -101,8 +101,7 @@ void registerUi(TypeRegistry& types) {
         .field("pulse", &Animator::StateLook::pulse);
     types.add<Animator>("Animator")
         .field("states", &Animator::states)
-        .property<std::string>("currentState",
-                               [](const Animator& a) { return a.currentState(); });
+        .property<std::string>("currentState", [](const Animator& a) { return a.currentState(); });
 }
 
 void registerRendering(TypeRegistry& types) {

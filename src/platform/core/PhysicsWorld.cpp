@@ -285,12 +285,16 @@ bool PhysicsWorld::participates(const Collider& collider) const {
 }
 
 Collider* PhysicsWorld::liveCollider(Id id) const {
-    // An object destroyed with destroy() stays in the world until the end of the frame,
-    // but the game has let go of it: no more events for it.
     const auto it = collidersById_.find(id);
-    if (it == collidersById_.end() || it->second->destroyed() ||
-        it->second->gameObject().destroyed()) {
+    if (it == collidersById_.end() || it->second->destroyed()) {
         return nullptr;
+    }
+    // An object destroyed with destroy() stays in the world until the end of the frame,
+    // but the game has let go of it (or of an ancestor): no more events for it.
+    for (const GameObject* o = &it->second->gameObject(); o != nullptr; o = o->parent()) {
+        if (o->destroyed() || o->destroyRequested()) {
+            return nullptr;
+        }
     }
     return it->second;
 }
@@ -452,8 +456,7 @@ void PhysicsWorld::record(bool begin, b2Contact& contact) {
 
 void PhysicsWorld::applyTriggerEvents(const std::vector<ContactEvent>& events) {
     for (const ContactEvent& e : events) {
-        if (!e.sensor || !collidersById_.contains(e.trigger) ||
-            !collidersById_.contains(e.other)) {
+        if (!e.sensor || !collidersById_.contains(e.trigger) || !collidersById_.contains(e.other)) {
             continue;
         }
         Overlap& o = overlaps_[{e.trigger, e.other}];
@@ -627,7 +630,8 @@ void PhysicsWorld::deliverTrigger(TriggerEvent event, Collider& trigger, Collide
     const auto ti = colliderIds_.find(&trigger);
     const auto oi = colliderIds_.find(&other);
     if (event != TriggerEvent::Stay && ti != colliderIds_.end() && oi != colliderIds_.end()) {
-        const Key key = triggerKey(ti->second, trigger.isTrigger, oi->second, other.isTrigger).first;
+        const Key key =
+            triggerKey(ti->second, trigger.isTrigger, oi->second, other.isTrigger).first;
         if (event == TriggerEvent::Enter) {
             Overlap& o = overlaps_[key];
             if (!o.overlapping) {

@@ -154,9 +154,9 @@ private:
     std::unordered_map<const b2Body*, Id> bodyIds_;
     std::unordered_map<Id, BodyRecord> bodies_;
 
-    std::vector<ContactEvent> pending_;     // recorded since the last delivery
-    std::map<Key, Overlap> overlaps_;       // (trigger, other) collider ids
-    std::map<Key, BodyContact> touching_;   // body ids, lower first
+    std::vector<ContactEvent> pending_;    // recorded since the last delivery
+    std::map<Key, Overlap> overlaps_;      // (trigger, other) collider ids
+    std::map<Key, BodyContact> touching_;  // body ids, lower first
 };
 
 }  // namespace platform

@@ -40,9 +40,9 @@ GameObject* SceneBuilder::buildInstance(const json& node, const Site& site,
     const std::string where = placeOfNode(node, site);
     std::string name;
     try {
-        checkContentKeys(node, {keys::kPrefab, keys::kName, keys::kTag, keys::kActive,
-                                keys::kPosition, keys::kRotation, keys::kScale,
-                                keys::kOverride, keys::kChildren});
+        checkContentKeys(node,
+                         {keys::kPrefab, keys::kName, keys::kTag, keys::kActive, keys::kPosition,
+                          keys::kRotation, keys::kScale, keys::kOverride, keys::kChildren});
         const json& prefab = node.at(keys::kPrefab);
         if (!prefab.is_string() || !validPrefabName(prefab.get<std::string>())) {
             throw ContentError(std::string(keys::kPrefab) + ": expected a prefab name, got " +
@@ -93,17 +93,16 @@ const json& SceneBuilder::prefabTree(const std::string& name, const std::string&
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) {
         return it->second;
     }
-    const std::filesystem::path path = engine_.contentDirectory() / keys::kPrefabFolder /
-                                       (name + keys::kContentExtension);
+    const std::filesystem::path path =
+        engine_.contentDirectory() / keys::kPrefabFolder / (name + keys::kContentExtension);
     if (!std::filesystem::is_regular_file(path)) {
         throw error(file, where, "no prefab '" + name + "' (" + label + ")");
     }
     return prefabs_.emplace(name, readContentJson(path, label)).first->second;
 }
 
-void SceneBuilder::applyOverrides(GameObject& root, const json& overrides,
-                                  const std::string& file, GameObject* fileRoot,
-                                  const std::string& prefab) {
+void SceneBuilder::applyOverrides(GameObject& root, const json& overrides, const std::string& file,
+                                  GameObject* fileRoot, const std::string& prefab) {
     const std::string label = keys::kOverride;
     if (!overrides.is_object()) {
         throw error(file, pathOf(root),

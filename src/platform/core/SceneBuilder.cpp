@@ -11,7 +11,7 @@ namespace platform {
 // Resolves references for the fields being set: absolute paths among the scene's roots,
 // relative ones from the root of the prefab instance the value was written for.
 class SceneBuilder::Context : public FieldContext {
-public:
+  public:
     Context(Engine& engine, const std::vector<GameObject*>& roots)
         : engine_(engine), roots_(roots) {}
 
@@ -24,8 +24,7 @@ public:
             return paths::findAbsolute(roots_, path);
         }
         if (relativeRoot_ == nullptr) {
-            throw ContentError("relative path '" + std::string(path) +
-                               "' outside a prefab file");
+            throw ContentError("relative path '" + std::string(path) + "' outside a prefab file");
         }
         if (path == keys::kRelativeRoot) {
             return relativeRoot_;
@@ -39,7 +38,7 @@ public:
     AssetLibrary& assets() override { return engine_.assets(); }
     const TypeRegistry& types() const override { return engine_.types(); }
 
-private:
+  private:
     Engine& engine_;
     const std::vector<GameObject*>& roots_;
     GameObject* relativeRoot_ = nullptr;
@@ -109,8 +108,7 @@ GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
     const std::string where = placeOfNode(node, site);
     try {
         checkContentKeys(node, {keys::kName, keys::kTag, keys::kActive, keys::kPosition,
-                                keys::kRotation, keys::kScale, keys::kComponents,
-                                keys::kChildren});
+                                keys::kRotation, keys::kScale, keys::kComponents, keys::kChildren});
         const auto name = node.find(keys::kName);
         if (name == node.end()) {
             throw ContentError(std::string("an object needs a '") + keys::kName + "'");
@@ -124,8 +122,8 @@ GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
     if (site.parent == nullptr) {
         roots_.push_back(&object);
     }
-    Built& built = built_.emplace_back(
-        Built{&object, site.startsInstance ? &object : site.fileRoot, {}});
+    Built& built =
+        built_.emplace_back(Built{&object, site.startsInstance ? &object : site.fileRoot, {}});
     byObject_[&object] = &built;
 
     applyPose(object, node, site.file, false);
@@ -195,13 +193,11 @@ void SceneBuilder::addComponents(Built& built, const json& list, const std::stri
             checkContentKeys(entry, {keys::kType, keys::kFields, keys::kEnabled});
             const auto typeName = entry.find(keys::kType);
             if (typeName == entry.end() || !typeName->is_string()) {
-                throw ContentError(std::string("a component needs a '") + keys::kType +
-                                   "' string");
+                throw ContentError(std::string("a component needs a '") + keys::kType + "' string");
             }
             type = engine_.types().find(typeName->get<std::string>());
             if (type == nullptr) {
-                throw ContentError("unknown component type '" + typeName->get<std::string>() +
-                                   "'");
+                throw ContentError("unknown component type '" + typeName->get<std::string>() + "'");
             }
             if (!type->create) {
                 throw ContentError("type " + type->name + " cannot be created from content");
@@ -214,17 +210,17 @@ void SceneBuilder::addComponents(Built& built, const json& list, const std::stri
                                    f->dump());
             }
         } catch (const ContentError& e) {
-            throw error(file, pathOf(object),
-                        std::string(keys::kComponents) + "[" + std::to_string(i) + "]: " +
-                            e.what());
+            throw error(
+                file, pathOf(object),
+                std::string(keys::kComponents) + "[" + std::to_string(i) + "]: " + e.what());
         }
 
         Component& component = object.attach(type->create(), type->cppType);
         if (!enabled) {
             component.setEnabled(false);
         }
-        PendingComponent& pending = built.components.emplace_back(
-            PendingComponent{&component, type, {}});
+        PendingComponent& pending =
+            built.components.emplace_back(PendingComponent{&component, type, {}});
         if (const auto fields = entry.find(keys::kFields); fields != entry.end()) {
             for (auto f = fields->begin(); f != fields->end(); ++f) {
                 noteField(pending, f.key(), f.value(), file, built.fileRoot, object);
@@ -234,8 +230,8 @@ void SceneBuilder::addComponents(Built& built, const json& list, const std::stri
 }
 
 void SceneBuilder::noteField(PendingComponent& pending, const std::string& fieldName,
-                             const json& value, const std::string& file,
-                             GameObject* fileRoot, const GameObject& object) {
+                             const json& value, const std::string& file, GameObject* fileRoot,
+                             const GameObject& object) {
     const FieldInfo* field = pending.type->field(fieldName);
     const std::string label = pending.type->name + "." + fieldName;
     if (field == nullptr) {

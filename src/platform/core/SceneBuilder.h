@@ -23,7 +23,7 @@ class GameObject;
 class Component;
 
 class SceneBuilder {
-public:
+  public:
     explicit SceneBuilder(Engine& engine);
     ~SceneBuilder();
     SceneBuilder(const SceneBuilder&) = delete;
@@ -34,7 +34,7 @@ public:
     /// Pass 2.
     void applyFields();
 
-private:
+  private:
     class Context;
 
     // A field value noted in pass 1, with the file it is written in (for messages) and
@@ -59,8 +59,8 @@ private:
     // Where a node is being built.
     struct Site {
         GameObject* parent = nullptr;
-        std::string file;          // the file the node is written in
-        std::string slot;          // "/Parent/<children[2]>": its place, for messages
+        std::string file;                // the file the node is written in
+        std::string slot;                // "/Parent/<children[2]>": its place, for messages
         GameObject* fileRoot = nullptr;  // root of the prefab instance `file` builds, or null
         bool startsInstance = false;     // the node is the root of a prefab file
     };
@@ -74,8 +74,7 @@ private:
     GameObject* buildObject(const json& node, const Site& site,
                             const std::vector<RootSettings>& root);
     GameObject* buildInstance(const json& node, const Site& site, std::vector<RootSettings>& root);
-    void applyPose(GameObject& object, const json& node, const std::string& file,
-                   bool allowName);
+    void applyPose(GameObject& object, const json& node, const std::string& file, bool allowName);
     void addComponents(Built& built, const json& list, const std::string& file);
     void addChildren(GameObject& parent, const json& list, const std::string& file,
                      GameObject* fileRoot);
@@ -99,8 +98,8 @@ private:
     std::vector<GameObject*> roots_;
     std::deque<Built> built_;  // creation order; a deque so references stay valid
     std::map<const GameObject*, Built*> byObject_;
-    std::map<std::string, json> prefabs_;   // parsed prefab files by name
-    std::vector<std::string> expanding_;    // prefabs being expanded, outermost first
+    std::map<std::string, json> prefabs_;  // parsed prefab files by name
+    std::vector<std::string> expanding_;   // prefabs being expanded, outermost first
 };
 
 }  // namespace platform

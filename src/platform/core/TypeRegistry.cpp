@@ -261,6 +261,8 @@ std::vector<std::string> TypeRegistry::names() const {
     return out;
 }
 
+const TypeInfo* findType(const TypeRegistry& types, std::type_index type) { return types.find(type); }
+
 const RecordInfo* findRecord(const TypeRegistry& types, std::type_index type) {
     return types.record(type);
 }

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AppSettings.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -59,6 +60,9 @@ public:
     TypeRegistry& types() { return types_; }
     const TypeRegistry& types() const { return types_; }
     SceneRegistry& scenes() { return scenes_; }
+    /// The application's settings (content/settings.json), as the launcher read them.
+    AppSettings& settings() { return settings_; }
+    const AppSettings& settings() const { return settings_; }
     PhysicsWorld& physics() { return *physics_; }
     /// The game's debug log: one line to the log and, headless, to the call record.
     void debugLog(std::string_view line);
@@ -180,6 +184,7 @@ private:
     AssetLibrary assets_;
     TypeRegistry types_;
     SceneRegistry scenes_;
+    AppSettings settings_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::filesystem::path contentDir_;
 

@@ -35,7 +35,8 @@ struct EnumName {
     const char* name;
 };
 
-/// The names of an enum's values. Specialise it next to the registration that needs it:
+/// The names of an enum's values. Give each enum its own table next to the registration
+/// that needs it:
 ///
 ///     template <> struct EnumNames<BodyType> {
 ///         static constexpr const char* label = "BodyType";
@@ -75,15 +76,6 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-/// A control's binding. Reading checks everything a click would need: the type exists
-/// (or is "GameObject" with its one operation "SetActive", which takes a bool), the
-/// operation exists on it, the argument suits the operation, and the target object
-/// exists and carries a component of that type. Each failure is a ContentError.
-template <>
-struct FieldCodec<Binding> {
-    static const char* label() { return "Binding"; }
-    static void read(const json& j, Binding& out, FieldContext& context);
-    static json write(const Binding& v, FieldContext& context);
-};
+// FieldCodec<Binding> is declared in Ui.h, next to Binding, so no file can miss it.
 
 }  // namespace platform

@@ -59,7 +59,7 @@ namespace platform {
 class Engine;
 
 class SceneLoader {
-public:
+  public:
     /// Builds a scene file. A relative `file` is taken from the engine's content folder;
     /// messages name it as given (or relative to the content folder, when an absolute
     /// path lies inside it). The engine must be staging (Engine::beginStaging); the
@@ -69,8 +69,7 @@ public:
 
     /// Builds a scene from its text; `fileLabel` names it in messages. Prefabs are read
     /// from the engine's content folder.
-    static void buildFromText(Engine& engine, std::string_view text,
-                              const std::string& fileLabel);
+    static void buildFromText(Engine& engine, std::string_view text, const std::string& fileLabel);
 };
 
 }  // namespace platform

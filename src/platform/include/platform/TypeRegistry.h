@@ -171,6 +171,8 @@ struct FieldCodec<GameObject*> {
     static json write(const GameObject* v, FieldContext& context);
 };
 
+const TypeInfo* findType(const TypeRegistry& types, std::type_index type);
+
 /// A reference to a component: written as the path of its object.
 template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -184,7 +186,9 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         }
         out = object->getComponent<T>();
         if (out == nullptr) {
-            throw ContentError("object " + j.get<std::string>() + " has no component of the expected type");
+            const TypeInfo* info = findType(context.types(), std::type_index(typeid(T)));
+            throw ContentError("object " + j.get<std::string>() + " has no " +
+                               (info != nullptr ? info->name : std::string("such")) + " component");
         }
     }
     static json write(const T* v, FieldContext& context) {
@@ -333,6 +337,10 @@ public:
         TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
             return addOp(std::move(name), ArgKind::String,
                          [fn](T& t, const OpArgument& a) { (t.*fn)(a.s); });
+        }
+        /// An operation written as a function of the component and its argument.
+        TypeBuilder& op(std::string name, ArgKind kind, std::function<void(T&, const OpArgument&)> fn) {
+            return addOp(std::move(name), kind, std::move(fn));
         }
         TypeBuilder& op(std::string name, void (T::*fn)(GameObject*)) {
             return addOp(std::move(name), ArgKind::Object,

@@ -67,6 +67,17 @@ struct Binding {
     OpArgument argument;
 };
 
+/// A control's binding in content. Reading checks everything a click would need: the type
+/// exists (or is "GameObject" with its one operation "SetActive", which takes a bool), the
+/// operation exists on it, the argument suits the operation, and the target object exists
+/// and carries a component of that type. Each failure is a ContentError.
+template <>
+struct FieldCodec<Binding> {
+    static const char* label() { return "Binding"; }
+    static void read(const json& j, Binding& out, FieldContext& context);
+    static json write(const Binding& v, FieldContext& context);
+};
+
 /// Calls one binding now; false with a log line when its target or operation is missing.
 bool invokeBinding(const Binding& binding);
 

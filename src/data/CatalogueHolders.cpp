@@ -1,0 +1,4 @@
+#include "CatalogueHolders.h"
+
+Cars_Information* Cars_Information::instance = nullptr;
+AllLevelSet* AllLevelSet::instance = nullptr;

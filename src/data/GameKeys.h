@@ -1,0 +1,30 @@
+#pragma once
+// The names of the saved keys. Each constant's value is its own name, and no other code
+// spells a key inline. Integer flags count as set when non-zero.
+
+#include <string>
+
+struct GameKeys {
+    static constexpr const char* FirstRun = "FirstRun";
+    static constexpr const char* FirstAdsRun = "FirstAdsRun";
+    static constexpr const char* ReviewIsGiven = "ReviewIsGiven";
+    static constexpr const char* GameController = "GameController";
+    static constexpr const char* LastCarSelectedIndex = "LastCarSelectedIndex";
+    static constexpr const char* LastLevelSelectedIndex = "LastLevelSelectedIndex";
+    static constexpr const char* LastLevelSetSelectedIndex = "LastLevelSetSelectedIndex";
+    static constexpr const char* LevelCompletedByPlayer = "LevelCompletedByPlayer";
+    static constexpr const char* GameCash = "GameCash";
+    static constexpr const char* GlobalSoundsVolume = "GlobalSoundsVolume";
+    static constexpr const char* GlobalUISoundsVolume = "GlobalUISoundsVolume";
+    static constexpr const char* GlobalMusicVolume = "GlobalMusicVolume";
+    static constexpr const char* GlobalVolume = "GlobalVolume";
+    static constexpr const char* CarBuyStatus = "CarBuyStatus";
+    static constexpr const char* CarSpeed = "CarSpeed";
+    static constexpr const char* CarBrake = "CarBrake";
+    static constexpr const char* CarMaxSpeed = "CarMaxSpeed";
+    static constexpr const char* CarFuelCapacity = "CarFuelCapacity";
+
+    /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
+    /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.
+    static std::string CarBuyStatusKey(int index) { return CarBuyStatus + std::to_string(index); }
+};

@@ -1,0 +1,93 @@
+// GameManager: the outcome checks, the end of a level, the reward and the scene changes.
+#include <algorithm>
+#include <limits>
+
+#include "GameManager.h"
+#include "LevelComplete.h"
+#include "data/GameData.h"
+#include "data/GameKeys.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "services/AdvertisementManager.h"
+#include "services/AudioController.h"
+
+namespace {
+void showInterstitial() {
+    if (AdvertisementManager::instance != nullptr) {
+        AdvertisementManager::instance->ShowInterstitial();
+    }
+}
+}  // namespace
+
+void GameManager::runOutcomeChecks() {
+    if (sceneLoadStarted_) {
+        return;
+    }
+    if (_levelComplete != nullptr && _levelComplete->levleComplete && !_levelFailed) {
+        Level_Complete();
+    }
+    if (_levelFailed && !_levelCompleted) {
+        Level_Fail();
+    }
+}
+
+void GameManager::Level_Complete() {
+    _levelCompleted = true;
+    platform::Prefs& prefs = engine().prefs();
+    const int played = prefs.getInt(GameKeys::LastLevelSelectedIndex, 0);
+    if (played + 1 < levelCount()) {
+        const int unlocked = prefs.getInt(GameKeys::LastLevelSelectedIndex, 0) + 1;
+        // Progress never goes down: replaying an early level keeps later ones open.
+        if (unlocked > prefs.getInt(GameKeys::LevelCompletedByPlayer, 0)) {
+            prefs.setInt(GameKeys::LevelCompletedByPlayer, unlocked);
+        }
+    }
+    StopEngine();
+    ChangeScreen("CompleteScreen");
+}
+
+void GameManager::Level_Fail() {
+    StopEngine();
+    ChangeScreen("FailScreen");
+}
+
+void GameManager::RewardPlayerWithCash() {
+    const Level::LevelInformation* info =
+        GameData::instance != nullptr ? GameData::instance->levelOrFirst(levelIndex) : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    platform::Prefs& prefs = engine().prefs();
+    const long long cash = static_cast<long long>(prefs.getInt(GameKeys::GameCash, 1000)) + info->levelCashReward;
+    prefs.setInt(GameKeys::GameCash, static_cast<int>(std::clamp<long long>(
+                                         cash, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+void GameManager::NextLevel() {
+    ChangeScreen("LoadingScreen");
+    playButtonClick();
+    showInterstitial();
+    platform::Prefs& prefs = engine().prefs();
+    const int current = prefs.getInt(GameKeys::LastLevelSelectedIndex, 0);
+    if (current + 1 < levelCount()) {
+        prefs.setInt(GameKeys::LastLevelSelectedIndex, prefs.getInt(GameKeys::LastLevelSelectedIndex, 0) + 1);
+    }
+    startSceneLoad(engine().activeSceneName());
+}
+
+void GameManager::RestartLevel() {
+    ChangeScreen("LoadingScreen");
+    playButtonClick();
+    showInterstitial();
+    startSceneLoad(engine().activeSceneName());
+}
+
+void GameManager::GoToHomeScreen() {
+    ChangeScreen("LoadingScreen");
+    playButtonClick();
+    // Leaving from the pause screen: PauseGame has shown its interstitial already.
+    if (!_pauseButtonClicked) {
+        showInterstitial();
+    }
+    startSceneLoad("Menu");
+}

@@ -1,0 +1,48 @@
+// GameManager: the car's tuning from the saved ratings, the life bar and fuel monitoring.
+#include "GameManager.h"
+#include "data/GameKeys.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/Ui.h"
+#include "platform/VehicleController.h"
+
+namespace {
+// Each rating point adds a tenth of the value: v + (v / 10) * r, in 32-bit floats.
+float raised(float value, float rating) { return value + (value / 10.0f) * rating; }
+}  // namespace
+
+void GameManager::Setting_Car_Parameters() {
+    platform::VehicleController* c = car();
+    if (c == nullptr) {
+        return;
+    }
+    platform::Prefs& prefs = engine().prefs();
+    c->engineTorque = raised(c->engineTorque, prefs.getFloat(GameKeys::CarSpeed, 1.0f));
+    c->brakeTorque = raised(c->brakeTorque, prefs.getFloat(GameKeys::CarBrake, 1.0f));
+    c->maxSpeed = raised(c->maxSpeed, prefs.getFloat(GameKeys::CarMaxSpeed, 1.0f));
+    c->fuelTankCapacity = raised(c->fuelTankCapacity, prefs.getFloat(GameKeys::CarFuelCapacity, 1.0f));
+    c->fuelTank = raised(c->fuelTank, prefs.getFloat(GameKeys::CarFuelCapacity, 1.0f));
+}
+
+void GameManager::updateLifeBar() {
+    if (Plife != nullptr) {
+        Plife->setFill(playerLife);
+    }
+}
+
+void GameManager::monitorFuel() {
+    platform::VehicleController* c = car();
+    if (c == nullptr) {
+        return;
+    }
+    if (CarFuel != nullptr) {
+        // A tank with no capacity shows empty rather than a fill divided by zero.
+        CarFuel->setFill(c->fuelTankCapacity > 0.0f ? c->fuelTank / c->fuelTankCapacity : 0.0f);
+    }
+    if (c->fuelTank < 5.0f && !_levelCompleted && !sceneLoadStarted()) {
+        Level_Fail();
+    }
+    if (fuelAnimator != nullptr) {
+        fuelAnimator->play(c->fuelTank < 100.0f ? "Fuel Low" : "Fuel Full");
+    }
+}

@@ -1,0 +1,44 @@
+#include "LevelComplete.h"
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/VehicleController.h"
+#include "platform/VehicleRegistry.h"
+
+void LevelComplete::start() {
+    LFTyer = RFTyer = LRTyer = RRTyer = false;
+    levleComplete = false;
+}
+
+void LevelComplete::setWheelFlags(const platform::GameObject& collider, bool inside) {
+    if (collider.compareTag("LFTyer")) {
+        LFTyer = inside;
+    }
+    if (collider.compareTag("RFTyer")) {
+        RFTyer = inside;
+    }
+    if (collider.compareTag("LRTyer")) {
+        LRTyer = inside;
+    }
+    if (collider.compareTag("RRTyer")) {
+        RRTyer = inside;
+    }
+}
+
+void LevelComplete::onTriggerEnter(platform::Collider& other) { setWheelFlags(other.gameObject(), true); }
+
+void LevelComplete::onTriggerExit(platform::Collider& other) { setWheelFlags(other.gameObject(), false); }
+
+void LevelComplete::onTriggerStay(platform::Collider&) { VehicleIsInTheColider(); }
+
+void LevelComplete::VehicleIsInTheColider() {
+    if (LFTyer && RFTyer && LRTyer && RRTyer) {
+        const platform::VehicleController* car =
+            _VehicleRegistry != nullptr ? _VehicleRegistry->activePlayerVehicle() : nullptr;
+        levleComplete = car != nullptr && car->neutralGear;
+    } else {
+        levleComplete = false;
+    }
+}
+
+void LevelComplete::variableResat() { LFTyer = RFTyer = LRTyer = RRTyer = false; }

@@ -1,0 +1,258 @@
+#include "Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::desktop {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float signedArea(const std::vector<Vec2>& p) {
+    float area = 0.0f;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i) {
+        const Vec2 a = p[i];
+        const Vec2 b = p[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area * 0.5f;
+}
+
+// Drops repeated points (and a last point equal to the first), which would give edges
+// without a direction.
+std::vector<Vec2> cleaned(const std::vector<Vec2>& points) {
+    std::vector<Vec2> out;
+    out.reserve(points.size());
+    for (Vec2 p : points) {
+        if (out.empty() || (p - out.back()).length() > 1e-4f) {
+            out.push_back(p);
+        }
+    }
+    while (out.size() > 1 && (out.front() - out.back()).length() <= 1e-4f) {
+        out.pop_back();
+    }
+    return out;
+}
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    const float d1 = cross(a, b, p);
+    const float d2 = cross(b, c, p);
+    const float d3 = cross(c, a, p);
+    return d1 >= 0.0f && d2 >= 0.0f && d3 >= 0.0f;
+}
+
+Color transparent(Color c) { return {c.r, c.g, c.b, 0.0f}; }
+
+}  // namespace
+
+int circleSegments(float radiusPixels) {
+    const int n = static_cast<int>(std::ceil(std::sqrt(std::max(radiusPixels, 0.0f)) * 5.0f));
+    return std::clamp(n, 12, 128);
+}
+
+std::vector<Vec2> ellipseOutline(Vec2 centre, float rx, float ry, int segments) {
+    std::vector<Vec2> out;
+    out.reserve(static_cast<std::size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        out.push_back({centre.x + std::cos(t) * rx, centre.y + std::sin(t) * ry});
+    }
+    return out;
+}
+
+std::vector<Vec2> arcPoints(Vec2 centre, float radius, float startRadians, float sweepRadians,
+                            int segments) {
+    std::vector<Vec2> out;
+    segments = std::max(segments, 1);
+    for (int i = 0; i <= segments; ++i) {
+        const float t = startRadians + sweepRadians * static_cast<float>(i) /
+                                           static_cast<float>(segments);
+        out.push_back({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius});
+    }
+    return out;
+}
+
+std::vector<Vec2> roundedRectOutline(float x, float y, float width, float height, float radius,
+                                     int cornerSegments) {
+    radius = std::clamp(radius, 0.0f, std::min(width, height) * 0.5f);
+    if (radius <= 0.01f) {
+        return {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+    }
+    std::vector<Vec2> out;
+    const Vec2 corners[4] = {{x + width - radius, y + radius},
+                             {x + width - radius, y + height - radius},
+                             {x + radius, y + height - radius},
+                             {x + radius, y + radius}};
+    const float starts[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
+    for (int k = 0; k < 4; ++k) {
+        for (Vec2 p : arcPoints(corners[k], radius, starts[k], 0.5f * kPi, cornerSegments)) {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+std::vector<Vec2> transformed(const std::vector<Vec2>& points, const Affine2& map) {
+    std::vector<Vec2> out;
+    out.reserve(points.size());
+    for (Vec2 p : points) {
+        out.push_back(map.apply(p));
+    }
+    return out;
+}
+
+Vertex Painter::vertex(Vec2 p, Color c) const {
+    Vertex v{p.x, p.y, c, 0.0f, 0.0f};
+    if (uvMap_) {
+        const Vec2 uv = uvMap_(p);
+        v.u = uv.x;
+        v.v = uv.y;
+    }
+    return v;
+}
+
+void Painter::featherRing(const std::vector<Vec2>& p, const std::vector<int>& ids, Color color) {
+    if (feather_ <= 0.0f) {
+        return;
+    }
+    const std::size_t n = p.size();
+    const float side = signedArea(p) >= 0.0f ? 1.0f : -1.0f;
+    std::vector<Vec2> edgeNormal(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 e = p[(i + 1) % n] - p[i];
+        const float len = std::max(e.length(), 1e-6f);
+        edgeNormal[i] = Vec2{e.y / len, -e.x / len} * side;
+    }
+    std::vector<int> outer(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 n0 = edgeNormal[(i + n - 1) % n];
+        const Vec2 n1 = edgeNormal[i];
+        Vec2 nv = n0 + n1;
+        const float len = nv.length();
+        nv = len > 1e-6f ? nv * (1.0f / len) : n1;
+        // Mitre, limited so sharp corners do not spike.
+        const float cosHalf = std::max(0.35f, nv.x * n1.x + nv.y * n1.y);
+        outer[i] = out_.add(vertex(p[i] + nv * (feather_ / cosHalf), transparent(color)));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        out_.triangle(ids[i], ids[j], outer[j]);
+        out_.triangle(ids[i], outer[j], outer[i]);
+    }
+}
+
+void Painter::fillConvex(const std::vector<Vec2>& outline, Color color) {
+    const std::vector<Vec2> p = cleaned(outline);
+    if (p.size() < 3 || color.a <= 0.0f) {
+        return;
+    }
+    std::vector<int> ids;
+    ids.reserve(p.size());
+    for (Vec2 q : p) {
+        ids.push_back(out_.add(vertex(q, color)));
+    }
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+        out_.triangle(ids[0], ids[i], ids[i + 1]);
+    }
+    featherRing(p, ids, color);
+}
+
+void Painter::fillPolygon(const std::vector<Vec2>& outline, Color color) {
+    std::vector<Vec2> p = cleaned(outline);
+    if (p.size() < 3 || color.a <= 0.0f) {
+        return;
+    }
+    // Ear clipping works on a counter-clockwise (positive area) outline.
+    if (signedArea(p) < 0.0f) {
+        std::reverse(p.begin(), p.end());
+    }
+    std::vector<int> ids;
+    for (Vec2 q : p) {
+        ids.push_back(out_.add(vertex(q, color)));
+    }
+    std::vector<int> left(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        left[i] = static_cast<int>(i);
+    }
+    std::size_t guard = 0;
+    while (left.size() > 3 && guard++ < p.size() * p.size()) {
+        bool clipped = false;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const int ia = left[(i + left.size() - 1) % left.size()];
+            const int ib = left[i];
+            const int ic = left[(i + 1) % left.size()];
+            const Vec2 a = p[static_cast<std::size_t>(ia)];
+            const Vec2 b = p[static_cast<std::size_t>(ib)];
+            const Vec2 c = p[static_cast<std::size_t>(ic)];
+            if (cross(a, b, c) <= 0.0f) {
+                continue;  // reflex corner
+            }
+            bool ear = true;
+            for (int k : left) {
+                if (k != ia && k != ib && k != ic &&
+                    insideTriangle(p[static_cast<std::size_t>(k)], a, b, c)) {
+                    ear = false;
+                    break;
+                }
+            }
+            if (ear) {
+                out_.triangle(ids[static_cast<std::size_t>(ia)], ids[static_cast<std::size_t>(ib)],
+                              ids[static_cast<std::size_t>(ic)]);
+                left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+                clipped = true;
+                break;
+            }
+        }
+        if (!clipped) {
+            break;  // self-intersecting outline: draw what could be cut
+        }
+    }
+    if (left.size() == 3) {
+        out_.triangle(ids[static_cast<std::size_t>(left[0])], ids[static_cast<std::size_t>(left[1])],
+                      ids[static_cast<std::size_t>(left[2])]);
+    }
+    featherRing(p, ids, color);
+}
+
+void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color color,
+                             bool closed, bool roundCaps) {
+    const std::vector<Vec2> p = cleaned(points);
+    if (p.size() < 2 || width <= 0.0f) {
+        return;
+    }
+    const float h = width * 0.5f;
+    const std::size_t segments = closed ? p.size() : p.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vec2 a = p[i];
+        const Vec2 b = p[(i + 1) % p.size()];
+        const Vec2 e = b - a;
+        const float len = e.length();
+        const Vec2 n = Vec2{-e.y / len, e.x / len} * h;
+        fillConvex({a + n, b + n, b - n, a - n}, color);
+    }
+    const int joinSegments = circleSegments(h);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const bool end = !closed && (i == 0 || i + 1 == p.size());
+        if (!end || roundCaps) {
+            fillConvex(ellipseOutline(p[i], h, h, joinSegments), color);
+        }
+    }
+}
+
+void Painter::softShadow(float x, float y, float width, float height, float radius, float blur,
+                         Color color) {
+    const float saved = feather_;
+    feather_ = blur;
+    // The blur eats into the shape as much as it spreads out, so the shadow's core is
+    // inset by half of it and rounded enough for the ring to stay smooth.
+    const float inset = blur * 0.5f;
+    fillConvex(roundedRectOutline(x + inset, y + inset, std::max(width - 2 * inset, 1.0f),
+                                  std::max(height - 2 * inset, 1.0f),
+                                  std::max(radius - inset, blur * 0.5f), 8),
+               color);
+    feather_ = saved;
+}
+
+}  // namespace platform::desktop

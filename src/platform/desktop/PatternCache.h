@@ -1,0 +1,32 @@
+#pragma once
+// The procedural textures as SDL textures: each distinct pattern and colour pair is drawn
+// once (Patterns.h) and kept for the renderer's lifetime. Keyed by content, not by the
+// asset, so a material whose texture is swapped or recoloured at run time shows the new
+// look at once.
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+
+#include "platform/Assets.h"
+
+namespace platform::desktop {
+
+class PatternCache {
+public:
+    explicit PatternCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~PatternCache();
+    PatternCache(const PatternCache&) = delete;
+    PatternCache& operator=(const PatternCache&) = delete;
+
+    /// The texture for a Texture asset, or null for a solid one (drawn with vertex colours
+    /// alone) or when the texture could not be made.
+    SDL_Texture* texture(const Texture& texture);
+
+private:
+    SDL_Renderer* renderer_;
+    std::map<std::string, SDL_Texture*> textures_;
+};
+
+}  // namespace platform::desktop

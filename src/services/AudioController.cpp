@@ -1,0 +1,79 @@
+#include "AudioController.h"
+
+#include "data/GameKeys.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/SoundService.h"
+
+AudioController* AudioController::instance = nullptr;
+
+namespace {
+platform::MusicRequest backgroundMusic(float volume) {
+    platform::MusicRequest r;
+    r.volume = volume;
+    r.loop = true;
+    r.persist = true;
+    r.fadeIn = 1.0f;
+    r.fadeOut = 1.0f;
+    r.fadeOutCurrent = 1.0f;
+    return r;
+}
+}  // namespace
+
+void AudioController::awake() {
+    if (instance != nullptr) {
+        engine().destroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+    gameObject().markPersistent();
+}
+
+void AudioController::onDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void AudioController::start() {
+    SettingGlobalSoundAndMusicVolume();
+    // A silent click and a silent music start get the channels going on the first frame.
+    engine().sound().playUI(uiButtonClickAudioClip, 0.0f);
+    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(0.0f));
+}
+
+void AudioController::SettingGlobalSoundAndMusicVolume() {
+    platform::Prefs& prefs = engine().prefs();
+    const float sounds = prefs.getFloat(GameKeys::GlobalSoundsVolume, 1.0f);
+    const float ui = prefs.getFloat(GameKeys::GlobalUISoundsVolume, 1.0f);
+    const float music = prefs.getFloat(GameKeys::GlobalMusicVolume, 0.2f);
+    const float master = prefs.getFloat(GameKeys::GlobalVolume, 1.0f);
+    engine().sound().setVolumes(master, music, sounds, ui);
+    engine().app().setMasterVolume(prefs.getFloat(GameKeys::GlobalVolume, 1.0f));
+}
+
+void AudioController::PlayUIButtonSound() {
+    engine().sound().stopAllUI();
+    engine().sound().playUI(uiButtonClickAudioClip, std::nullopt);
+}
+
+void AudioController::PlayBackgroundMusic() {
+    engine().sound().stopAllMusic();
+    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(1.0f));
+}
+
+void AudioController::StopAllMusic() { engine().sound().stopAllMusic(); }
+
+void AudioController::PauseAllMusic() { engine().sound().setMusicVolume(0.0f); }
+
+// Full volume, not the saved music volume: what the button promises is "music back on".
+void AudioController::ResumeAllMusic() { engine().sound().setMusicVolume(1.0f); }
+
+void AudioController::ChangeVol(float newValue) { engine().app().setMasterVolume(newValue); }
+
+void playButtonClick() {
+    if (AudioController::instance != nullptr) {
+        AudioController::instance->PlayUIButtonSound();
+    }
+}

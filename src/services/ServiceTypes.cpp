@@ -1,0 +1,30 @@
+#include "AdvertisementManager.h"
+#include "AudioController.h"
+#include "data/GameRegistration.h"
+#include "platform/TypeRegistry.h"
+
+void registerServiceTypes(platform::TypeRegistry& r) {
+    r.add<AudioController>("AudioController")
+        .field("uiButtonClickAudioClip", &AudioController::uiButtonClickAudioClip)
+        .field("backgroundMusicAudioClip", &AudioController::backgroundMusicAudioClip)
+        .op("PlayUIButtonSound", &AudioController::PlayUIButtonSound)
+        .op("PlayBackgroundMusic", &AudioController::PlayBackgroundMusic)
+        .op("SettingGlobalSoundAndMusicVolume", &AudioController::SettingGlobalSoundAndMusicVolume)
+        .op("StopAllMusic", &AudioController::StopAllMusic)
+        .op("PauseAllMusic", &AudioController::PauseAllMusic)
+        .op("ResumeAllMusic", &AudioController::ResumeAllMusic)
+        .op("ChangeVol", &AudioController::ChangeVol);
+    r.add<AdvertisementManager>("AdvertisementManager")
+        .property<int>("currentRewardType",
+                       [](const AdvertisementManager& m) { return static_cast<int>(m.currentRewardType); })
+        .op("ShowBanner", &AdvertisementManager::ShowBanner)
+        .op("HideBanner", &AdvertisementManager::HideBanner)
+        .op("ShowInterstitial", &AdvertisementManager::ShowInterstitial)
+        // Controls pass the reward type by its number (0 NoReward, 1 FreeCash, 2 DoubleReward).
+        .op("ShowRewardedVideo", platform::ArgKind::Int,
+            [](AdvertisementManager& m, const platform::OpArgument& a) {
+                m.ShowRewardedVideo(a.i == 1   ? AdvertisementManager::RewardType::FreeCash
+                                    : a.i == 2 ? AdvertisementManager::RewardType::DoubleReward
+                                               : AdvertisementManager::RewardType::NoReward);
+            });
+}
