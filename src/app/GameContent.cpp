@@ -6,7 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include "data/GameRegistration.h"
+#include "platform/AppSettings.h"
 #include "platform/Engine.h"
+#include "platform/VehicleAutomation.h"
 #include "platform/TypeRegistry.h"
 
 namespace kerbside {
@@ -26,6 +29,9 @@ std::string readFile(const std::filesystem::path& file) {
 
 void setupGame(platform::Engine& engine, const std::filesystem::path& contentDirectory) {
     engine.setContentDirectory(contentDirectory);
+    engine.settings() = platform::loadAppSettings(contentDirectory);
+    platform::registerVehicleTypes(engine.types());
+    registerGameBehaviours(engine.types());
 
     const auto assets = contentDirectory / "assets.json";
     if (std::filesystem::exists(assets)) {

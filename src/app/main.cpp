@@ -11,6 +11,7 @@
 #include "platform/HeadlessRuntime.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
+#include "platform/VehicleAutomation.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
     kerbside::setupGame(runtime.engine(), content);
     if (o.automation) {
         platform::AutomationSession session(runtime);
+        platform::registerVehicleAutomation(session);
         return platform::runAutomationLoop(session, std::cin, std::cout);
     }
     const std::string scene = o.scene.value_or(runtime.engine().scenes().firstScene());

@@ -3,12 +3,18 @@
 #include "CatalogueHolders.h"
 #include "GameData.h"
 #include "SceneLoading.h"
+#include "platform/Assets.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
 #include "platform/TypeRegistry.h"
+#include "platform/Ui.h"
 
 void registerGameBehaviours(platform::TypeRegistry& registry) {
     registerDataTypes(registry);
     registerServiceTypes(registry);
     registerDrivingTypes(registry);
+    registerFrontendTypes(registry);
+    registerPropTypes(registry);
 }
 
 void registerDataTypes(platform::TypeRegistry& r) {

@@ -12,3 +12,5 @@ void registerGameBehaviours(platform::TypeRegistry& registry);
 void registerDataTypes(platform::TypeRegistry& registry);
 void registerServiceTypes(platform::TypeRegistry& registry);
 void registerDrivingTypes(platform::TypeRegistry& registry);
+void registerFrontendTypes(platform::TypeRegistry& registry);
+void registerPropTypes(platform::TypeRegistry& registry);

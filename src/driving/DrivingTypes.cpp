@@ -4,7 +4,11 @@
 #include "LevelComplete.h"
 #include "LevelFail.h"
 #include "data/GameRegistration.h"
+#include "platform/Assets.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
 #include "platform/TypeRegistry.h"
+#include "platform/Ui.h"
 #include "platform/VehicleRegistry.h"
 
 void registerDrivingTypes(platform::TypeRegistry& r) {

@@ -31,7 +31,7 @@ using platform::MusicRequest;
 
 // Records the commands the service gives and plays them on SDL_mixer all the same.
 class SpyMixer : public platform::audio::SdlMixer {
-public:
+  public:
     struct MusicStart {
         int loops;
         int fadeInMs;
@@ -69,7 +69,7 @@ synth::Clip tone() {
 }
 
 class MixerSoundServiceTest : public ::testing::Test {
-protected:
+  protected:
     MixerSoundServiceTest()
         : sink_([this](platform::log::Level level, std::string_view message) {
               logged_.push_back({level, std::string(message)});
@@ -122,7 +122,7 @@ protected:
     AudioClip tone_ = clip("audio/tone.wav");
     AudioClip other_ = clip("audio/other.wav");
 
-private:
+  private:
     platform::log::ScopedSink sink_;
     fs::path content_;
     std::unique_ptr<MixerSoundService> service_;

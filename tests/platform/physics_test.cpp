@@ -178,10 +178,10 @@ TEST_F(Physics, CarThroughTriggerGivesEnterStaysExitPerCollider) {
     EXPECT_LT(stepsOf("Gate", "enter", "LFTyer")[0], stepsOf("Gate", "enter", "LRTyer")[0]);
     EXPECT_EQ(stepsOf("Gate", "enter", "LFTyer"), stepsOf("Gate", "enter", "RFTyer"));
     // Within a step: enters, then stays, then exits.
-    for (std::size_t i = 1; i < heard.size(); ++i) {
-        if (heard[i].who == "Gate" && heard[i - 1].who == "Gate" &&
-            heard[i].step == heard[i - 1].step) {
-            EXPECT_LE(rank(heard[i - 1].what), rank(heard[i].what)) << "step " << heard[i].step;
+    const auto atGate = heardBy("Gate");
+    for (std::size_t i = 1; i < atGate.size(); ++i) {
+        if (atGate[i].step == atGate[i - 1].step) {
+            EXPECT_LE(rank(atGate[i - 1].what), rank(atGate[i].what)) << "step " << atGate[i].step;
         }
     }
     EXPECT_NEAR(player.position().z, -6.0f + 100 * kStep * 10.0f, 0.01f);
@@ -312,12 +312,17 @@ TEST_F(Physics, ForceActsForOneStepAndBodyHasItsMass) {
         int boxes;      // solid boxes on child objects
         float density;  // of those boxes
         bool trigger;   // a large trigger zone on the body too
+        float inertia;  // about the body's origin
     };
-    const Case cases[] = {{"no collider", 0, 1.0f, false},
-                          {"one box", 1, 1.0f, false},
-                          {"several dense boxes", 4, 5.0f, false},
-                          {"boxes without density", 2, 0.0f, false},
-                          {"box and trigger zone", 1, 1.0f, true}};
+    // Boxes of 1 x 1 (0.98 inside the skin) at x = 0, 1, ... and z = 0.5, sharing a mass of 2.
+    const float boxInertia = 2.0f * 0.98f * 0.98f / 12.0f;
+    const Case cases[] = {
+        {"no collider", 0, 1.0f, false, 2.0f / 6.0f},
+        {"one box", 1, 1.0f, false, 2.0f * (boxInertia + 0.25f)},
+        {"several dense boxes", 4, 5.0f, false, 2.0f * boxInertia + 0.5f * (1 + 4 + 9) + 0.5f},
+        {"boxes without density", 2, 0.0f, false, 2.0f / 6.0f},
+        {"box and trigger zone", 1, 1.0f, true, 2.0f * (boxInertia + 0.25f)},
+    };
     float x = 0.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,7 +340,7 @@ TEST_F(Physics, ForceActsForOneStepAndBodyHasItsMass) {
         rb.addForce({10, 0, 4});
         step();
         EXPECT_FLOAT_EQ(rb.body()->GetMass(), 2.0f);
-        EXPECT_GT(rb.body()->GetInertia(), 0.0f);
+        EXPECT_NEAR(rb.body()->GetInertia(), c.inertia, 1e-4f);
         EXPECT_NEAR(rb.velocity().x, 10.0f / 2.0f * kStep, 1e-5f);
         EXPECT_NEAR(rb.velocity().z, 4.0f / 2.0f * kStep, 1e-5f);
         EXPECT_EQ(rb.velocity().y, 0.0f);
@@ -553,7 +558,6 @@ TEST_F(Physics, ColliderLeavingDuringDeliveryGetsNoFurtherEvents) {
     };
     const Case cases[] = {
         {"deactivated", [](Engine&, GameObject& o) { o.setActive(false); }},
-        {"destroyed", [](Engine& e, GameObject& o) { e.destroy(o); }},
         {"collider destroyed",
          [](Engine& e, GameObject& o) { e.destroy(*o.getComponent<Collider>()); }},
         {"destroyed now", [](Engine& e, GameObject& o) { e.destroyImmediate(o); }},
@@ -588,6 +592,24 @@ TEST_F(Physics, ColliderLeavingDuringDeliveryGetsNoFurtherEvents) {
         g.setActive(false);
         frames(1);  // let destroyed objects go
     }
+}
+
+// destroy() waits for the end of the frame, and so does the object's part in the step: a
+// pickup that removes itself on the first entry still hears the second one of that step.
+TEST_F(Physics, TriggerDestroyedDuringDeliveryHearsTheRestOfItsStep) {
+    GameObject& g = gate({0, 0, 0}, {4, 1, 4});
+    GameObject& first = object("First", {-1, 0, 0});
+    body(first);
+    box(first, {1, 1, 1});
+    GameObject& second = object("Second", {1, 0, 0});
+    body(second);
+    box(second, {1, 1, 1});
+    g.getComponent<Recorder>()->onEnter = [&](Collider&) { engine().destroy(g); };
+    step(1);
+    EXPECT_EQ(heardBy("Gate", "enter").size(), 2u);
+    frames(1);
+    EXPECT_TRUE(g.destroyed());
+    EXPECT_EQ(engine().findByPath("/Gate"), nullptr);
 }
 
 TEST_F(Physics, InjectedTriggerEventsCarryIntoLaterSteps) {

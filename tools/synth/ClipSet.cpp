@@ -10,7 +10,7 @@ namespace synth {
 
 const std::vector<ClipRecipe>& clipRecipes() {
     static const std::vector<ClipRecipe> recipes{
-        {"click.wav", makeClick, false}, {"music.wav", makeMusic, true},
+        {"click.wav", makeClick, false},  {"music.wav", makeMusic, true},
         {"engine.wav", makeEngine, true}, {"start.wav", makeStart, false},
         {"thud.wav", makeThud, false},
     };

@@ -6,7 +6,9 @@
 
 namespace synth {
 
-double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double noteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 float Noise::next() {
     state_ ^= state_ << 13;

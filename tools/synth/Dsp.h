@@ -15,11 +15,11 @@ double noteHz(double midi);
 
 /// Uniform white noise in [-1, 1] from a xorshift generator.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
     float next();
 
-private:
+  private:
     std::uint32_t state_;
 };
 

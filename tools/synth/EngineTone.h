@@ -1,6 +1,6 @@
 #pragma once
-// The engine's harmonic recipe, shared by the idle hum and the start-up: a firing pulse's
-// spectrum with the even harmonics (the firing frequency's) strongest and a soft roll-off.
+// The engine's harmonic recipe, shared by the idle hum and the start-up: the partials of a
+// firing pulse, the even harmonics (the firing frequency's) strongest, with a soft roll-off.
 
 #include <array>
 

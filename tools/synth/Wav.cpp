@@ -47,7 +47,8 @@ std::vector<std::uint8_t> encodeWav(const Clip& clip) {
     put32(out, dataBytes);
     for (float s : clip.samples) {
         const long q = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        put16(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(q))));
+        put16(out,
+              static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(q))));
     }
     return out;
 }
@@ -55,7 +56,8 @@ std::vector<std::uint8_t> encodeWav(const Clip& clip) {
 void writeWav(const std::filesystem::path& path, const Clip& clip) {
     const std::vector<std::uint8_t> bytes = encodeWav(clip);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         throw std::runtime_error("cannot write " + path.string());
     }

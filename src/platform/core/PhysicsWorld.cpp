@@ -289,10 +289,11 @@ Collider* PhysicsWorld::liveCollider(Id id) const {
     if (it == collidersById_.end() || it->second->destroyed()) {
         return nullptr;
     }
-    // An object destroyed with destroy() stays in the world until the end of the frame,
-    // but the game has let go of it (or of an ancestor): no more events for it.
+    // An object destroyed with destroy() stays in the world, and keeps hearing the step's
+    // events, until the end of the frame: two colliders entering a pickup in one step both
+    // count. Only objects already gone hear nothing.
     for (const GameObject* o = &it->second->gameObject(); o != nullptr; o = o->parent()) {
-        if (o->destroyed() || o->destroyRequested()) {
+        if (o->destroyed()) {
             return nullptr;
         }
     }

@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GameObject.h"
 #include "platform/Physics.h"
 
 namespace platform {
 
 class Engine;
+class GameObject;
 
 enum class TriggerEvent { Enter, Stay, Exit };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CatalogueExpansion.h"
 #include "ObjectPaths.h"
 #include "SceneBuilder.h"
 #include "platform/ContentJson.h"
@@ -13,38 +14,16 @@
 
 namespace platform {
 
-namespace {
-
-// A prefab name is a file name below the prefab folder (sub-folders allowed), never a
-// way out of it.
-bool validPrefabName(const std::string& name) {
-    if (name.empty() || name.find('\\') != std::string::npos) {
-        return false;
-    }
-    const std::filesystem::path path(name);
-    if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
-        return false;
-    }
-    for (const auto& part : path) {
-        if (part == ".." || part == "." || part.empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 GameObject* SceneBuilder::buildInstance(const json& node, const Site& site,
                                         std::vector<RootSettings>& root) {
     const std::string where = placeOfNode(node, site);
     std::string name;
     try {
-        checkContentKeys(node,
-                         {keys::kPrefab, keys::kName, keys::kTag, keys::kActive, keys::kPosition,
-                          keys::kRotation, keys::kScale, keys::kOverride, keys::kChildren});
+        checkContentKeys(
+            node, {keys::kPrefab, keys::kName, keys::kTag, keys::kActive, keys::kPosition,
+                   keys::kRotation, keys::kScale, keys::kOverride, keys::kChildren, keys::kOrigin});
         const json& prefab = node.at(keys::kPrefab);
-        if (!prefab.is_string() || !validPrefabName(prefab.get<std::string>())) {
+        if (!prefab.is_string() || !validContentName(prefab.get<std::string>())) {
             throw ContentError(std::string(keys::kPrefab) + ": expected a prefab name, got " +
                                prefab.dump());
         }
@@ -98,7 +77,10 @@ const json& SceneBuilder::prefabTree(const std::string& name, const std::string&
     if (!std::filesystem::is_regular_file(path)) {
         throw error(file, where, "no prefab '" + name + "' (" + label + ")");
     }
-    return prefabs_.emplace(name, readContentJson(path, label)).first->second;
+    // Expanded once, for the first instance: its place names the prefab's objects in
+    // messages about catalogue content.
+    json tree = catalogues_.expand(readContentJson(path, label), label, where);
+    return prefabs_.emplace(name, std::move(tree)).first->second;
 }
 
 void SceneBuilder::applyOverrides(GameObject& root, const json& overrides, const std::string& file,

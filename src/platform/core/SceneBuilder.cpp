@@ -67,7 +67,9 @@ void checkName(const json& value) {
 }  // namespace
 
 SceneBuilder::SceneBuilder(Engine& engine)
-    : engine_(engine), context_(std::make_unique<Context>(engine, roots_)) {}
+    : engine_(engine),
+      context_(std::make_unique<Context>(engine, roots_)),
+      catalogues_(engine.contentDirectory()) {}
 
 SceneBuilder::~SceneBuilder() = default;
 
@@ -80,18 +82,41 @@ std::string SceneBuilder::pathOf(const GameObject& object) const {
     return paths::absolutePath(object, roots_);
 }
 
-void SceneBuilder::addRoot(const json& node, const std::string& file, std::size_t index) {
-    Site site;
-    site.file = file;
-    site.slot = "/<" + std::string(keys::kObjects) + "[" + std::to_string(index) + "]>";
-    std::vector<RootSettings> none;
-    buildNode(node, site, none);
+void SceneBuilder::addRoots(const json& objects, const std::string& file) {
+    const auto slotOf = [](std::size_t index) {
+        return "/<" + std::string(keys::kObjects) + "[" + std::to_string(index) + "]>";
+    };
+    // The whole file is expanded before its first object is built.
+    json expanded = json::array();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        expanded.push_back(
+            catalogues_.expand(objects[i], file, placeOf(objects[i], "", slotOf(i))));
+    }
+    for (std::size_t i = 0; i < expanded.size(); ++i) {
+        Site site;
+        site.file = file;
+        site.slot = slotOf(i);
+        std::vector<RootSettings> none;
+        buildNode(expanded[i], site, none);
+    }
 }
 
 GameObject* SceneBuilder::buildNode(const json& node, const Site& site,
                                     std::vector<RootSettings>& root) {
     if (!node.is_object()) {
         throw error(site.file, site.slot, "expected an object, got " + node.dump());
+    }
+    // A child made from a catalogue entry: messages about it, and about everything written
+    // with it, name the entry as well as the file.
+    if (const auto origin = node.find(keys::kOrigin); origin != node.end()) {
+        if (!origin->is_string()) {
+            throw error(site.file, placeOfNode(node, site),
+                        std::string(keys::kOrigin) + ": expected a string, got " + origin->dump());
+        }
+        Site from = site;
+        from.file = site.file + " (" + origin->get<std::string>() + ")";
+        return node.contains(keys::kPrefab) ? buildInstance(node, from, root)
+                                            : buildObject(node, from, root);
     }
     if (node.contains(keys::kPrefab)) {
         return buildInstance(node, site, root);
@@ -107,8 +132,9 @@ GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
                                       const std::vector<RootSettings>& root) {
     const std::string where = placeOfNode(node, site);
     try {
-        checkContentKeys(node, {keys::kName, keys::kTag, keys::kActive, keys::kPosition,
-                                keys::kRotation, keys::kScale, keys::kComponents, keys::kChildren});
+        checkContentKeys(node,
+                         {keys::kName, keys::kTag, keys::kActive, keys::kPosition, keys::kRotation,
+                          keys::kScale, keys::kComponents, keys::kChildren, keys::kOrigin});
         const auto name = node.find(keys::kName);
         if (name == node.end()) {
             throw ContentError(std::string("an object needs a '") + keys::kName + "'");

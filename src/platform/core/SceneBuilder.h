@@ -2,9 +2,12 @@
 // The scene loader's working state: builds object trees from scene and prefab JSON, then
 // sets their fields. See platform/SceneLoader.h for the format and the rules.
 //
-// Building takes two passes so that references can point anywhere in the file:
-//   1. addRoot() for each root object: creates the objects and their components, expands
-//      prefabs and checks every key, type and field name. Field values are only noted.
+// Each file (the scene, then each prefab when first used) first goes through the
+// catalogue expansion (CatalogueExpansion.h), a JSON-to-JSON pass that replaces catalogue
+// references and "childrenFrom". Building then takes two passes so that references can
+// point anywhere in the file:
+//   1. addRoots(): creates the objects and their components, expands prefabs and checks
+//      every key, type and field name. Field values are only noted.
 //   2. applyFields(): sets the noted values, resolving references against the objects
 //      that now all exist.
 
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueExpansion.h"
 #include "platform/TypeRegistry.h"
 
 namespace platform {
@@ -29,8 +33,8 @@ class SceneBuilder {
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
-    /// Pass 1 for one entry of a file's root object list.
-    void addRoot(const json& node, const std::string& file, std::size_t index);
+    /// Pass 1 for a scene file's root object list, written in `file`.
+    void addRoots(const json& objects, const std::string& file);
     /// Pass 2.
     void applyFields();
 
@@ -98,7 +102,8 @@ class SceneBuilder {
     std::vector<GameObject*> roots_;
     std::deque<Built> built_;  // creation order; a deque so references stay valid
     std::map<const GameObject*, Built*> byObject_;
-    std::map<std::string, json> prefabs_;  // parsed prefab files by name
+    CatalogueExpansion catalogues_;        // catalogues read during this load
+    std::map<std::string, json> prefabs_;  // parsed and expanded prefab files by name
     std::vector<std::string> expanding_;   // prefabs being expanded, outermost first
 };
 

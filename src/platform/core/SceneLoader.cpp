@@ -38,10 +38,7 @@ void buildScene(Engine& engine, const json& scene, const std::string& label) {
     }
 
     SceneBuilder builder(engine);
-    const json& objects = scene.at(keys::kObjects);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        builder.addRoot(objects[i], label, i);
-    }
+    builder.addRoots(scene.at(keys::kObjects), label);
     builder.applyFields();
 }
 

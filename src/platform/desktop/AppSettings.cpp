@@ -92,10 +92,18 @@ AppSettings parseAppSettings(const json& root, const std::string& fileLabel) {
         if (!root.is_object()) {
             throw ContentError("expected an object of settings, got " + root.dump());
         }
-        checkContentKeys(root, {"applicationId", "developerName", "fullscreen", "urls", "ads"});
+        checkContentKeys(root, {"applicationId", "developerName", "fullscreen", "urls", "ads", "freeCashReward"});
         readString(root, "applicationId", out.applicationId);
         readString(root, "developerName", out.developerName);
         readBool(root, "fullscreen", out.fullscreen);
+        if (const json* reward = member(root, "freeCashReward")) {
+            if (!reward->is_number_integer() || reward->get<long long>() < 0 ||
+                reward->get<long long>() > 1000000) {
+                throw ContentError("freeCashReward: expected a whole number from 0 to 1000000, got " +
+                                   reward->dump());
+            }
+            out.freeCashReward = reward->get<int>();
+        }
         if (const json* urls = member(root, "urls")) {
             try {
                 if (!urls->is_object()) {

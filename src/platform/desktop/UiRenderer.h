@@ -22,7 +22,8 @@
 
 namespace platform::desktop {
 
-/// What the pointer is doing to the controls, for their looks.
+/// What the pointer is doing to the controls, for their looks: the control under it, and
+/// the control held down (armed and still under the pointer).
 struct UiInteraction {
     ui::ControlRef hovered;
     ui::ControlRef pressed;

@@ -13,7 +13,7 @@ inline constexpr int kEffectChannels = 12;
 inline constexpr int kChannels = kUiChannels + kEffectChannels;
 
 class AudioDevice {
-public:
+  public:
     AudioDevice();
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -28,7 +28,7 @@ public:
     /// closed (or, never expected, when SDL chose another sample format).
     int outputChannels() const { return outputChannels_; }
 
-private:
+  private:
     bool open_ = false;
     std::string driver_;
     int outputChannels_ = 0;

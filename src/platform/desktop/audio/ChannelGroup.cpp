@@ -5,7 +5,9 @@
 namespace platform::audio {
 
 ChannelGroup::ChannelGroup(Mixer& mixer, int first, int count, bool stealOldest)
-    : mixer_(mixer), first_(first), stealOldest_(stealOldest),
+    : mixer_(mixer),
+      first_(first),
+      stealOldest_(stealOldest),
       slots_(static_cast<std::size_t>(count)) {}
 
 int ChannelGroup::pickChannel() {

@@ -15,7 +15,7 @@
 namespace platform::audio {
 
 class ChannelGroup {
-public:
+  public:
     /// Channels first .. first + count - 1. When all are busy a new sound takes the channel
     /// of the oldest one if stealOldest, and is refused otherwise.
     ChannelGroup(Mixer& mixer, int first, int count, bool stealOldest);
@@ -39,7 +39,7 @@ public:
     int first() const { return first_; }
     int count() const { return static_cast<int>(slots_.size()); }
 
-private:
+  private:
     struct Slot {
         int id = 0;
         float volume = 1.0f;
@@ -48,7 +48,9 @@ private:
     int pickChannel();
     void apply(int channel);
     Slot& slot(int channel) { return slots_[static_cast<std::size_t>(channel - first_)]; }
-    const Slot& slot(int channel) const { return slots_[static_cast<std::size_t>(channel - first_)]; }
+    const Slot& slot(int channel) const {
+        return slots_[static_cast<std::size_t>(channel - first_)];
+    }
 
     Mixer& mixer_;
     int first_;

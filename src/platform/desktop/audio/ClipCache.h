@@ -17,7 +17,7 @@ class AudioClip;
 namespace platform::audio {
 
 class ClipCache {
-public:
+  public:
     explicit ClipCache(std::filesystem::path contentDir);
     ~ClipCache();
     ClipCache(const ClipCache&) = delete;
@@ -28,7 +28,7 @@ public:
     /// The clip as music, or null when its file is missing or unreadable.
     Mix_Music* music(const AudioClip& clip);
 
-private:
+  private:
     struct FreeChunk {
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
     };

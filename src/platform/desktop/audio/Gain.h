@@ -9,7 +9,9 @@
 namespace platform::audio {
 
 /// Clamps to [0, 1]; anything not a number is silence.
-inline float clampGain(float gain) { return gain > 0.0f ? std::min(gain, 1.0f) : 0.0f; }
+inline float clampGain(float gain) {
+    return gain > 0.0f ? std::min(gain, 1.0f) : 0.0f;
+}
 
 /// The SDL_mixer volume of a gain, rounded to the nearest step.
 inline int mixVolume(float gain) {

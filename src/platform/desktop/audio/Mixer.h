@@ -8,7 +8,7 @@
 namespace platform::audio {
 
 class Mixer {
-public:
+  public:
     virtual ~Mixer() = default;
 
     /// Starts chunk on that channel; loops is SDL_mixer's (-1 forever, 0 once). False on error.

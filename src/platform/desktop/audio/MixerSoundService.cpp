@@ -38,9 +38,13 @@ MixerSoundService::~MixerSoundService() {
     effects_->stopAll();
 }
 
-bool MixerSoundService::ready() const { return device_->isOpen(); }
+bool MixerSoundService::ready() const {
+    return device_->isOpen();
+}
 
-bool MixerSoundService::isSilent() const { return device_->isSilent(); }
+bool MixerSoundService::isSilent() const {
+    return device_->isSilent();
+}
 
 audio::PitchVoice& MixerSoundService::voice(int channel) {
     return voices_[static_cast<std::size_t>(channel - effects_->first())];
@@ -196,7 +200,9 @@ void MixerSoundService::pause(bool paused) {
     }
 }
 
-bool MixerSoundService::isMusicPlaying() const { return ready() && music_->playing(); }
+bool MixerSoundService::isMusicPlaying() const {
+    return ready() && music_->playing();
+}
 
 float MixerSoundService::effectiveMusicVolume() const {
     return ready() ? music_->effectiveVolume() : 0.0f;

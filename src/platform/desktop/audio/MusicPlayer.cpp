@@ -20,8 +20,8 @@ int MusicPlayer::play(Mix_Music* music, const std::string& file, const MusicRequ
         queued_.reset();
         return start(next) ? id : 0;
     }
-    const float fade = request.fadeOutCurrent > 0.0f ? request.fadeOutCurrent
-                                                     : current_->request.fadeOut;
+    const float fade =
+        request.fadeOutCurrent > 0.0f ? request.fadeOutCurrent : current_->request.fadeOut;
     const int fadeMs = toMilliseconds(fade);
     if (fadeMs == 0) {
         mixer_.haltMusic();

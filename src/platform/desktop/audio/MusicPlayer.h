@@ -20,7 +20,7 @@
 namespace platform::audio {
 
 class MusicPlayer {
-public:
+  public:
     explicit MusicPlayer(Mixer& mixer) : mixer_(mixer) {}
 
     /// Plays music (loaded from `file`) under `id`; returns the id of the music now playing
@@ -38,7 +38,7 @@ public:
     /// The gain the mixer applies to the current music, or 0 with none.
     float effectiveVolume() const;
 
-private:
+  private:
     struct Track {
         int id = 0;
         Mix_Music* music = nullptr;

@@ -44,7 +44,9 @@ void PitchVoice::start(const Mix_Chunk& chunk, int channels, bool loop, float pi
     finished_.store(false, std::memory_order_release);
 }
 
-void PitchVoice::setPitch(float pitch) { pitch_.store(pitch, std::memory_order_relaxed); }
+void PitchVoice::setPitch(float pitch) {
+    pitch_.store(pitch, std::memory_order_relaxed);
+}
 
 void PitchVoice::process(int /*channel*/, void* stream, int bytes, void* data) {
     auto& voice = *static_cast<PitchVoice*>(data);

@@ -31,14 +31,14 @@ inline float clampPitch(float pitch) {
 }
 
 /// Fills out (interleaved frames of `channels` samples) from src read from `position` (in
-/// frames) onwards, advancing by clampPitch(pitch) frames per output frame and interpolating between
-/// frames. A looping source wraps (its last frame runs into its first); a one-shot source that
-/// runs out leaves the rest of out silent. Returns false once a one-shot source has run out.
+/// frames) onwards, advancing by clampPitch(pitch) frames per output frame and interpolating
+/// between frames. A looping source wraps (its last frame runs into its first); a one-shot source
+/// that runs out leaves the rest of out silent. Returns false once a one-shot source has run out.
 bool resample(std::span<const std::int16_t> src, int channels, bool loop, float pitch,
               double& position, std::span<std::int16_t> out);
 
 class PitchVoice {
-public:
+  public:
     /// Plays chunk (in the output format, `channels` interleaved) from its start.
     void start(const Mix_Chunk& chunk, int channels, bool loop, float pitch);
     void setPitch(float pitch);
@@ -48,7 +48,7 @@ public:
     /// The channel effect (Mix_EffectFunc_t); data is the PitchVoice.
     static void process(int channel, void* stream, int bytes, void* data);
 
-private:
+  private:
     const std::int16_t* samples_ = nullptr;
     std::size_t sampleCount_ = 0;
     int channels_ = 1;

@@ -7,7 +7,7 @@
 namespace platform::audio {
 
 class SdlMixer : public Mixer {
-public:
+  public:
     bool playChannel(int channel, Mix_Chunk* chunk, int loops) override;
     void haltChannel(int channel) override;
     bool channelPlaying(int channel) const override;

@@ -46,6 +46,8 @@ struct AppSettings {
     std::string privacyUrl = "https://kerbside.example/privacy";
     std::string storeUrl = "https://play.google.com/store/apps/details";
     std::string developerUrl = "https://play.google.com/store/apps/developer";
+    /// Cash a completed free-cash rewarded video pays.
+    int freeCashReward = 250;
     AdSettings ads;
 };
 

@@ -37,6 +37,26 @@ inline constexpr const char* kOverride = "override";
 inline constexpr const char* kPrefabFolder = "prefabs";
 inline constexpr const char* kContentExtension = ".json";
 
+// --- Catalogues ---------------------------------------------------------------------------
+/// A catalogue file: catalogues/<name>.json holding {"catalogue": "Name", "entries": [...]};
+/// "catalogue" is the name for readers, each entry a JSON object.
+inline constexpr const char* kCatalogueFolder = "catalogues";
+inline constexpr const char* kCatalogue = "catalogue";
+inline constexpr const char* kEntries = "entries";
+/// A field value from a catalogue: {"$catalogue": "levels", "$key": "info"} is the list of
+/// every entry's "info" (the whole entries without "$key").
+inline constexpr const char* kCatalogueReference = "$catalogue";
+inline constexpr const char* kCatalogueKey = "$key";
+/// Children made from a catalogue: "childrenFrom": {"catalogue": "levels", "template": ...};
+/// the catalogue's name reuses kCatalogue.
+inline constexpr const char* kChildrenFrom = "childrenFrom";
+inline constexpr const char* kTemplate = "template";
+/// Inside a template: {"$base": <object>, ...} is <object> with the other keys merged on.
+inline constexpr const char* kBase = "$base";
+/// Written by the loader on each child it makes from a catalogue ("catalogues/levels.json
+/// entry 3"), so that messages about that child name the entry.
+inline constexpr const char* kOrigin = "$origin";
+
 // --- Object references --------------------------------------------------------------------
 /// "./Child/Grandchild" is relative to the prefab instance root; "." alone is that root.
 inline constexpr const char* kRelativeRoot = ".";

@@ -52,7 +52,7 @@ class PitchVoice;
 }  // namespace audio
 
 class MixerSoundService : public SoundService {
-public:
+  public:
     /// The volume of a UI sound played with no volume of its own.
     static constexpr float kDefaultUiVolume = 1.0f;
 
@@ -95,7 +95,7 @@ public:
     /// The gain applied to a playing UI sound or effect, by id (0 when it is not playing).
     float effectiveVolume(int id) const;
 
-private:
+  private:
     bool ready() const;
     void applyGains();
     void keepPaused();

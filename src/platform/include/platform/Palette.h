@@ -67,7 +67,7 @@ inline Color pressed(Color c) { return {c.r * 0.80f, c.g * 0.80f, c.b * 0.80f, c
 
 /// A control that cannot be pressed: its colour pulled towards the disabled grey.
 inline Color dimmed(Color c) {
-    const float k = 0.7f;
+    const float k = 0.85f;
     return {c.r + (kDisabled.r - c.r) * k, c.g + (kDisabled.g - c.g) * k,
             c.b + (kDisabled.b - c.b) * k, c.a};
 }

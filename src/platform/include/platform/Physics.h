@@ -16,6 +16,12 @@
 // object of the collider's rigid body when that is another object. Collision events go to
 // the objects of both bodies. Box2D is never changed inside its own callbacks: bodies and
 // fixtures are created, moved and destroyed between steps.
+//
+// A collider that leaves the world (disabled, destroyed, or its object deactivated) drops
+// its trigger overlaps silently: no exit follows, and events still due to it this step are
+// not delivered. Fields changed after a component is enabled take effect at the next step.
+// As in Box2D, two bodies of which neither is dynamic never touch: a static trigger does
+// not see a kinematic body.
 
 #include <cstdint>
 
@@ -34,6 +40,8 @@ enum class BodyType { Static, Kinematic, Dynamic };
 class RigidBody : public Component {
 public:
     BodyType bodyType = BodyType::Dynamic;
+    /// The body's whole mass; its solid colliders (not triggers) place the centre of mass
+    /// and the inertia. A body without any keeps this mass with a unit square's inertia.
     float mass = 1.0f;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;

@@ -1,0 +1,70 @@
+#include "Loading.h"
+
+#include "data/GameKeys.h"
+#include "data/SceneLoading.h"
+#include "platform/AdService.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "services/AudioController.h"
+
+namespace {
+void setActive(platform::GameObject* o, bool active) {
+    if (o != nullptr) {
+        o->setActive(active);
+    }
+}
+}  // namespace
+
+void Loading::awake() {
+    setActive(Splash_Screen, true);
+    setActive(GDPR_Screen, true);
+    setActive(Loading_Screen, true);
+}
+
+void Loading::start() {
+    engine().setTimeScale(1.0f);
+    startTask(GDPR_Permission_Screen());
+    if (AudioController::instance != nullptr) {
+        AudioController::instance->PlayBackgroundMusic();
+    }
+}
+
+platform::Task Loading::GDPR_Permission_Screen() {
+    co_await platform::seconds(3.0f);
+    setActive(Splash_Screen, false);
+    engine().setTimeScale(0.0f);
+    if (engine().prefs().getInt(GameKeys::FirstAdsRun, 0) != 0) {
+        if (!engine().ads().isInitialized()) {
+            engine().ads().initialize();
+        }
+        engine().setTimeScale(1.0f);
+        setActive(GDPR_Screen, false);
+        startTask(LoadScene(sceneToLoad));
+    } else {
+        engine().prefs().setInt(GameKeys::FirstAdsRun, 1);
+        setActive(GDPR_Screen, true);
+    }
+}
+
+void Loading::Accept() {
+    engine().ads().grantConsent();
+    if (!engine().ads().isInitialized()) {
+        engine().ads().initialize();
+    }
+    engine().setTimeScale(1.0f);
+    setActive(GDPR_Screen, false);
+    startTask(LoadScene(sceneToLoad));
+}
+
+void Loading::Privacy() { engine().app().openURL(engine().settings().privacyUrl); }
+
+platform::Task Loading::LoadScene(std::string sceneName) {
+    co_await platform::seconds(3.0f);
+    startTask(LoadAsynchronously(std::move(sceneName)));
+}
+
+platform::Task Loading::LoadAsynchronously(std::string sceneName) {
+    return loadSceneInBackground(engine(), std::move(sceneName));
+}

@@ -1,0 +1,466 @@
+#include "CatalogueExpansion.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "platform/ContentJson.h"
+#include "platform/ContentKeys.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kOpen = "${";
+constexpr std::string_view kEscapedOpen = "$${";
+constexpr std::string_view kEntryPrefix = "entry.";
+
+// The catalogue entry a template is being filled in from.
+struct EntryView {
+    std::size_t index;
+    const json& value;
+};
+
+ContentError error(const std::string& file, const std::string& place, const std::string& what) {
+    return ContentError(file + ": " + place + ": " + what);
+}
+
+// Where a child will stand, named the way the builder names objects that do not exist yet.
+std::string placeOf(const json& node, const std::string& parentPlace, std::size_t slot) {
+    if (node.is_object()) {
+        const auto name = node.find(keys::kName);
+        if (name != node.end() && name->is_string()) {
+            return parentPlace + "/" + name->get<std::string>();
+        }
+    }
+    return parentPlace + "/<" + keys::kChildren + "[" + std::to_string(slot) + "]>";
+}
+
+// "info" or "layout.spots.0": keys separated by dots, none of them empty.
+bool validKeyPath(std::string_view path) {
+    if (path.empty()) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = path.find('.', start);
+        const std::size_t end = dot == std::string_view::npos ? path.size() : dot;
+        if (end == start) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            return true;
+        }
+        start = dot + 1;
+    }
+}
+
+bool isListIndex(std::string_view step) {
+    return !step.empty() &&
+           std::all_of(step.begin(), step.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value at a valid key path inside an entry: object keys by name, list elements by
+// their index. Null when a step is missing.
+const json* lookup(const json& value, std::string_view path) {
+    const json* at = &value;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t dot = path.find('.', start);
+        const std::size_t end = dot == std::string_view::npos ? path.size() : dot;
+        const std::string step(path.substr(start, end - start));
+        if (at->is_object()) {
+            const auto it = at->find(step);
+            if (it == at->end()) {
+                return nullptr;
+            }
+            at = &*it;
+        } else if (at->is_array() && isListIndex(step) && step.size() < 10 &&
+                   std::stoul(step) < at->size()) {
+            at = &(*at)[std::stoul(step)];
+        } else {
+            return nullptr;
+        }
+        start = end + 1;
+    }
+    return at;
+}
+
+std::string kindOf(const json& value) {
+    switch (value.type()) {
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::null:
+            return "null";
+        default:
+            return "a " + std::string(value.type_name());
+    }
+}
+
+// The value a placeholder's name stands for in this entry.
+json placeholderValue(std::string_view name, const EntryView& entry) {
+    const auto index = static_cast<std::int64_t>(entry.index);
+    if (name == "index") {
+        return index;
+    }
+    if (name == "number") {
+        return index + 1;
+    }
+    if (name == "number2") {
+        std::string text = std::to_string(index + 1);
+        return text.size() < 2 ? "0" + text : text;
+    }
+    if (name == "entry") {
+        return entry.value;
+    }
+    if (name.starts_with(kEntryPrefix) && validKeyPath(name.substr(kEntryPrefix.size()))) {
+        const std::string_view path = name.substr(kEntryPrefix.size());
+        if (const json* value = lookup(entry.value, path)) {
+            return *value;
+        }
+        throw ContentError("'${" + std::string(name) + "}': the entry has no '" +
+                           std::string(path) + "'");
+    }
+    throw ContentError("unknown placeholder '${" + std::string(name) +
+                       "}' (known: ${index}, ${number}, ${number2}, ${entry}, ${entry.<key>})");
+}
+
+// Fills in one template string. With `keepType`, a string that is exactly one placeholder
+// becomes the value itself, of whatever JSON type; otherwise each placeholder is written
+// into the text, which only strings and numbers can be. "$${" writes a literal "${".
+json fillString(const std::string& text, const EntryView& entry, bool keepType) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, kEscapedOpen.size(), kEscapedOpen) == 0) {
+            out += kOpen;
+            i += kEscapedOpen.size();
+            continue;
+        }
+        if (text.compare(i, kOpen.size(), kOpen) != 0) {
+            out += text[i++];
+            continue;
+        }
+        const std::size_t close = text.find('}', i + kOpen.size());
+        if (close == std::string::npos) {
+            throw ContentError("unterminated placeholder in \"" + text + "\"");
+        }
+        const std::string_view name =
+            std::string_view(text).substr(i + kOpen.size(), close - i - kOpen.size());
+        json value = placeholderValue(name, entry);
+        if (keepType && i == 0 && close + 1 == text.size()) {
+            return value;
+        }
+        if (value.is_string()) {
+            out += value.get_ref<const std::string&>();
+        } else if (value.is_number()) {
+            out += value.dump();
+        } else {
+            throw ContentError("'${" + std::string(name) + "}' is " + kindOf(value) +
+                               ", which cannot stand inside a longer string (\"" + text + "\")");
+        }
+        i = close + 1;
+    }
+    return out;
+}
+
+// The template filled in from one entry: strings (and object keys) through fillString,
+// objects with "$base" merged onto their base. A nested "childrenFrom" is left as written:
+// its placeholders belong to its own catalogue's entries.
+json fill(const json& pattern, const EntryView& entry) {
+    if (pattern.is_string()) {
+        return fillString(pattern.get_ref<const std::string&>(), entry, true);
+    }
+    if (pattern.is_array()) {
+        json out = json::array();
+        for (const json& element : pattern) {
+            out.push_back(fill(element, entry));
+        }
+        return out;
+    }
+    if (!pattern.is_object()) {
+        return pattern;
+    }
+    json out = json::object();
+    for (auto it = pattern.begin(); it != pattern.end(); ++it) {
+        if (it.key() == keys::kChildrenFrom) {
+            out[it.key()] = it.value();
+        } else {
+            out[fillString(it.key(), entry, false).get<std::string>()] = fill(it.value(), entry);
+        }
+    }
+    const auto base = out.find(keys::kBase);
+    if (base == out.end()) {
+        return out;
+    }
+    if (!base->is_object()) {
+        throw ContentError(std::string(keys::kBase) + ": expected an object, got " + base->dump());
+    }
+    json merged = std::move(*base);
+    out.erase(keys::kBase);
+    merged.merge_patch(out);
+    return merged;
+}
+
+}  // namespace
+
+bool validContentName(const std::string& name) {
+    if (name.empty() || name.find('\\') != std::string::npos) {
+        return false;
+    }
+    const std::filesystem::path path(name);
+    if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
+        return false;
+    }
+    for (const auto& part : path) {
+        if (part == ".." || part == "." || part.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CatalogueExpansion::CatalogueExpansion(std::filesystem::path contentDirectory)
+    : content_(std::move(contentDirectory)) {}
+
+const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& name) {
+    if (!name.is_string() || !validContentName(name.get<std::string>())) {
+        throw ContentError("expected a catalogue name, got " + name.dump());
+    }
+    const std::string& key = name.get_ref<const std::string&>();
+    if (const auto it = catalogues_.find(key); it != catalogues_.end()) {
+        return it->second;
+    }
+    const std::string label =
+        std::string(keys::kCatalogueFolder) + "/" + key + keys::kContentExtension;
+    const std::filesystem::path path =
+        content_ / keys::kCatalogueFolder / (key + keys::kContentExtension);
+    if (!std::filesystem::is_regular_file(path)) {
+        throw ContentError("no catalogue '" + key + "' (" + label + ")");
+    }
+    json file = readContentJson(path, label);
+    try {
+        if (!file.is_object()) {
+            throw ContentError(std::string("expected {\"") + keys::kEntries + "\": [...]}, got " +
+                               kindOf(file));
+        }
+        checkContentKeys(file, {keys::kCatalogue, keys::kEntries});
+        if (const auto title = file.find(keys::kCatalogue);
+            title != file.end() && !title->is_string()) {
+            throw ContentError(std::string(keys::kCatalogue) + ": expected a string, got " +
+                               title->dump());
+        }
+        const auto entries = file.find(keys::kEntries);
+        if (entries == file.end() || !entries->is_array()) {
+            throw ContentError(std::string("a catalogue needs an '") + keys::kEntries + "' list");
+        }
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            if (!(*entries)[i].is_object()) {
+                throw ContentError("entry " + std::to_string(i) + ": expected an object, got " +
+                                   (*entries)[i].dump());
+            }
+        }
+    } catch (const ContentError& e) {
+        throw ContentError(label + ": " + e.what());
+    }
+    return catalogues_.emplace(key, Catalogue{label, std::move(file.at(keys::kEntries))})
+        .first->second;
+}
+
+json CatalogueExpansion::expand(const json& node, const std::string& file,
+                                const std::string& place) {
+    if (!node.is_object()) {
+        return node;
+    }
+    json out = node;
+    resolveFieldValues(out, file, place);
+
+    const auto spec = out.find(keys::kChildrenFrom);
+    const auto children = out.find(keys::kChildren);
+    if (children != out.end() && !children->is_array()) {
+        if (spec == out.end()) {
+            return out;  // the builder reports the bad list
+        }
+        throw error(file, place,
+                    std::string(keys::kChildren) + ": expected a list, got " + children->dump());
+    }
+    json list = children != out.end() ? std::move(*children) : json::array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i] = expand(list[i], file, placeOf(list[i], place, i));
+    }
+    if (spec != out.end()) {
+        addChildrenFrom(*spec, list, file, place);
+        out.erase(keys::kChildrenFrom);
+    }
+    if (!list.empty() || out.contains(keys::kChildren)) {
+        out[keys::kChildren] = std::move(list);
+    }
+    return out;
+}
+
+void CatalogueExpansion::resolveFieldValues(json& node, const std::string& file,
+                                            const std::string& place) {
+    // Component fields: "components": [{"type": ..., "fields": {...}}]. Anything malformed
+    // is left for the builder to report.
+    if (const auto components = node.find(keys::kComponents);
+        components != node.end() && components->is_array()) {
+        for (std::size_t i = 0; i < components->size(); ++i) {
+            json& component = (*components)[i];
+            if (!component.is_object()) {
+                continue;
+            }
+            const auto fields = component.find(keys::kFields);
+            if (fields == component.end() || !fields->is_object()) {
+                continue;
+            }
+            const auto type = component.find(keys::kType);
+            const std::string owner =
+                type != component.end() && type->is_string()
+                    ? type->get<std::string>()
+                    : std::string(keys::kComponents) + "[" + std::to_string(i) + "]";
+            for (auto field = fields->begin(); field != fields->end(); ++field) {
+                try {
+                    resolveReferences(field.value());
+                } catch (const ContentError& e) {
+                    throw error(file, place, owner + "." + field.key() + ": " + e.what());
+                }
+            }
+        }
+    }
+    // Overrides: "override": {"path": {"Type": {"field": value}}}.
+    const auto overrides = node.find(keys::kOverride);
+    if (overrides == node.end() || !overrides->is_object()) {
+        return;
+    }
+    for (auto byPath = overrides->begin(); byPath != overrides->end(); ++byPath) {
+        if (!byPath->is_object()) {
+            continue;
+        }
+        const std::string target = byPath.key().empty() ? place : place + "/" + byPath.key();
+        for (auto byType = byPath->begin(); byType != byPath->end(); ++byType) {
+            if (!byType->is_object()) {
+                continue;
+            }
+            for (auto field = byType->begin(); field != byType->end(); ++field) {
+                try {
+                    resolveReferences(field.value());
+                } catch (const ContentError& e) {
+                    throw error(file, target,
+                                std::string(keys::kOverride) + ": " + byType.key() + "." +
+                                    field.key() + ": " + e.what());
+                }
+            }
+        }
+    }
+}
+
+void CatalogueExpansion::resolveReferences(json& value) {
+    if (value.is_object()) {
+        if (value.contains(keys::kCatalogueReference)) {
+            value = catalogueList(value);
+            return;
+        }
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            resolveReferences(it.value());
+        }
+    } else if (value.is_array()) {
+        for (json& element : value) {
+            resolveReferences(element);
+        }
+    }
+}
+
+json CatalogueExpansion::catalogueList(const json& reference) {
+    checkContentKeys(reference, {keys::kCatalogueReference, keys::kCatalogueKey});
+    const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
+    const auto key = reference.find(keys::kCatalogueKey);
+    if (key == reference.end()) {
+        return source.entries;
+    }
+    if (!key->is_string() || !validKeyPath(key->get_ref<const std::string&>())) {
+        throw ContentError(std::string(keys::kCatalogueKey) +
+                           ": expected a key such as \"info\" or \"info.time\", got " +
+                           key->dump());
+    }
+    const std::string& path = key->get_ref<const std::string&>();
+    json list = json::array();
+    for (std::size_t i = 0; i < source.entries.size(); ++i) {
+        const json* value = lookup(source.entries[i], path);
+        if (value == nullptr) {
+            throw ContentError(source.label + ": entry " + std::to_string(i) +
+                               ": the entry has no '" + path + "'");
+        }
+        list.push_back(*value);
+    }
+    return list;
+}
+
+void CatalogueExpansion::addChildrenFrom(const json& spec, json& list, const std::string& file,
+                                         const std::string& place) {
+    const std::string label = keys::kChildrenFrom;
+    const Catalogue* source = nullptr;
+    std::string name;
+    try {
+        if (!spec.is_object()) {
+            throw ContentError(std::string("expected {\"") + keys::kCatalogue + "\": ..., \"" +
+                               keys::kTemplate + "\": {...}}, got " + spec.dump());
+        }
+        checkContentKeys(spec, {keys::kCatalogue, keys::kTemplate});
+        const auto catalogueName = spec.find(keys::kCatalogue);
+        if (catalogueName == spec.end()) {
+            throw ContentError(std::string("needs a '") + keys::kCatalogue + "' name");
+        }
+        if (!spec.contains(keys::kTemplate)) {
+            throw ContentError(std::string("needs a '") + keys::kTemplate + "'");
+        }
+        source = &catalogue(*catalogueName);
+        name = catalogueName->get<std::string>();
+        // A catalogue whose entries make children from itself would never end.
+        if (const auto it = std::find(expanding_.begin(), expanding_.end(), name);
+            it != expanding_.end()) {
+            std::string chain;
+            for (auto step = it; step != expanding_.end(); ++step) {
+                chain += *step + " -> ";
+            }
+            throw ContentError("catalogue cycle: " + chain + name);
+        }
+    } catch (const ContentError& e) {
+        throw error(file, place, label + ": " + e.what());
+    }
+
+    const json& pattern = spec.at(keys::kTemplate);
+    expanding_.push_back(name);
+    try {
+        for (std::size_t i = 0; i < source->entries.size(); ++i) {
+            json child;
+            try {
+                child = fill(pattern, EntryView{i, source->entries[i]});
+                if (!child.is_object()) {
+                    throw ContentError("the template made " + child.dump() +
+                                       ", expected an object definition");
+                }
+            } catch (const ContentError& e) {
+                throw error(file, place,
+                            label + ": " + source->label + ": entry " + std::to_string(i) + ": " +
+                                e.what());
+            }
+            const std::string origin = source->label + " entry " + std::to_string(i);
+            child[keys::kOrigin] = origin;
+            const std::size_t slot = list.size();
+            const std::string childPlace = placeOf(child, place, slot);
+            list.push_back(expand(child, file + " (" + origin + ")", childPlace));
+        }
+    } catch (...) {
+        expanding_.pop_back();
+        throw;
+    }
+    expanding_.pop_back();
+}
+
+}  // namespace platform

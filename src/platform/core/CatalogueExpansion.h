@@ -1,0 +1,87 @@
+#pragma once
+// Catalogue expansion: the scene loader's JSON-to-JSON pass that builds objects and field
+// values from content catalogues, before any object is built.
+//
+// A catalogue is catalogues/<name>.json in the content folder:
+//
+//   {"catalogue": "levels", "entries": [{"title": "First Gear", "layout": {...}}, ...]}
+//
+// and is the one place a list of content is written (the levels, the cars). Scene and
+// prefab files take from it in two ways:
+//
+//   * A field value {"$catalogue": "levels", "$key": "info"} becomes the JSON list
+//     [entry0.info, entry1.info, ...] (the whole entries without "$key"), which the
+//     field's codec then reads as usual.
+//   * An object's "childrenFrom": {"catalogue": "levels", "template": <object>} adds one
+//     child per entry, in catalogue order, after the object's own "children". Each child
+//     is the template with its placeholders filled in from the entry: ${index},
+//     ${number}, ${number2}, ${entry}, ${entry.some.path}. A template string that is
+//     exactly one placeholder takes the value's own JSON type, so "${entry.layout}"
+//     splices a whole object definition. An object of the template holding
+//     "$base": <object> is that object with the template object's other keys merged on
+//     top (a JSON merge patch: objects merge key by key, other values replace, null
+//     removes a key).
+//
+// Every scene and prefab file of a load goes through one CatalogueExpansion, so each
+// catalogue is read once per load however many objects use it. docs/content-format.md
+// is the reference for authors.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/TypeRegistry.h"
+
+namespace platform {
+
+/// True for the name of a content file below a content folder: "Car", "Props/Cone".
+/// False for empty names, absolute paths, backslashes and "." or ".." steps, so a name
+/// written in content never reaches outside its folder. Prefab and catalogue names
+/// follow this rule.
+bool validContentName(const std::string& name);
+
+class CatalogueExpansion {
+  public:
+    /// Catalogues are read from `contentDirectory`/catalogues.
+    explicit CatalogueExpansion(std::filesystem::path contentDirectory);
+
+    /// Returns `node` (an object definition: a plain object or a prefab instance, as in a
+    /// scene's "objects" list or a prefab file) with every catalogue reference replaced by
+    /// its list and every "childrenFrom" replaced by the children it makes. `file` names
+    /// the file the node is written in and `place` where the node stands in the scene
+    /// ("/Levels", "/<objects[2]>"), for messages. A node that is not a JSON object is
+    /// returned unchanged: the builder reports it.
+    ///
+    /// Children made from a catalogue carry a "$origin" key ("catalogues/levels.json
+    /// entry 3") so that later messages about them name the entry they came from.
+    ///
+    /// Throws ContentError "file: place: what", where `what` names the catalogue file and
+    /// the entry index when the problem lies with one.
+    json expand(const json& node, const std::string& file, const std::string& place);
+
+  private:
+    struct Catalogue {
+        std::string label;  // "catalogues/levels.json"
+        json entries;       // a list of JSON objects
+    };
+
+    /// The catalogue of that name, read on first use. Throws ContentError without the
+    /// file/place prefix.
+    const Catalogue& catalogue(const json& name);
+
+    /// Replaces the catalogue references in the node's component fields and overrides.
+    void resolveFieldValues(json& node, const std::string& file, const std::string& place);
+    /// Replaces every {"$catalogue": ...} inside a field value, at any depth.
+    void resolveReferences(json& value);
+    json catalogueList(const json& reference);
+    /// Appends to `list` the children "childrenFrom" `spec` makes, each expanded in turn.
+    void addChildrenFrom(const json& spec, json& list, const std::string& file,
+                         const std::string& place);
+
+    std::filesystem::path content_;
+    std::map<std::string, Catalogue> catalogues_;  // by name, for this load
+    std::vector<std::string> expanding_;           // catalogues making children, outermost first
+};
+
+}  // namespace platform

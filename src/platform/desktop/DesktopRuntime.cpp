@@ -1,0 +1,321 @@
+#include "platform/DesktopRuntime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "FrameRenderer.h"
+#include "InputRouter.h"
+#include "OutputGainSound.h"
+#include "PoseInterpolator.h"
+#include "platform/DataDirectory.h"
+#include "platform/DesktopApplication.h"
+#include "platform/DesktopTypes.h"
+#include "platform/Log.h"
+#include "platform/MixerSoundService.h"
+#include "platform/SimulatedAdService.h"
+#include "platform/SqlitePrefs.h"
+#include "platform/TypeRegistry.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kAssetsFile = "assets.json";
+
+void loadAssets(Engine& engine, const std::filesystem::path& contentDir) {
+    std::ifstream in(contentDir / kAssetsFile, std::ios::binary);
+    if (!in) {
+        log::warning(std::string(kAssetsFile) + " is missing from the content folder; no assets");
+        return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        engine.assets().loadFromJson(text.str(), kAssetsFile);
+    } catch (const ContentError& e) {
+        log::error(e.what());
+    }
+}
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+double seconds(Uint64 ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Frame cost without the wait for the display, summed over a stretch of frames.
+class FrameTimer {
+public:
+    explicit FrameTimer(bool on) : on_(on) {}
+    void add(double cost) {
+        if (!on_) {
+            return;
+        }
+        sum_ += cost;
+        worst_ = std::max(worst_, cost);
+        if (++frames_ == kFrames) {
+            log::info("frame time over " + std::to_string(kFrames) + " frames: mean " +
+                      std::to_string(sum_ / kFrames * 1000.0) + " ms, worst " +
+                      std::to_string(worst_ * 1000.0) + " ms");
+            frames_ = 0;
+            sum_ = worst_ = 0.0;
+        }
+    }
+
+private:
+    static constexpr int kFrames = 300;
+    bool on_;
+    int frames_ = 0;
+    double sum_ = 0.0;
+    double worst_ = 0.0;
+};
+
+}  // namespace
+
+// --- SDL --------------------------------------------------------------------------------
+
+DesktopRuntime::Sdl::Sdl() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Presses come from touch events themselves; made-up mouse events would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        log::error(std::string("SDL could not start: ") + SDL_GetError());
+        return;
+    }
+    ok = true;
+    // Accelerometers are optional: a machine without the subsystem simply has none.
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) {
+        log::info(std::string("no sensors: ") + SDL_GetError());
+    }
+}
+
+DesktopRuntime::Sdl::~Sdl() { SDL_Quit(); }
+
+// --- Construction -----------------------------------------------------------------------
+
+DesktopRuntime::DesktopRuntime(DesktopOptions options) : options_(std::move(options)) {
+    settings_ = loadAppSettings(options_.contentDirectory);
+    if (const char* timer = std::getenv("KERBSIDE_FRAME_TIMER"); timer != nullptr && *timer == '1') {
+        options_.frameTimer = true;
+    }
+    installInputState(&input_);
+    prefs_ = std::make_unique<SqlitePrefs>(options_.dataDirectory ? *options_.dataDirectory
+                                                                  : defaultDataDirectory());
+    sound_ = std::make_unique<MixerSoundService>(options_.contentDirectory);
+    gain_ = std::make_unique<desktop::OutputGainSound>(*sound_);
+    ads_ = std::make_unique<SimulatedAdService>(*prefs_, settings_.ads);
+    app_ = std::make_unique<DesktopApplication>(settings_.applicationId);
+    app_->setVolumeSink([this](float gain) { gain_->setOutputGain(gain); });
+
+    Services services;
+    services.prefs = prefs_.get();
+    services.sound = gain_.get();
+    services.ads = ads_.get();
+    services.app = app_.get();
+    services.seed = options_.seed ? *options_.seed : freshSeed();
+    engine_ = std::make_unique<Engine>(services);
+    engine_->setContentDirectory(options_.contentDirectory);
+    registerDesktopTypes(engine_->types());
+    loadAssets(*engine_, options_.contentDirectory);
+}
+
+// The engine goes first: its objects' onDestroy may still call the services.
+DesktopRuntime::~DesktopRuntime() {
+    engine_.reset();
+    installInputState(nullptr);
+}
+
+// --- The loop ---------------------------------------------------------------------------
+
+struct DesktopRuntime::Loop {
+    struct WindowDeleter {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    };
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<desktop::FrameRenderer> frame;
+    std::unique_ptr<desktop::InputRouter> router;
+    desktop::PoseInterpolator poses;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    bool fullscreen = false;
+    bool minimised = false;
+    bool focused = true;
+
+    void measure() {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        SDL_GetRendererOutputSize(renderer.get(), &pixelWidth, &pixelHeight);
+        router->setWindow(pixelWidth, pixelHeight,
+                          w > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(w) : 1.0f);
+    }
+
+    void setFullscreen(bool on) {
+        if (SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log::warning(std::string("could not switch fullscreen: ") + SDL_GetError());
+            return;
+        }
+        fullscreen = on;
+    }
+
+    void draw(const Engine& engine, SimulatedAdService& ads) {
+        measure();
+        desktop::FrameInput input;
+        input.width = pixelWidth;
+        input.height = pixelHeight;
+        input.poses = &poses;
+        input.ui = router->uiInteraction(ui::layoutUi(engine, pixelWidth, pixelHeight), &ads);
+        input.ads = router->adPointer(&ads);
+        frame->render(engine, input);
+    }
+};
+
+int DesktopRuntime::run() {
+    if (!sdl_.ok) {
+        return 1;
+    }
+    Loop loop;
+    const bool fullscreen = options_.fullscreen.value_or(settings_.fullscreen);
+    loop.window.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!loop.window) {
+        log::error(std::string("the window could not be opened: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(loop.window.get(), 480, 320);
+    loop.renderer.reset(SDL_CreateRenderer(loop.window.get(), -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!loop.renderer) {
+        log::warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                     "); drawing in software");
+        loop.renderer.reset(SDL_CreateRenderer(loop.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!loop.renderer) {
+        log::error(std::string("no renderer could be made: ") + SDL_GetError());
+        return 1;
+    }
+    loop.frame = std::make_unique<desktop::FrameRenderer>(loop.renderer.get());
+    loop.router = std::make_unique<desktop::InputRouter>(input_);
+    loop.router->openSensors();
+    if (fullscreen) {
+        loop.setFullscreen(true);
+    }
+    loop.measure();
+
+    const std::string first =
+        options_.startScene.empty() ? engine_->scenes().firstScene() : options_.startScene;
+    if (first.empty() || !engine_->loadSceneNow(first)) {
+        log::error(first.empty() ? std::string("no scene is registered to start in")
+                                 : "the first scene '" + first + "' could not be loaded");
+        return 1;
+    }
+
+    // A display that does not wait for vsync would spin; pace frames at its rate instead.
+    SDL_DisplayMode mode;
+    const int refresh =
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(loop.window.get()), &mode) == 0 &&
+                mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
+    const double period = 1.0 / refresh;
+    FrameTimer timer(options_.frameTimer);
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool suspended = false;
+
+    while (!app_->quitRequested()) {
+        SDL_Event e;
+        bool quit = false;
+        bool exposed = false;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_QUIT) {
+                quit = true;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        loop.minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        loop.minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        loop.focused = false;
+                        loop.router->releaseAll();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        loop.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed = true;
+                        break;
+                    default:
+                        break;
+                }
+                loop.router->handle(e, *engine_);
+            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                if (e.key.repeat == 0) {
+                    loop.setFullscreen(!loop.fullscreen);
+                }
+            } else if (!suspended) {
+                loop.router->handle(e, *engine_);
+            }
+        }
+        if (quit) {
+            break;
+        }
+
+        const bool away = loop.minimised || !loop.focused;
+        if (away != suspended) {
+            suspended = away;
+            sound_->pause(suspended);
+            if (!suspended) {
+                last = SDL_GetPerformanceCounter();  // the time away is not played
+            }
+        }
+        if (suspended) {
+            if (exposed && !loop.minimised) {
+                loop.draw(*engine_, *ads_);
+                SDL_RenderPresent(loop.renderer.get());
+            }
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double dt = seconds(start - last);
+        last = start;
+        ads_->update();
+        engine_->runFrame(static_cast<float>(dt));
+        sound_->update();
+        loop.poses.afterFrame(*engine_);
+        if (app_->quitRequested()) {
+            break;
+        }
+        loop.draw(*engine_, *ads_);
+        timer.add(seconds(SDL_GetPerformanceCounter() - start));
+        SDL_RenderPresent(loop.renderer.get());
+
+        const double spent = seconds(SDL_GetPerformanceCounter() - start);
+        if (spent < period - 0.002) {
+            SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+        }
+    }
+    return 0;
+}
+
+}  // namespace platform

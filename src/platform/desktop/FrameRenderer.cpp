@@ -1,0 +1,44 @@
+#include "FrameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/SimulatedAdService.h"
+#include "platform/UiLayout.h"
+
+namespace platform::desktop {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      batch_(renderer),
+      patterns_(renderer),
+      text_(renderer),
+      world_(patterns_),
+      ui_(text_) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
+    const CameraView view = cameraView(engine, input.width, input.height);
+    SDL_SetRenderDrawColor(renderer_, channel(view.clearColor.r), channel(view.clearColor.g),
+                           channel(view.clearColor.b), 255);
+    SDL_RenderClear(renderer_);
+
+    world_.draw(batch_, engine, view, input.poses);
+    const auto nodes = ui::layoutUi(engine, input.width, input.height);
+    ui_.draw(batch_, nodes, ui::canvasScale(input.width, input.height), input.width,
+             input.height, input.ui);
+    if (const auto* ads = dynamic_cast<const SimulatedAdService*>(&engine.ads())) {
+        drawAds(batch_, text_, *ads, input.width, input.height, input.ads);
+    }
+    batch_.flush();
+    text_.endFrame();
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,51 @@
+#pragma once
+// Draws one whole frame of the engine into an SDL renderer: the camera's clear colour,
+// the world, the UI, and, when the engine's ad service is the simulated one, its banners
+// and overlays on top. Needs nothing from the desktop runtime, so the off-screen
+// screenshot (any engine, recording services included) draws exactly what a window shows.
+
+#include <SDL.h>
+
+#include "AdOverlayRenderer.h"
+#include "GpuBatch.h"
+#include "PatternCache.h"
+#include "PoseInterpolator.h"
+#include "TextRenderer.h"
+#include "UiRenderer.h"
+#include "WorldRenderer.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::desktop {
+
+struct FrameInput {
+    int width = 1280;
+    int height = 720;
+    const PoseInterpolator* poses = nullptr;
+    UiInteraction ui;
+    AdPointer ads;
+};
+
+class FrameRenderer {
+public:
+    explicit FrameRenderer(SDL_Renderer* renderer);
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    /// Draws the frame (does not present it).
+    void render(const Engine& engine, const FrameInput& input);
+
+    TextRenderer& text() { return text_; }
+
+private:
+    SDL_Renderer* renderer_;
+    GpuBatch batch_;
+    PatternCache patterns_;
+    TextRenderer text_;
+    WorldRenderer world_;
+    UiRenderer ui_;
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,336 @@
+#include "InputRouter.h"
+
+#include <algorithm>
+
+#include "AdOverlayLayout.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SimulatedAdService.h"
+#include "platform/Ui.h"
+
+namespace platform::desktop {
+namespace {
+
+float axis(Sint16 value) { return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f); }
+
+GameObject* objectOf(const ui::ControlRef& ref) {
+    if (ref.button != nullptr) {
+        return &ref.button->gameObject();
+    }
+    if (ref.toggle != nullptr) {
+        return &ref.toggle->gameObject();
+    }
+    return nullptr;
+}
+
+SimulatedAdService* simulatedAds(Engine& engine) {
+    return dynamic_cast<SimulatedAdService*>(&engine.ads());
+}
+
+}  // namespace
+
+InputRouter::InputRouter(InputState& state) : state_(state) {}
+
+InputRouter::~InputRouter() {
+    for (auto& [id, controller] : controllers_) {
+        SDL_GameControllerClose(controller);
+    }
+    for (SDL_Sensor* sensor : sensors_) {
+        SDL_SensorClose(sensor);
+    }
+}
+
+void InputRouter::setWindow(int pixelWidth, int pixelHeight, float pixelsPerPoint) {
+    width_ = pixelWidth;
+    height_ = pixelHeight;
+    pixelsPerPoint_ = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
+}
+
+void InputRouter::openSensors() {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+            if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
+                sensors_.push_back(sensor);
+                state_.hasAccelerometer = true;
+            }
+        }
+    }
+}
+
+std::vector<ui::UiNode> InputRouter::layout(const Engine& engine) const {
+    return ui::layoutUi(engine, width_, height_);
+}
+
+void InputRouter::releaseAll() {
+    state_.releaseAll();
+    pointerDown_ = false;
+    fingerDown_ = false;
+    armed_ = {};
+    armedObject_ = 0;
+    adArmed_ = AdTarget::None;
+}
+
+InputRouter::AdTarget InputRouter::adTargetAt(float x, float y,
+                                              const SimulatedAdService* ads) const {
+    if (ads == nullptr) {
+        return AdTarget::None;
+    }
+    if (const auto* overlay = ads->overlay()) {
+        const AdOverlayLayout l = adOverlayLayout(width_, height_);
+        if (overlay->kind == SimulatedAdService::OverlayKind::Interstitial &&
+            l.close.contains(x, y)) {
+            return AdTarget::Close;
+        }
+        if (overlay->kind == SimulatedAdService::OverlayKind::Rewarded && l.skip.contains(x, y)) {
+            return AdTarget::Skip;
+        }
+        return AdTarget::Swallowed;
+    }
+    for (const auto& banner : ads->banners()) {
+        if (bannerRect(banner.position, banner.size, width_, height_).contains(x, y)) {
+            return AdTarget::Swallowed;
+        }
+    }
+    return AdTarget::None;
+}
+
+void InputRouter::pointerDown(float x, float y, Engine& engine) {
+    pointerDown_ = true;
+    state_.mousePosition = {x, y};
+    armed_ = {};
+    armedObject_ = 0;
+    adArmed_ = adTargetAt(x, y, simulatedAds(engine));
+    if (adArmed_ != AdTarget::None) {
+        return;
+    }
+    const auto nodes = layout(engine);
+    armed_ = ui::controlAt(nodes, x, y);
+    if (GameObject* o = objectOf(armed_)) {
+        armedObject_ = o->id();
+    }
+}
+
+void InputRouter::pointerUp(float x, float y, Engine& engine) {
+    pointerDown_ = false;
+    state_.mousePosition = {x, y};
+    SimulatedAdService* ads = simulatedAds(engine);
+    const AdTarget adArmed = adArmed_;
+    adArmed_ = AdTarget::None;
+    if (adArmed != AdTarget::None) {
+        if (adArmed == adTargetAt(x, y, ads)) {
+            if (adArmed == AdTarget::Close) {
+                ads->closeOverlay();
+            } else if (adArmed == AdTarget::Skip) {
+                ads->skipRewarded();
+            }
+        }
+        return;
+    }
+    const ui::ControlRef armed = armed_;
+    const std::uint64_t armedObject = armedObject_;
+    armed_ = {};
+    armedObject_ = 0;
+    if (armed.empty() || adTargetAt(x, y, ads) != AdTarget::None) {
+        return;
+    }
+    // The control under the pointer now comes from a fresh layout, so it is alive even if
+    // the scene changed while the pointer was down.
+    const auto nodes = layout(engine);
+    const ui::ControlRef under = ui::controlAt(nodes, x, y);
+    const GameObject* object = objectOf(under);
+    if (under == armed && object != nullptr && object->id() == armedObject) {
+        under.activate();
+    }
+}
+
+void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
+    if (name == nullptr || *name == '\0') {
+        return;
+    }
+    if (SimulatedAdService* ads = simulatedAds(engine); ads != nullptr && ads->overlay()) {
+        const std::string n = name;
+        const bool back = pad ? (n == "b" || n == "back") : (n == "Escape" || n == "AC Back");
+        if (back) {
+            if (ads->overlay()->kind == SimulatedAdService::OverlayKind::Interstitial) {
+                ads->closeOverlay();
+            } else {
+                ads->skipRewarded();
+            }
+        }
+        return;
+    }
+    const auto nodes = layout(engine);
+    const ui::ControlRef target =
+        pad ? ui::controlForPadButton(nodes, name) : ui::controlForKey(nodes, name);
+    target.activate();
+}
+
+void InputRouter::handle(const SDL_Event& e, Engine& engine) {
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            const char* name = SDL_GetKeyName(e.key.keysym.sym);
+            state_.keys.insert(name);
+            if (e.key.repeat == 0) {
+                shortcut(false, name, engine);
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            state_.keys.erase(std::string(SDL_GetKeyName(e.key.keysym.sym)));
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                mouseInside_ = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_ENTER) {
+                mouseInside_ = true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                mouseInside_ = true;
+                state_.mousePosition = {static_cast<float>(e.motion.x) * pixelsPerPoint_,
+                                        static_cast<float>(e.motion.y) * pixelsPerPoint_};
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const float x = static_cast<float>(e.button.x) * pixelsPerPoint_;
+            const float y = static_cast<float>(e.button.y) * pixelsPerPoint_;
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                state_.mouseRight = down;
+            } else if (e.button.button == SDL_BUTTON_LEFT) {
+                state_.mouseLeft = down;
+                if (down) {
+                    pointerDown(x, y, engine);
+                } else if (pointerDown_) {
+                    pointerUp(x, y, engine);
+                }
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+            if (!fingerDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                pointerDown(e.tfinger.x * static_cast<float>(width_),
+                            e.tfinger.y * static_cast<float>(height_), engine);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                state_.mousePosition = {e.tfinger.x * static_cast<float>(width_),
+                                        e.tfinger.y * static_cast<float>(height_)};
+            }
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                fingerDown_ = false;
+                pointerUp(e.tfinger.x * static_cast<float>(width_),
+                          e.tfinger.y * static_cast<float>(height_), engine);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                if (!controllers_.emplace(id, c).second) {
+                    SDL_GameControllerClose(c);  // already open (added twice at start-up)
+                }
+            }
+            state_.controllerConnected = !controllers_.empty();
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+            }
+            state_.controllerConnected = !controllers_.empty();
+            if (controllers_.empty()) {
+                state_.padButtons.clear();
+                state_.leftStick = state_.rightStick = {};
+                state_.leftTrigger = state_.rightTrigger = 0.0f;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            if (name == nullptr) {
+                break;
+            }
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                state_.padButtons.insert(name);
+                shortcut(true, name, engine);
+            } else {
+                state_.padButtons.erase(std::string(name));
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = axis(e.caxis.value);
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    state_.leftStick.x = v;
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    state_.leftStick.y = -v;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    state_.rightStick.x = v;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    state_.rightStick.y = -v;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    state_.leftTrigger = std::max(0.0f, v);
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    state_.rightTrigger = std::max(0.0f, v);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case SDL_SENSORUPDATE:
+            state_.acceleration = {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]};
+            break;
+        default:
+            break;
+    }
+}
+
+UiInteraction InputRouter::uiInteraction(const std::vector<ui::UiNode>& nodes,
+                                         const SimulatedAdService* ads) const {
+    UiInteraction out;
+    const float x = state_.mousePosition.x;
+    const float y = state_.mousePosition.y;
+    // Touch screens have no hover: only a finger that is down points at something.
+    const bool pointing = !fingerDown_ ? mouseInside_ : true;
+    if (!pointing || adTargetAt(x, y, ads) != AdTarget::None) {
+        return out;
+    }
+    out.hovered = ui::controlAt(nodes, x, y);
+    // The hovered control comes from the live layout, so comparing with it never touches
+    // an armed control that has gone away.
+    const GameObject* hoveredObject = objectOf(out.hovered);
+    if (!armed_.empty() && out.hovered == armed_ && hoveredObject != nullptr &&
+        hoveredObject->id() == armedObject_) {
+        out.pressed = armed_;
+    }
+    return out;
+}
+
+AdPointer InputRouter::adPointer(const SimulatedAdService* ads) const {
+    AdPointer out;
+    const AdTarget over = adTargetAt(state_.mousePosition.x, state_.mousePosition.y, ads);
+    out.overClose = over == AdTarget::Close;
+    out.overSkip = over == AdTarget::Skip;
+    out.holdingSkip = pointerDown_ && adArmed_ == AdTarget::Skip;
+    return out;
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,86 @@
+#pragma once
+// SDL input to the game: fills the InputState and routes presses and shortcuts.
+//
+// Order of precedence for every press and key: an open test-ad overlay of the simulated ad
+// service first (it takes all input: its close or skip control, Escape, or the
+// controller's "b"; everything else is swallowed), then banner strips (a press on one is
+// swallowed), then the game UI (UiLayout.h).
+//
+// Presses work like a touch screen: a control is armed when the pointer goes down on it
+// and clicks when the pointer comes up over the same control; sliding off before letting
+// go cancels. The mouse's left button and the first finger on a touch screen are the
+// pointer; SDL's mouse events made up from touches are ignored, so a tap counts once. A
+// key or controller button clicks the control that names it (UiLayout's shortcut rule)
+// when it goes down, never on auto-repeat.
+//
+// Game controllers are opened when connected and closed when removed; accelerometers are
+// opened at start. Losing focus releases everything held and cancels an armed press.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "AdOverlayRenderer.h"
+#include "UiRenderer.h"
+#include "platform/InputState.h"
+#include "platform/UiLayout.h"
+
+namespace platform {
+class Engine;
+class SimulatedAdService;
+}  // namespace platform
+
+namespace platform::desktop {
+
+class InputRouter {
+public:
+    explicit InputRouter(InputState& state);
+    ~InputRouter();
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    /// The drawable size in pixels, and pixels per window coordinate (high-DPI displays).
+    void setWindow(int pixelWidth, int pixelHeight, float pixelsPerPoint);
+
+    /// Handles one event against the engine's current UI.
+    void handle(const SDL_Event& event, Engine& engine);
+
+    /// Releases everything held and disarms the pointer (focus lost).
+    void releaseAll();
+
+    /// Opens the accelerometers SDL reports (called once the sensor subsystem is up).
+    void openSensors();
+
+    /// The controls' looks for this frame: the one under the pointer and the armed one.
+    UiInteraction uiInteraction(const std::vector<ui::UiNode>& nodes,
+                                const SimulatedAdService* ads) const;
+    /// The test-ad controls' looks for this frame.
+    AdPointer adPointer(const SimulatedAdService* ads) const;
+
+private:
+    enum class AdTarget { None, Close, Skip, Swallowed };
+
+    void pointerDown(float x, float y, Engine& engine);
+    void pointerUp(float x, float y, Engine& engine);
+    void shortcut(bool pad, const char* name, Engine& engine);
+    AdTarget adTargetAt(float x, float y, const SimulatedAdService* ads) const;
+    std::vector<ui::UiNode> layout(const Engine& engine) const;
+
+    InputState& state_;
+    int width_ = 1280;
+    int height_ = 720;
+    float pixelsPerPoint_ = 1.0f;
+    bool pointerDown_ = false;
+    ui::ControlRef armed_;
+    std::uint64_t armedObject_ = 0;
+    AdTarget adArmed_ = AdTarget::None;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    bool mouseInside_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    std::vector<SDL_Sensor*> sensors_;
+};
+
+}  // namespace platform::desktop

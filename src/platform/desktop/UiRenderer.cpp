@@ -1,0 +1,212 @@
+#include "UiRenderer.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "Clip.h"
+#include "Icons.h"
+#include "Looks.h"
+#include "Painter.h"
+#include "Widgets.h"
+#include "platform/Assets.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Palette.h"
+#include "platform/Ui.h"
+
+namespace platform::desktop {
+namespace {
+
+using palette::multiply;
+
+float radiusOf(const ui::UiNode& node, float scale) {
+    return node.rect != nullptr ? node.rect->cornerRadius * scale : 0.0f;
+}
+
+bool coversWindow(const ui::PixelRect& r, int w, int h) {
+    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= static_cast<float>(w) - 0.5f &&
+           r.y + r.height >= static_cast<float>(h) - 0.5f;
+}
+
+// Whether the button's own object or one of its descendants shows a Text.
+bool hasOwnText(const std::vector<ui::UiNode>& nodes, std::size_t index) {
+    for (std::size_t i = index; i < nodes[index].subtreeEnd; ++i) {
+        if (nodes[i].text != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void warnUnknownIcon(const std::string& icon) {
+    static std::set<std::string> reported;
+    if (reported.insert(icon).second) {
+        log::warning("no icon is called '" + icon + "'; the picture is drawn as a plain shape");
+    }
+}
+
+void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint) {
+    const Image& image = *node.image;
+    const Sprite* sprite = image.sprite;
+    const Color colour =
+        multiply(multiply(sprite != nullptr ? sprite->color : Color{1, 1, 1, 1}, image.color), tint);
+    if (colour.a <= 0.0f || image.fill() <= 0.0f) {
+        return;
+    }
+    const ui::PixelRect& r = node.bounds;
+    Mesh mesh;
+    Painter painter(mesh);
+    bool drawn = false;
+    if (sprite != nullptr && !sprite->icon.empty()) {
+        const ui::PixelRect sq = fitSquare(r);
+        drawn = drawIcon(painter, sprite->icon,
+                         Affine2{sq.width, 0, 0, -sq.height, sq.centerX(), sq.centerY()}, colour);
+        if (!drawn) {
+            warnUnknownIcon(sprite->icon);
+        }
+    }
+    if (!drawn) {
+        const float radius = radiusOf(node, scale);
+        painter.fillConvex(roundedRectOutline(r.x, r.y, r.width, r.height, radius,
+                                              std::max(2, circleSegments(radius) / 4)),
+                           colour);
+    }
+    if (image.fill() < 1.0f) {
+        mesh = image.fillMethod == Image::FillMethod::Horizontal
+                   ? clipRight(mesh, r.x + r.width * image.fill())
+                   : clipPie(mesh, {r.centerX(), r.centerY()}, image.fill());
+    }
+    batch.draw(mesh);
+}
+
+void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNode>& nodes,
+                std::size_t index, float scale, Color tint, const UiInteraction& interaction) {
+    const ui::UiNode& node = nodes[index];
+    const Button& button = *node.button;
+    const ui::ControlRef self{node.button, nullptr};
+    const bool enabled = button.interactable;
+    const bool pressed = enabled && interaction.pressed == self;
+    Color face = multiply(button.color, tint);
+    if (!enabled) {
+        face = palette::dimmed(face);
+    } else if (pressed) {
+        face = palette::pressed(face);
+    } else if (interaction.hovered == self) {
+        face = palette::hovered(face);
+    }
+    const ui::PixelRect& r = node.bounds;
+    const float radius = node.rect != nullptr && node.rect->cornerRadius > 0.0f
+                             ? node.rect->cornerRadius * scale
+                             : std::min(palette::kButtonRadius * scale, r.height * 0.5f);
+    const ui::PixelRect faceRect = drawButtonFace(batch, r, radius, face, scale, pressed, enabled);
+    if (!button.label.empty() && !hasOwnText(nodes, index)) {
+        const float inset = 14.0f * scale;
+        TextStyle style;
+        style.bold = true;
+        style.pixelSize = std::min(palette::kBodySize * scale, faceRect.height * 0.5f);
+        style.color = multiply(enabled ? palette::kTextPrimary : palette::kTextSecondary, tint);
+        text.draw(batch, button.label,
+                  {faceRect.x + inset, faceRect.y, faceRect.width - 2 * inset, faceRect.height},
+                  style);
+    }
+}
+
+void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, float scale,
+                Color tint, const UiInteraction& interaction) {
+    const Toggle& toggle = *node.toggle;
+    const ui::ControlRef self{nullptr, node.toggle};
+    const bool enabled = toggle.interactable;
+    const bool on = toggle.isOn();
+    const ui::PixelRect& r = node.bounds;
+    const float radius = node.rect != nullptr && node.rect->cornerRadius > 0.0f
+                             ? node.rect->cornerRadius * scale
+                             : std::min(14.0f * scale, r.height * 0.5f);
+
+    Color card = multiply(palette::kSurfaceRaised, tint);
+    if (enabled && interaction.hovered == self) {
+        card = palette::hovered(card);
+    }
+    if (!enabled) {
+        card = palette::dimmed(card);
+    }
+    dropShadow(batch, r, radius, scale, 0.5f * tint.a);
+    fillRoundedRect(batch, r, radius, card);
+    Color accent = multiply(palette::kGo, tint);
+    if (!enabled) {
+        accent = palette::dimmed(accent);
+    }
+    if (on) {
+        strokeRoundedRect(batch, r, radius, 2.5f * scale, accent);
+    }
+
+    const float side = std::min(r.height * 0.6f, 36.0f * scale);
+    const float inset = std::min(16.0f * scale, (r.height - side) * 0.5f + 4.0f * scale);
+    const ui::PixelRect box{r.x + inset, r.centerY() - side * 0.5f, side, side};
+    const float boxRadius = side * 0.26f;
+    if (on) {
+        fillRoundedRect(batch, box, boxRadius, accent);
+        drawIconIn(batch, "check", box, multiply(palette::kTextPrimary, tint));
+    } else {
+        fillRoundedRect(batch, box, boxRadius, multiply(palette::kSurface, tint));
+        strokeRoundedRect(batch, box, boxRadius, 2.5f * scale,
+                          multiply(palette::kTextSecondary, tint));
+    }
+    if (!toggle.label.empty()) {
+        TextStyle style;
+        style.pixelSize = std::min(palette::kBodySize * scale, r.height * 0.45f);
+        style.color = multiply(enabled ? palette::kTextPrimary : palette::kTextSecondary, tint);
+        style.align = TextAlign::Left;
+        const float left = box.x + side + 14.0f * scale;
+        text.draw(batch, toggle.label, {left, r.y, r.x + r.width - inset - left, r.height}, style);
+    }
+}
+
+}  // namespace
+
+void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale,
+                      int windowWidth, int windowHeight, const UiInteraction& interaction) {
+    std::vector<Color> tints(nodes.size(), Color{1, 1, 1, 1});
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const ui::UiNode& node = nodes[i];
+        Color tint = node.parent >= 0 ? tints[static_cast<std::size_t>(node.parent)]
+                                      : Color{1, 1, 1, 1};
+        if (node.animator != nullptr) {
+            tint = multiply(tint, lookTint(*node.animator));
+        }
+        tints[i] = tint;
+        if (tint.a <= 0.0f) {
+            continue;
+        }
+
+        if (node.rect != nullptr && node.rect->background.a > 0.0f && node.button == nullptr &&
+            node.toggle == nullptr) {
+            const Color bg = multiply(node.rect->background, tint);
+            const float radius = radiusOf(node, scale);
+            if (radius > 0.0f && node.rect->background.a >= 0.9f &&
+                !coversWindow(node.bounds, windowWidth, windowHeight)) {
+                dropShadow(batch, node.bounds, radius, scale, tint.a);
+            }
+            fillRoundedRect(batch, node.bounds, radius, bg);
+        }
+        if (node.image != nullptr) {
+            drawImage(batch, node, scale, tint);
+        }
+        if (node.button != nullptr) {
+            drawButton(batch, text_, nodes, i, scale, tint, interaction);
+        } else if (node.toggle != nullptr) {
+            drawToggle(batch, text_, node, scale, tint, interaction);
+        }
+        if (node.text != nullptr) {
+            const Text& t = *node.text;
+            TextStyle style;
+            style.pixelSize = t.fontSize * scale;
+            style.bold = t.bold;
+            style.color = multiply(t.color, tint);
+            style.align = parseAlign(t.align);
+            text_.draw(batch, t.text, node.bounds, style);
+        }
+    }
+}
+
+}  // namespace platform::desktop

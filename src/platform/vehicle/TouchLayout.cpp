@@ -1,0 +1,77 @@
+#include "TouchLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/InputState.h"
+#include "platform/Ui.h"
+#include "platform/VehicleControls.h"
+
+namespace platform::vehicle {
+namespace {
+
+template <class T>
+const T* enabledComponent(const GameObject& object) {
+    const T* c = object.getComponent<T>();
+    return c != nullptr && c->enabled() ? c : nullptr;
+}
+
+// The same arithmetic as ui::placeRect.
+ui::PixelRect place(const UiRect& rect, const ui::PixelRect& parent, float scale) {
+    const float boxMinX = parent.width * rect.anchorMin.x;
+    const float boxMaxX = parent.width * rect.anchorMax.x;
+    const float boxMinY = parent.height * rect.anchorMin.y;
+    const float boxMaxY = parent.height * rect.anchorMax.y;
+    const float width = std::max(0.0f, boxMaxX - boxMinX + rect.size.x * scale);
+    const float height = std::max(0.0f, boxMaxY - boxMinY + rect.size.y * scale);
+    const float pivotX = boxMinX + rect.pivot.x * (boxMaxX - boxMinX) + rect.offset.x * scale;
+    const float pivotY = boxMinY + rect.pivot.y * (boxMaxY - boxMinY) + rect.offset.y * scale;
+    const float minX = pivotX - rect.pivot.x * width;
+    const float minY = pivotY - rect.pivot.y * height;
+    return {parent.x + minX, parent.y + parent.height - (minY + height), width, height};
+}
+
+}  // namespace
+
+std::optional<ui::PixelRect> windowRectOf(const GameObject& object, Vec2 window) {
+    if (!object.activeInHierarchy() || !(window.x >= 1.0f) || !(window.y >= 1.0f)) {
+        return std::nullopt;
+    }
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        chain.push_back(o);
+    }
+    const float scale = std::min(window.x / ui::kReferenceWidth, window.y / ui::kReferenceHeight);
+    ui::PixelRect bounds{0.0f, 0.0f, window.x, window.y};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const UiRect* rect = enabledComponent<UiRect>(**it)) {
+            bounds = place(*rect, bounds, scale);
+        }
+    }
+    return bounds;
+}
+
+std::optional<ui::PixelRect> touchRectOf(const GameObject& object) {
+    return windowRectOf(object, touchViewport());
+}
+
+bool pointerHoldsInside(const GameObject& object) {
+    const InputState& state = inputState();
+    if (!state.mouseLeft) {
+        return false;
+    }
+    const auto rect = touchRectOf(object);
+    return rect && rect->contains(state.mousePosition.x, state.mousePosition.y);
+}
+
+void placeAtOffset(GameObject* object, Vec2 offset) {
+    if (object == nullptr) {
+        return;
+    }
+    if (auto* rect = object->getComponent<UiRect>()) {
+        rect->offset = offset;
+    }
+}
+
+}  // namespace platform::vehicle

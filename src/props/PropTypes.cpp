@@ -1,0 +1,34 @@
+#include "LookPickers.h"
+#include "RandomMotion.h"
+#include "SmallProps.h"
+#include "Spinners.h"
+#include "data/GameRegistration.h"
+#include "platform/Assets.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/TypeRegistry.h"
+#include "platform/Ui.h"
+
+void registerPropTypes(platform::TypeRegistry& r) {
+    r.add<Rotate>("Rotate").field("SpeedOfRotation", &Rotate::SpeedOfRotation).field("Angles", &Rotate::Angles);
+    r.add<CarModelRotator>("CarModelRotator")
+        .field<float>("SpeedOfRotation", &CarModelRotator::SpeedOfRotation)
+        .field<platform::Vec3>("Angles", &CarModelRotator::Angles);
+    r.add<RandomMotion>("RandomMotion")
+        .field("angleX", &RandomMotion::angleX)
+        .field("angleY", &RandomMotion::angleY)
+        .field("angleZ", &RandomMotion::angleZ)
+        .field("incrementX", &RandomMotion::incrementX)
+        .field("incrementY", &RandomMotion::incrementY)
+        .field("incrementZ", &RandomMotion::incrementZ)
+        .field("center", &RandomMotion::center);
+    r.add<RandomTexture>("RandomTexture").field("All_Material", &RandomTexture::All_Material);
+    r.add<SwapTexture>("SwapTexture")
+        .field("material", &SwapTexture::material)
+        .field("texture", &SwapTexture::texture)
+        .op("ChangeTruckTexture", &SwapTexture::ChangeTruckTexture);
+    r.add<indicator>("indicator").field("a", &indicator::a);
+    r.add<ContactOffsetSetter>("ContactOffsetSetter")
+        .field("contactOffset", &ContactOffsetSetter::contactOffset)
+        .field("col", &ContactOffsetSetter::col);
+}

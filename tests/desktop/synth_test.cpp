@@ -1,0 +1,188 @@
+// The synthesiser's clips, checked on what it writes into a scratch folder: each file must
+// read back (through SDL's WAV loader) as 16-bit mono of the expected rate and length, peak
+// below -1 dBFS with no DC offset, start and end one-shots in silence and loop the loops
+// without a seam.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "ClipSet.h"
+#include "Clips.h"
+#include "Wav.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Decoded {
+    SDL_AudioSpec format{};
+    std::vector<double> samples;  // in [-1, 1)
+};
+
+// Reads a WAV file the way the game does, through SDL.
+bool decode(const fs::path& path, Decoded& out) {
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path.string().c_str(), &out.format, &buffer, &bytes) == nullptr) {
+        ADD_FAILURE() << path << ": " << SDL_GetError();
+        return false;
+    }
+    std::vector<std::int16_t> pcm(bytes / sizeof(std::int16_t));
+    std::memcpy(pcm.data(), buffer, pcm.size() * sizeof(std::int16_t));
+    SDL_FreeWAV(buffer);
+    out.samples.clear();
+    for (std::int16_t s : pcm) {
+        out.samples.push_back(s / 32768.0);
+    }
+    return true;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+class SynthClips : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new fs::path(fs::temp_directory_path() /
+                               ("kerbside-synth-test-" + std::to_string(::getpid())));
+        written_ = new std::vector<synth::WrittenClip>(synth::writeClips(*folder_));
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(*folder_, ignored);
+        delete written_;
+        delete folder_;
+    }
+    static fs::path* folder_;
+    static std::vector<synth::WrittenClip>* written_;
+};
+
+fs::path* SynthClips::folder_ = nullptr;
+std::vector<synth::WrittenClip>* SynthClips::written_ = nullptr;
+
+struct Expected {
+    const char* file;
+    int rate;
+    double minSeconds;
+    double maxSeconds;
+    bool loops;
+};
+
+const Expected kExpected[] = {
+    {"click.wav", 44100, 0.04, 0.09, false}, {"music.wav", 22050, 16.0, 24.0, true},
+    {"engine.wav", 44100, 0.9, 1.1, true},   {"start.wav", 44100, 0.6, 1.0, false},
+    {"thud.wav", 44100, 0.15, 0.5, false},
+};
+
+TEST_F(SynthClips, WritesEveryClipTheGameUses) {
+    std::vector<std::string> files;
+    for (const synth::WrittenClip& clip : *written_) {
+        files.push_back(clip.path.filename().string());
+        EXPECT_EQ(clip.path.parent_path(), *folder_);
+        EXPECT_EQ(clip.bytes, fs::file_size(clip.path));
+    }
+    std::vector<std::string> expected;
+    for (const Expected& e : kExpected) {
+        expected.emplace_back(e.file);
+    }
+    EXPECT_EQ(files, expected);
+}
+
+TEST_F(SynthClips, EachIsSixteenBitMonoOfTheExpectedLengthAndLevel) {
+    for (const Expected& e : kExpected) {
+        SCOPED_TRACE(e.file);
+        Decoded clip;
+        ASSERT_TRUE(decode(*folder_ / e.file, clip));
+        EXPECT_EQ(clip.format.freq, e.rate);
+        EXPECT_EQ(clip.format.format, AUDIO_S16LSB);
+        EXPECT_EQ(clip.format.channels, 1);
+        const double seconds = static_cast<double>(clip.samples.size()) / e.rate;
+        EXPECT_GE(seconds, e.minSeconds);
+        EXPECT_LE(seconds, e.maxSeconds);
+
+        double peak = 0.0;
+        for (double s : clip.samples) {
+            peak = std::max(peak, std::abs(s));
+        }
+        EXPECT_LT(20.0 * std::log10(peak), -1.0) << "headroom below full scale";
+        EXPECT_GT(20.0 * std::log10(peak), -20.0) << "loud enough to hear";
+        const double mean = std::accumulate(clip.samples.begin(), clip.samples.end(), 0.0) /
+                            static_cast<double>(clip.samples.size());
+        EXPECT_LT(std::abs(mean), 1e-3) << "no DC offset";
+    }
+}
+
+TEST_F(SynthClips, MusicStaysSmall) {
+    EXPECT_LT(fs::file_size(*folder_ / "music.wav"), 1'200'000u);
+}
+
+TEST_F(SynthClips, OneShotsStartAndEndInSilence) {
+    for (const Expected& e : kExpected) {
+        if (e.loops) {
+            continue;
+        }
+        SCOPED_TRACE(e.file);
+        Decoded clip;
+        ASSERT_TRUE(decode(*folder_ / e.file, clip));
+        EXPECT_LT(std::abs(clip.samples.front()), 1e-3);
+        EXPECT_LT(std::abs(clip.samples.back()), 1e-3);
+    }
+}
+
+// Played back to back, the last samples must run into the first as smoothly as any two
+// neighbours inside the clip: the step and the bend (second difference) across the seam are
+// compared with the clip's own, where a click would stand far out.
+TEST_F(SynthClips, LoopsHaveNoSeam) {
+    for (const Expected& e : kExpected) {
+        if (!e.loops) {
+            continue;
+        }
+        SCOPED_TRACE(e.file);
+        Decoded clip;
+        ASSERT_TRUE(decode(*folder_ / e.file, clip));
+        const std::vector<double>& x = clip.samples;
+        const std::size_t n = x.size();
+        ASSERT_GT(n, 3u);
+        std::vector<double> steps;
+        std::vector<double> bends;
+        for (std::size_t i = 0; i + 2 < n; ++i) {
+            steps.push_back(std::abs(x[i + 1] - x[i]));
+            bends.push_back(std::abs(x[i + 2] - 2.0 * x[i + 1] + x[i]));
+        }
+        const double typicalStep = percentile(steps, 0.999);
+        const double typicalBend = percentile(bends, 0.999);
+        EXPECT_LE(std::abs(x[0] - x[n - 1]), typicalStep);
+        EXPECT_LE(std::abs(x[0] - 2.0 * x[n - 1] + x[n - 2]), typicalBend);
+        EXPECT_LE(std::abs(x[1] - 2.0 * x[0] + x[n - 1]), typicalBend);
+    }
+}
+
+TEST(SynthRecipes, AreDeterministic) {
+    for (const synth::ClipRecipe& recipe : synth::clipRecipes()) {
+        SCOPED_TRACE(recipe.file);
+        EXPECT_EQ(synth::encodeWav(recipe.make()), synth::encodeWav(recipe.make()));
+    }
+}
+
+TEST(SynthWav, RoundsAndClampsSamplesToSixteenBits) {
+    const synth::Clip clip{8000, {0.0f, 0.5f, -0.5f, 1.5f, -1.5f}};
+    const std::vector<std::uint8_t> bytes = synth::encodeWav(clip);
+    ASSERT_EQ(bytes.size(), 44u + 2u * clip.samples.size());
+    std::vector<std::int16_t> pcm(clip.samples.size());
+    std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * sizeof(std::int16_t));
+    EXPECT_EQ(pcm, (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767}));
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// How a level ends: the parking zone, obstacles, fuel, progress, reward and scene changes.
+#include <gtest/gtest.h>
+
+#include "DrivingScene.h"
+#include "GameFixture.h"
+#include "PhysicsWorld.h"
+#include "data/GameKeys.h"
+#include "driving/GameManager.h"
+#include "driving/LevelComplete.h"
+#include "driving/AddForce.h"
+#include "driving/LevelFail.h"
+#include "platform/HeadlessRuntime.h"
+#include "platform/Prefs.h"
+#include "platform/VehicleController.h"
+
+namespace {
+
+using platform::TriggerEvent;
+using testing_support::DrivingScene;
+
+const char* const kWheels[] = {"LFTyer", "RFTyer", "LRTyer", "RRTyer"};
+
+class LevelOutcome : public testing_support::GameFixture {
+protected:
+    DrivingScene scene;
+
+    platform::Prefs& prefs() { return runtime().prefs(); }
+    void startDriving() {
+        scene.registerWith(engine());
+        ASSERT_TRUE(engine().loadSceneNow("Speedway"));
+        frames(1);
+        scene.manager->StartGame();
+    }
+    GameManager& gm() { return *scene.manager; }
+    platform::Collider& zoneCollider() { return *scene.goal->getComponent<platform::Collider>(); }
+    void wheel(const char* tag, TriggerEvent event) {
+        engine().physics().deliverTrigger(event, zoneCollider(), *scene.carCollider(tag));
+    }
+    /// All four wheels inside the zone (as the physics reports them) and one evaluation.
+    void parkAllFour(bool neutral) {
+        scene.car()->neutralGear = neutral;
+        for (const char* w : kWheels) {
+            wheel(w, TriggerEvent::Enter);
+        }
+        wheel("LFTyer", TriggerEvent::Stay);
+    }
+    void solidHit() {
+        platform::GameObject& carBody = scene.car()->gameObject();
+        engine().physics().deliverCollision(*scene.solidObstacle, carBody);
+    }
+};
+
+TEST_F(LevelOutcome, ZoneReportsTheGoalOnlyWithFourWheelsInNeutral) {
+    startDriving();
+    LevelComplete& zone = *scene.zone;
+    scene.car()->neutralGear = true;
+    for (const char* w : {"LFTyer", "RFTyer", "LRTyer"}) {
+        wheel(w, TriggerEvent::Enter);
+    }
+    wheel("LFTyer", TriggerEvent::Stay);
+    EXPECT_FALSE(zone.levleComplete) << "three wheels";
+
+    scene.car()->neutralGear = false;
+    wheel("RRTyer", TriggerEvent::Enter);
+    EXPECT_FALSE(zone.levleComplete) << "entry does not evaluate";
+    wheel("RRTyer", TriggerEvent::Stay);
+    EXPECT_FALSE(zone.levleComplete) << "in drive";
+
+    scene.car()->neutralGear = true;
+    wheel("Player", TriggerEvent::Stay);
+    EXPECT_TRUE(zone.levleComplete) << "any collider inside keeps the evaluation going";
+
+    wheel("LRTyer", TriggerEvent::Exit);
+    EXPECT_FALSE(zone.LRTyer);
+    EXPECT_TRUE(zone.levleComplete) << "keeps its value until the next evaluation";
+    wheel("RFTyer", TriggerEvent::Stay);
+    EXPECT_FALSE(zone.levleComplete);
+    wheel("LRTyer", TriggerEvent::Enter);
+    wheel("RFTyer", TriggerEvent::Stay);
+    EXPECT_TRUE(zone.levleComplete);
+
+    for (const char* w : kWheels) {
+        wheel(w, TriggerEvent::Exit);
+    }
+    EXPECT_TRUE(zone.levleComplete) << "nothing stays inside to evaluate it";
+    zone.variableResat();
+    EXPECT_TRUE(zone.levleComplete);
+}
+
+TEST_F(LevelOutcome, TwoCollidersWithOneWheelTagShareOneFlag) {
+    startDriving();
+    platform::GameObject& spare = engine().createObject("Spare", &scene.car()->gameObject());
+    spare.setTag("LFTyer");
+    auto& spareBox = spare.addComponent<platform::BoxCollider>();
+    wheel("LFTyer", TriggerEvent::Enter);
+    engine().physics().deliverTrigger(TriggerEvent::Enter, zoneCollider(), spareBox);
+    engine().physics().deliverTrigger(TriggerEvent::Exit, zoneCollider(), spareBox);
+    EXPECT_FALSE(scene.zone->LFTyer) << "flags are booleans, not counts";
+}
+
+TEST_F(LevelOutcome, ParkingInNeutralWinsAndSavesProgressThatNeverGoesDown) {
+    struct Case {
+        int played;
+        int stored;
+        int levels;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 1}, {3, 3, 10, 4}, {9, 4, 10, 4} /* the last level writes nothing */,
+        {2, 7, 10, 7} /* replaying an early level keeps later ones open */, {1, 1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        scene.options.levels = c.levels;
+        prefs().setInt(GameKeys::LastLevelSelectedIndex, c.played);
+        prefs().setInt(GameKeys::LevelCompletedByPlayer, c.stored);
+        startDriving();
+        parkAllFour(true);
+        frames(1);
+        EXPECT_EQ(scene.activeScreen(), "CompleteScreen") << c.played;
+        EXPECT_TRUE(gm()._levelCompleted);
+        EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, -1), c.expected) << c.played;
+        EXPECT_EQ(scene.car()->appliedThrottle(), 0.0f);
+    }
+}
+
+TEST_F(LevelOutcome, WonStaysWonAndLostByObstaclesCannotBeWon) {
+    startDriving();
+    parkAllFour(true);
+    frames(1);
+    ASSERT_EQ(scene.activeScreen(), "CompleteScreen");
+    for (int i = 0; i < 3; ++i) {
+        solidHit();
+    }
+    scene.car()->fuelTank = 0.0f;
+    run(3.5f);  // fuel monitoring is on by now
+    EXPECT_EQ(scene.activeScreen(), "CompleteScreen") << "later hits and an empty tank lose nothing";
+
+    startDriving();
+    for (int i = 0; i < 3; ++i) {
+        solidHit();
+    }
+    frames(1);
+    EXPECT_TRUE(gm()._levelFailed);
+    EXPECT_EQ(scene.activeScreen(), "FailScreen");
+    parkAllFour(true);
+    frames(1);
+    EXPECT_EQ(scene.activeScreen(), "FailScreen");
+    EXPECT_FALSE(gm()._levelCompleted);
+}
+
+TEST_F(LevelOutcome, RunningDryThenRollingIntoTheBayWins) {
+    prefs().setInt(GameKeys::LevelCompletedByPlayer, 0);
+    startDriving();
+    run(3.1f);
+    scene.car()->fuelTank = 2.0f;
+    frames(1);
+    ASSERT_EQ(scene.activeScreen(), "FailScreen");
+    parkAllFour(true);
+    frames(1);
+    EXPECT_EQ(scene.activeScreen(), "CompleteScreen");
+    EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1);
+}
+
+TEST_F(LevelOutcome, ObstaclesTakeLifeAndTheThirdHitLoses) {
+    struct Case {
+        const char* how;
+        bool trigger;
+    };
+    for (const Case c : {Case{"solid", false}, Case{"trigger", true}}) {
+        startDriving();
+        LevelFail& obstacle = *(c.trigger ? scene.triggerObstacle : scene.solidObstacle)->getComponent<LevelFail>();
+        ASSERT_EQ(obstacle.Gm, scene.manager);
+        const float expected[] = {0.65f, 0.3f, -0.05f};
+        for (float life : expected) {
+            EXPECT_FALSE(gm()._levelFailed) << c.how;
+            if (c.trigger) {
+                engine().physics().deliverTrigger(TriggerEvent::Enter,
+                                                  *scene.triggerObstacle->getComponent<platform::Collider>(),
+                                                  *scene.carCollider("Player"));
+            } else {
+                solidHit();
+            }
+            EXPECT_NEAR(gm().playerLife, life, 1e-5f) << c.how;
+        }
+        EXPECT_TRUE(gm()._levelFailed) << c.how;
+        EXPECT_EQ(obstacle.levleFail, c.trigger) << "a trigger obstacle also sets its own mark";
+        frames(1);
+        EXPECT_EQ(scene.activeScreen(), "FailScreen") << c.how;
+    }
+}
+
+TEST_F(LevelOutcome, OnlyThePlayerHurts) {
+    startDriving();
+    platform::GameObject& crate = engine().createObject("Crate");
+    crate.addComponent<platform::RigidBody>();
+    auto& crateBox = crate.addComponent<platform::BoxCollider>();
+    engine().physics().deliverCollision(*scene.solidObstacle, crate);
+    engine().physics().deliverTrigger(TriggerEvent::Enter, *scene.triggerObstacle->getComponent<platform::Collider>(),
+                                      crateBox);
+    engine().physics().deliverTrigger(TriggerEvent::Enter, *scene.triggerObstacle->getComponent<platform::Collider>(),
+                                      *scene.carCollider("LFTyer"));
+    EXPECT_FLOAT_EQ(gm().playerLife, 1.0f);
+}
+
+TEST_F(LevelOutcome, OutcomeChecksStopOnceALoadHasStarted) {
+    scene.options.levels = 3;
+    prefs().setInt(GameKeys::LevelCompletedByPlayer, 0);
+    startDriving();
+    parkAllFour(true);
+    frames(1);
+    const std::vector<platform::GameObject*> screens = gm().AllUiScreens;
+    const auto shown = [&screens] {
+        std::string names;
+        for (const auto* s : screens) {
+            names += s->activeSelf() ? s->name() + " " : "";
+        }
+        return names;
+    };
+    gm().NextLevel();
+    EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), 1);
+    frames(1);  // the old scene still runs while the next one is built
+    EXPECT_EQ(shown(), "LoadingScreen ") << "no outcome screen over the loading screen";
+    EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1) << "no progress for a level not won";
+    frames(1);
+    EXPECT_EQ(engine().activeSceneName(), "Speedway");
+    EXPECT_EQ(scene.manager->levelIndex, 0) << "a fresh controller, first frame not run yet";
+    frames(1);
+    EXPECT_EQ(scene.manager->levelIndex, 1);
+}
+
+TEST_F(LevelOutcome, RewardPaysOnEveryCall) {
+    scene.options.rewards = {500, 10};
+    startDriving();
+    gm().RewardPlayerWithCash();
+    EXPECT_EQ(prefs().getInt(GameKeys::GameCash, 0), 1500) << "no cash stored reads as 1000";
+    gm().RewardPlayerWithCash();
+    EXPECT_EQ(prefs().getInt(GameKeys::GameCash, 0), 2000) << "it keeps no record of having paid";
+    EXPECT_EQ(calls().count("sound", "playUI"), 1u) << "only the first frame's click: the reward plays none";
+}
+
+TEST_F(LevelOutcome, NextRestartAndHomeRequestLoadsWithClicksAndInterstitials) {
+    struct Case {
+        const char* name;
+        bool paused;
+        int level;
+        int levels;
+        int savedAfter;
+        const char* scene;
+        std::size_t interstitials;
+    };
+    const Case cases[] = {
+        {"next", false, 0, 2, 1, "Speedway", 1},   {"next", false, 1, 2, 1, "Speedway", 1},
+        {"next", true, 0, 2, 1, "Speedway", 2},    {"restart", true, 0, 2, 0, "Speedway", 2},
+        {"restart", false, 1, 2, 1, "Speedway", 1}, {"home", false, 0, 2, 0, "Menu", 1},
+        {"home", true, 0, 2, 0, "Menu", 1},
+    };
+    for (const auto& c : cases) {
+        scene.options.levels = c.levels;
+        prefs().setInt(GameKeys::LastLevelSelectedIndex, c.level);
+        startDriving();
+        if (c.paused) {
+            gm().PauseGame();
+        }
+        calls().clear();
+        const std::string name = c.name;
+        if (name == "next") {
+            gm().NextLevel();
+        } else if (name == "restart") {
+            gm().RestartLevel();
+        } else {
+            gm().GoToHomeScreen();
+        }
+        EXPECT_EQ(scene.activeScreen(), "LoadingScreen") << name;
+        EXPECT_EQ(calls().count("sound", "playUI"), 1u) << name;
+        const std::size_t shown = calls().count("ads", "showInterstitialDefault");
+        EXPECT_EQ(shown + (c.paused ? 1 : 0), c.interstitials) << name << (c.paused ? " paused" : "");
+        EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, -1), c.savedAfter) << name;
+        const auto loads = calls().matching("scene", "loadAsync");
+        ASSERT_EQ(loads.size(), 1u) << name;
+        EXPECT_EQ(loads[0]["scene"], c.scene);
+        frames(2);
+        EXPECT_EQ(engine().activeSceneName(), c.scene);
+    }
+}
+
+TEST_F(LevelOutcome, FuelPickupAddsFiveHundredPerPlayerColliderAndGoes) {
+    startDriving();
+    scene.car()->fuelTank = 80.0f;
+    platform::GameObject& extra = engine().createObject("Bumper", &scene.car()->gameObject());
+    extra.setTag("Player");
+    auto& bumper = extra.addComponent<platform::BoxCollider>();
+    auto& can = *scene.pickup->getComponent<platform::Collider>();
+    engine().physics().deliverTrigger(TriggerEvent::Enter, can, *scene.carCollider("LFTyer"));
+    EXPECT_FLOAT_EQ(scene.car()->fuelTank, 80.0f) << "a wheel is not tagged Player";
+    engine().physics().deliverTrigger(TriggerEvent::Enter, can, *scene.carCollider("Player"));
+    engine().physics().deliverTrigger(TriggerEvent::Enter, can, bumper);
+    EXPECT_FLOAT_EQ(scene.car()->fuelTank, 1080.0f) << "no upper limit; the can goes at the end of the frame";
+    frames(1);
+    EXPECT_TRUE(scene.pickup->destroyed());
+}
+
+TEST_F(LevelOutcome, PushPadPushesItsOwnBodyAlongItsForwardAxis) {
+    struct Case {
+        float strength;
+        float yaw;
+    };
+    for (const Case c : {Case{100.0f, 0.0f}, Case{100.0f, 90.0f}, Case{0.0f, 0.0f}}) {
+        startDriving();
+        scene.pushPad->setEulerAngles({0, c.yaw, 0});
+        scene.pushPad->getComponent<AddForce>()->strength = c.strength;
+        auto* body = scene.pushPad->getComponent<platform::RigidBody>();
+        engine().physics().deliverTrigger(TriggerEvent::Enter, *scene.pushPad->getComponent<platform::Collider>(),
+                                          *scene.carCollider("Player"));
+        engine().physics().step(platform::Engine::kFixedStep);
+        const platform::Vec3 v = body->velocity();
+        const float expected = c.strength / 10.0f * platform::Engine::kFixedStep;  // F / m * dt
+        const platform::Vec3 forward = scene.pushPad->forward();
+        EXPECT_NEAR(platform::Vec3::dot(v, forward), expected, 1e-3f) << c.strength << "@" << c.yaw;
+    }
+}
+
+}  // namespace
