@@ -231,11 +231,12 @@ TEST_F(LevelOutcome, OutcomeChecksStopOnceALoadHasStarted) {
 TEST_F(LevelOutcome, RewardPaysOnEveryCall) {
     scene.options.rewards = {500, 10};
     startDriving();
+    const std::size_t clicksBefore = calls().count("sound", "playUI");
     gm().RewardPlayerWithCash();
     EXPECT_EQ(prefs().getInt(GameKeys::GameCash, 0), 1500) << "no cash stored reads as 1000";
     gm().RewardPlayerWithCash();
     EXPECT_EQ(prefs().getInt(GameKeys::GameCash, 0), 2000) << "it keeps no record of having paid";
-    EXPECT_EQ(calls().count("sound", "playUI"), 1u) << "only the first frame's click: the reward plays none";
+    EXPECT_EQ(calls().count("sound", "playUI"), clicksBefore) << "the reward plays no click";
 }
 
 TEST_F(LevelOutcome, NextRestartAndHomeRequestLoadsWithClicksAndInterstitials) {

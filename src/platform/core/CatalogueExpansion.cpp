@@ -281,10 +281,10 @@ json CatalogueExpansion::expand(const json& node, const std::string& file,
     json out = node;
     resolveFieldValues(out, file, place);
 
-    const auto spec = out.find(keys::kChildrenFrom);
+    const auto recipe = out.find(keys::kChildrenFrom);
     const auto children = out.find(keys::kChildren);
     if (children != out.end() && !children->is_array()) {
-        if (spec == out.end()) {
+        if (recipe == out.end()) {
             return out;  // the builder reports the bad list
         }
         throw error(file, place,
@@ -294,8 +294,8 @@ json CatalogueExpansion::expand(const json& node, const std::string& file,
     for (std::size_t i = 0; i < list.size(); ++i) {
         list[i] = expand(list[i], file, placeOf(list[i], place, i));
     }
-    if (spec != out.end()) {
-        addChildrenFrom(*spec, list, file, place);
+    if (recipe != out.end()) {
+        addChildrenFrom(*recipe, list, file, place);
         out.erase(keys::kChildrenFrom);
     }
     if (!list.empty() || out.contains(keys::kChildren)) {
@@ -401,22 +401,22 @@ json CatalogueExpansion::catalogueList(const json& reference) {
     return list;
 }
 
-void CatalogueExpansion::addChildrenFrom(const json& spec, json& list, const std::string& file,
+void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const std::string& file,
                                          const std::string& place) {
     const std::string label = keys::kChildrenFrom;
     const Catalogue* source = nullptr;
     std::string name;
     try {
-        if (!spec.is_object()) {
+        if (!recipe.is_object()) {
             throw ContentError(std::string("expected {\"") + keys::kCatalogue + "\": ..., \"" +
-                               keys::kTemplate + "\": {...}}, got " + spec.dump());
+                               keys::kTemplate + "\": {...}}, got " + recipe.dump());
         }
-        checkContentKeys(spec, {keys::kCatalogue, keys::kTemplate});
-        const auto catalogueName = spec.find(keys::kCatalogue);
-        if (catalogueName == spec.end()) {
+        checkContentKeys(recipe, {keys::kCatalogue, keys::kTemplate});
+        const auto catalogueName = recipe.find(keys::kCatalogue);
+        if (catalogueName == recipe.end()) {
             throw ContentError(std::string("needs a '") + keys::kCatalogue + "' name");
         }
-        if (!spec.contains(keys::kTemplate)) {
+        if (!recipe.contains(keys::kTemplate)) {
             throw ContentError(std::string("needs a '") + keys::kTemplate + "'");
         }
         source = &catalogue(*catalogueName);
@@ -434,7 +434,7 @@ void CatalogueExpansion::addChildrenFrom(const json& spec, json& list, const std
         throw error(file, place, label + ": " + e.what());
     }
 
-    const json& pattern = spec.at(keys::kTemplate);
+    const json& pattern = recipe.at(keys::kTemplate);
     expanding_.push_back(name);
     try {
         for (std::size_t i = 0; i < source->entries.size(); ++i) {

@@ -75,8 +75,8 @@ class CatalogueExpansion {
     /// Replaces every {"$catalogue": ...} inside a field value, at any depth.
     void resolveReferences(json& value);
     json catalogueList(const json& reference);
-    /// Appends to `list` the children "childrenFrom" `spec` makes, each expanded in turn.
-    void addChildrenFrom(const json& spec, json& list, const std::string& file,
+    /// Appends to `list` the children a "childrenFrom" value makes, each expanded in turn.
+    void addChildrenFrom(const json& recipe, json& list, const std::string& file,
                          const std::string& place);
 
     std::filesystem::path content_;

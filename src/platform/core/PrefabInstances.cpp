@@ -41,7 +41,7 @@ GameObject* SceneBuilder::buildInstance(const json& node, const Site& site,
     }
 
     std::string label;
-    const json& tree = prefabTree(name, site.file, where, label);
+    const json& tree = prefabTree(name, node, site, label);
 
     Site inner = site;
     inner.file = label;
@@ -66,8 +66,10 @@ GameObject* SceneBuilder::buildInstance(const json& node, const Site& site,
     return object;
 }
 
-const json& SceneBuilder::prefabTree(const std::string& name, const std::string& file,
-                                     const std::string& where, std::string& label) {
+const json& SceneBuilder::prefabTree(const std::string& name, const json& node, const Site& site,
+                                     std::string& label) {
+    const std::string& file = site.file;
+    const std::string where = placeOfNode(node, site);
     label = std::string(keys::kPrefabFolder) + "/" + name + keys::kContentExtension;
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) {
         return it->second;
@@ -77,9 +79,11 @@ const json& SceneBuilder::prefabTree(const std::string& name, const std::string&
     if (!std::filesystem::is_regular_file(path)) {
         throw error(file, where, "no prefab '" + name + "' (" + label + ")");
     }
-    // Expanded once, for the first instance: its place names the prefab's objects in
-    // messages about catalogue content.
-    json tree = catalogues_.expand(readContentJson(path, label), label, where);
+    // Expanded once, where the first instance stands: that place names the prefab's objects
+    // in messages about its catalogue content. An unnamed instance takes the root's name.
+    const json read = readContentJson(path, label);
+    const std::string place = node.contains(keys::kName) ? where : placeOfNode(read, site);
+    json tree = catalogues_.expand(read, label, place);
     return prefabs_.emplace(name, std::move(tree)).first->second;
 }
 

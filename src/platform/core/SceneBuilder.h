@@ -86,8 +86,10 @@ class SceneBuilder {
                         GameObject* fileRoot, const std::string& prefab);
     void noteField(PendingComponent& pending, const std::string& fieldName, const json& value,
                    const std::string& file, GameObject* fileRoot, const GameObject& object);
-    const json& prefabTree(const std::string& name, const std::string& file,
-                           const std::string& where, std::string& label);
+    /// The prefab's tree, read and expanded on first use; `node` is the instance placing it
+    /// at `site`. Sets `label` to the prefab file's name for messages.
+    const json& prefabTree(const std::string& name, const json& node, const Site& site,
+                           std::string& label);
 
     /// The object's path among this file's roots.
     std::string pathOf(const GameObject& object) const;

@@ -150,11 +150,17 @@ void Painter::fillConvex(const std::vector<Vec2>& outline, Color color) {
     }
     std::vector<int> ids;
     ids.reserve(p.size());
+    Vec2 centre{};
     for (Vec2 q : p) {
         ids.push_back(out_.add(vertex(q, color)));
+        centre = centre + q;
     }
-    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
-        out_.triangle(ids[0], ids[i], ids[i + 1]);
+    // A fan from the centre rather than from a corner: a fan from one corner makes long
+    // slivers, which the software rasteriser drops pixels of.
+    centre = centre * (1.0f / static_cast<float>(p.size()));
+    const int middle = out_.add(vertex(centre, color));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        out_.triangle(middle, ids[i], ids[(i + 1) % p.size()]);
     }
     featherRing(p, ids, color);
 }

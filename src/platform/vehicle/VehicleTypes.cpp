@@ -83,7 +83,8 @@ void registerControls(TypeRegistry& types) {
         .field("knob", &JoystickControl::knob);
     types.add<VehicleTouchControls>("VehicleTouchControls")
         .field("modeGroups", &VehicleTouchControls::modeGroups)
-        .field("tiltRange", &VehicleTouchControls::tiltRange);
+        .field("tiltRange", &VehicleTouchControls::tiltRange)
+        .op("SelectMode", &VehicleTouchControls::SelectMode);
 }
 
 }  // namespace

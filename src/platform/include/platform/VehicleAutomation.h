@@ -9,7 +9,8 @@ class AutomationSession;
 
 /// Registers VehicleController, VehicleRegistry, FollowCamera, VehicleTouchControls,
 /// HoldButton, SteeringWheelControl and JoystickControl with their fields and operations
-/// (VehicleController: StartEngine, KillEngine, GearDrive, GearNeutral, GearReverse).
+/// (VehicleController: StartEngine, KillEngine, GearDrive, GearNeutral, GearReverse;
+/// VehicleTouchControls: SelectMode with the mode number).
 /// Call it at start-up, after the engine's own types and before any scene loads.
 void registerVehicleTypes(TypeRegistry& types);
 

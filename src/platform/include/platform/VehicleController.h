@@ -90,7 +90,7 @@ enum class EngineState { Off, Starting, Running };
 class VehicleController : public Behaviour {
 public:
     // --- Read and written by the game (32-bit floats) ------------------------------------
-    float engineTorque = 1100.0f;      ///< N·m at the driven (rear) wheels, all together
+    float engineTorque = 1200.0f;      ///< N·m at the driven (rear) wheels, all together
     float brakeTorque = 3000.0f;       ///< N·m at all four wheels together
     float maxSpeed = 160.0f;           ///< km/h forward
     float fuelTankCapacity = 100.0f;   ///< units

@@ -155,6 +155,9 @@ public:
 
     /// The group of `mode`, or null when there is none.
     GameObject* groupFor(int mode) const;
+    /// Selects the process's mobile control mode (setMobileControlMode), for buttons in
+    /// scenes; the groups follow in this frame's update.
+    void SelectMode(int mode) { setMobileControlMode(mode); }
     /// What the active group's widgets ask for now (nothing when no group is active). In
     /// tilt mode the accelerometer, or else the pointer's x, steers.
     VehicleInput currentInput() const;
