@@ -275,33 +275,40 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
 
 json CatalogueExpansion::expand(const json& node, const std::string& file,
                                 const std::string& place) {
-    if (!node.is_object()) {
-        return node;
-    }
     json out = node;
-    resolveFieldValues(out, file, place);
+    expandInPlace(out, file, place);
+    return out;
+}
 
-    const auto recipe = out.find(keys::kChildrenFrom);
-    const auto children = out.find(keys::kChildren);
-    if (children != out.end() && !children->is_array()) {
-        if (recipe == out.end()) {
-            return out;  // the builder reports the bad list
+void CatalogueExpansion::expandInPlace(json& node, const std::string& file,
+                                       const std::string& place) {
+    if (!node.is_object()) {
+        return;  // the builder reports it
+    }
+    resolveFieldValues(node, file, place);
+
+    const auto recipe = node.find(keys::kChildrenFrom);
+    const auto children = node.find(keys::kChildren);
+    if (children != node.end() && !children->is_array()) {
+        if (recipe == node.end()) {
+            return;  // the builder reports the bad list
         }
         throw error(file, place,
                     std::string(keys::kChildren) + ": expected a list, got " + children->dump());
     }
-    json list = children != out.end() ? std::move(*children) : json::array();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i] = expand(list[i], file, placeOf(list[i], place, i));
+    if (children != node.end()) {
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            json& child = (*children)[i];
+            expandInPlace(child, file, placeOf(child, place, i));
+        }
     }
-    if (recipe != out.end()) {
-        addChildrenFrom(*recipe, list, file, place);
-        out.erase(keys::kChildrenFrom);
+    if (recipe == node.end()) {
+        return;
     }
-    if (!list.empty() || out.contains(keys::kChildren)) {
-        out[keys::kChildren] = std::move(list);
-    }
-    return out;
+    json list = children != node.end() ? std::move(*children) : json::array();
+    addChildrenFrom(*recipe, list, file, place);
+    node.erase(keys::kChildrenFrom);
+    node[keys::kChildren] = std::move(list);
 }
 
 void CatalogueExpansion::resolveFieldValues(json& node, const std::string& file,
@@ -452,9 +459,9 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
             }
             const std::string origin = source->label + " entry " + std::to_string(i);
             child[keys::kOrigin] = origin;
-            const std::size_t slot = list.size();
-            const std::string childPlace = placeOf(child, place, slot);
-            list.push_back(expand(child, file + " (" + origin + ")", childPlace));
+            const std::string childPlace = placeOf(child, place, list.size());
+            expandInPlace(child, file + " (" + origin + ")", childPlace);
+            list.push_back(std::move(child));
         }
     } catch (...) {
         expanding_.pop_back();

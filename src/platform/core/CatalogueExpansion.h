@@ -70,6 +70,7 @@ class CatalogueExpansion {
     /// file/place prefix.
     const Catalogue& catalogue(const json& name);
 
+    void expandInPlace(json& node, const std::string& file, const std::string& place);
     /// Replaces the catalogue references in the node's component fields and overrides.
     void resolveFieldValues(json& node, const std::string& file, const std::string& place);
     /// Replaces every {"$catalogue": ...} inside a field value, at any depth.

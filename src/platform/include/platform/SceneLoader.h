@@ -33,6 +33,11 @@
 // value; the prefab's own value is never read. Prefabs nest; a prefab that contains
 // itself, directly or not, is an error.
 //
+// Catalogues. catalogues/<name>.json holds {"entries": [...]}. A field value
+// {"$catalogue": "levels", "$key": "info"} is the list of every entry's "info";
+// "childrenFrom": {"catalogue": ..., "template": ...} adds one child per entry after
+// "children". Files are expanded before building (core/CatalogueExpansion.h).
+//
 // References. A field that refers to an object or a component holds a path: "/A/B[2]/C"
 // from the scene's root objects, with the rules of Engine::findByPath, or "./B/C" from
 // the root of the prefab the path is written in ("." is that root itself). So inside
