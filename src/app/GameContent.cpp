@@ -8,6 +8,7 @@
 
 #include "data/GameRegistration.h"
 #include "platform/AppSettings.h"
+#include "platform/DesktopTypes.h"
 #include "platform/Engine.h"
 #include "platform/VehicleAutomation.h"
 #include "platform/TypeRegistry.h"
@@ -31,11 +32,26 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentDir
     engine.setContentDirectory(contentDirectory);
     engine.settings() = platform::loadAppSettings(contentDirectory);
     platform::registerVehicleTypes(engine.types());
+    platform::registerDesktopTypes(engine.types());
     registerGameBehaviours(engine.types());
 
-    const auto assets = contentDirectory / "assets.json";
-    if (std::filesystem::exists(assets)) {
-        engine.assets().loadFromJson(readFile(assets), "assets.json");
+    // assets.json, then every table in assets/, in name order.
+    std::vector<std::filesystem::path> assetFiles;
+    if (std::filesystem::exists(contentDirectory / "assets.json")) {
+        assetFiles.push_back(contentDirectory / "assets.json");
+    }
+    std::error_code assetsError;
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDirectory / "assets", assetsError)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            tables.push_back(entry.path());
+        }
+    }
+    std::sort(tables.begin(), tables.end());
+    assetFiles.insert(assetFiles.end(), tables.begin(), tables.end());
+    for (const auto& file : assetFiles) {
+        engine.assets().loadFromJson(readFile(file),
+                                     std::filesystem::relative(file, contentDirectory).string());
     }
 
     std::vector<std::filesystem::path> sceneFiles;

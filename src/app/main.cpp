@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopAutomation.h"
 #include "GameContent.h"
 #include "LaunchOptions.h"
 #include "platform/AutomationSession.h"
@@ -30,6 +31,7 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
     if (o.automation) {
         platform::AutomationSession session(runtime);
         platform::registerVehicleAutomation(session);
+        kerbside::registerDesktopAutomation(session);
         return platform::runAutomationLoop(session, std::cin, std::cout);
     }
     const std::string scene = o.scene.value_or(runtime.engine().scenes().firstScene());

@@ -85,7 +85,7 @@ TEST_P(VehicleDriving, MeasuresWithinRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VehicleDriving, testing::ValuesIn(kCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 // --- Acceleration follows from the torque -----------------------------------------------------
 
@@ -133,12 +133,14 @@ TEST_P(VehicleRollOut, ComesToRestAndStaysThere) {
     EXPECT_EQ(t.position(), stopped) << "no creep once at rest";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VehicleRollOut,
-                         testing::Values(RollOutCase{"Neutral", [](TestCar& t) { t.car().setGear(Gear::Neutral); }},
-                                         RollOutCase{"EngineKilled", [](TestCar& t) { t.car().KillEngine(); }},
-                                         RollOutCase{"NeutralByTheFlag",
-                                                     [](TestCar& t) { t.car().neutralGear = true; }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const RollOutCase kRollOuts[] = {
+    {"Neutral", [](TestCar& t) { t.car().setGear(Gear::Neutral); }},
+    {"EngineKilled", [](TestCar& t) { t.car().KillEngine(); }},
+    {"NeutralByTheFlag", [](TestCar& t) { t.car().neutralGear = true; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, VehicleRollOut, testing::ValuesIn(kRollOuts),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // --- Brakes, steering, handbrake, wheels -----------------------------------------------------
 

@@ -13,6 +13,7 @@ namespace {
 
 using platform::EngineState;
 using platform::Gear;
+using vehicle_testing::json;
 using vehicle_testing::TestCar;
 
 class VehicleEngine : public testing::Test {
@@ -89,7 +90,7 @@ class VehicleFuel : public testing::TestWithParam<FuelCase> {};
 
 TEST_P(VehicleFuel, BurnsOnlyWhileRunningInProportionToThrottle) {
     const FuelCase& c = GetParam();
-    TestCar t({{"fuelConsumption", 0.5}, {"idleFuelConsumption", c.idleRate}});
+    TestCar t(json{{"fuelConsumption", 0.5}, {"idleFuelConsumption", c.idleRate}});
     if (c.engineOn) {
         t.startEngine(c.gear);
     }
@@ -107,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FuelCase{"HalfThrottle", true, Gear::Drive, 0.5f, 0.0f, 0.5f},
                     FuelCase{"RevvingInNeutral", true, Gear::Neutral, 1.0f, 0.0f, 1.0f},
                     FuelCase{"IdleConsumptionWhenTuned", true, Gear::Drive, 0.0f, 0.25f, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(VehicleFuelEmpty, StopsAtZeroStallsAndWillNotStartUntilRefuelled) {
-    TestCar t({{"fuelTank", 0.3}, {"fuelConsumption", 0.5}});
+    TestCar t(json{{"fuelTank", 0.3}, {"fuelConsumption", 0.5}});
     t.startEngine(Gear::Drive);
     t.hold({1.0f, 0.0f, 0.0f, false});
     t.run(2.0f);
@@ -129,7 +130,7 @@ TEST(VehicleFuelEmpty, StopsAtZeroStallsAndWillNotStartUntilRefuelled) {
 }
 
 TEST(VehicleFuelEmpty, AStartWithAnEmptyTankNeverBegins) {
-    TestCar t({{"fuelTank", 0}});
+    TestCar t(json{{"fuelTank", 0}});
     t.car().StartEngine();
     EXPECT_EQ(t.car().engineState(), EngineState::Off);
 }
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                      c.neutralGear = false;
                  },
                  Gear::Drive}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(VehicleGearsDriving, ReverseDrivesBackwardsAndDriveForwards) {
     for (Gear g : {Gear::Reverse, Gear::Drive}) {

@@ -1,6 +1,7 @@
 #include "GpuBatch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,7 @@ void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture) {
     for (int i : mesh.indices) {
         indices_.push_back(base + i);
     }
+    if (getenv("KFLUSH")) flush();
 }
 
 void GpuBatch::flush() {

@@ -25,9 +25,10 @@ class FollowCamera : public Behaviour {
 public:
     /// What to follow; null follows the active player vehicle (looked up each frame).
     GameObject* target = nullptr;
-    float smoothTime = 0.3f;     ///< s
-    float lookAhead = 0.35f;     ///< s of velocity
-    float maxLookAhead = 5.0f;   ///< m
+    float smoothTime = 0.25f;    ///< s
+    /// s of velocity; above smoothTime, so the view leads the car instead of trailing it
+    float lookAhead = 0.6f;
+    float maxLookAhead = 6.0f;   ///< m
     bool rotateWithTarget = false;
     float rotationSmoothTime = 0.4f;  ///< s
     float zoomOut = 0.25f;

@@ -1,0 +1,38 @@
+#include "DesktopAutomation.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/AutomationSession.h"
+#include "platform/Screenshot.h"
+
+namespace kerbside {
+
+void registerDesktopAutomation(platform::AutomationSession& session) {
+    session.addOperation("screenshot", [&session](const nlohmann::json& r) -> nlohmann::json {
+        session.checkStarted("screenshot");
+        if (!r.contains("file") || !r["file"].is_string() || r["file"].get<std::string>().empty()) {
+            throw platform::AutomationError("argument 'file' must be the path of the PNG to write");
+        }
+        const auto size = [&r](const char* key, int fallback) {
+            if (!r.contains(key)) {
+                return fallback;
+            }
+            if (!r[key].is_number_integer() || r[key].get<int>() < 64 || r[key].get<int>() > 7680) {
+                throw platform::AutomationError(std::string("argument '") + key +
+                                                "' must be a whole number of pixels from 64 to 7680");
+            }
+            return r[key].get<int>();
+        };
+        const int width = size("width", 1280);
+        const int height = size("height", 720);
+        const std::filesystem::path file = r["file"].get<std::string>();
+        std::string error;
+        if (!platform::renderScreenshot(session.engine(), file, width, height, &error)) {
+            throw platform::AutomationError("the screenshot could not be written: " + error);
+        }
+        return {{"file", file.string()}, {"width", width}, {"height", height}};
+    });
+}
+
+}  // namespace kerbside
