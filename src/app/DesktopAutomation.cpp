@@ -5,10 +5,34 @@
 
 #include "platform/AutomationSession.h"
 #include "platform/Screenshot.h"
+#include "platform/Ui.h"
+#include "platform/UiLayout.h"
 
 namespace kerbside {
 
+namespace {
+
+// A control is out of reach when a panel that takes every press lies over the middle of
+// it, as a player's tap on the reference 1280 x 720 canvas would find.
+std::string coveringPanel(platform::AutomationSession& session, const platform::Component& control) {
+    const auto nodes = platform::ui::layoutUi(session.engine(), 1280, 720);
+    for (const auto& node : nodes) {
+        if (node.object != &control.gameObject() || node.rect == nullptr) {
+            continue;
+        }
+        const auto target = platform::ui::pressTargetAt(nodes, node.bounds.centerX(), node.bounds.centerY());
+        if (target.node >= 0 && target.control.empty()) {
+            return "it lies under " + session.pathOf(*nodes[static_cast<std::size_t>(target.node)].object);
+        }
+        return {};
+    }
+    return {};
+}
+
+}  // namespace
+
 void registerDesktopAutomation(platform::AutomationSession& session) {
+    session.setReachCheck([&session](const platform::Component& control) { return coveringPanel(session, control); });
     session.addOperation("screenshot", [&session](const nlohmann::json& r) -> nlohmann::json {
         session.checkStarted("screenshot");
         if (!r.contains("file") || !r["file"].is_string() || r["file"].get<std::string>().empty()) {

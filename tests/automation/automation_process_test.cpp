@@ -80,6 +80,25 @@ TEST(AutomationProcess, AnswersEveryLineOnceAndExitsZero) {
     EXPECT_TRUE(answers[7]["ok"]);
 }
 
+TEST(AutomationProcess, ControlsUnderABlockingPanelCannotBePressed) {
+    const std::string input =
+        "{\"op\":\"start\"}\n"
+        "{\"op\":\"press\",\"target\":\"GameObject.SetActive\",\"arg\":false}\n"
+        "{\"op\":\"press\",\"path\":\"/Canvas/Covered\"}\n"
+        "{\"op\":\"setfield\",\"target\":\"UiRect.blocksInput\",\"path\":\"/Canvas/Popup\",\"value\":false}\n"
+        "{\"op\":\"press\",\"path\":\"/Canvas/Covered\"}\n";
+    const RunResult r = runKerbside(baseArgs(), input);
+    ASSERT_EQ(r.lines.size(), 5u);
+    const json byBinding = json::parse(r.lines[1]);
+    EXPECT_FALSE(byBinding["ok"]);
+    EXPECT_NE(byBinding["error"].get<std::string>().find("uncovered"), std::string::npos) << byBinding;
+    const json byPath = json::parse(r.lines[2]);
+    EXPECT_FALSE(byPath["ok"]);
+    EXPECT_NE(byPath["error"].get<std::string>().find("/Canvas/Popup"), std::string::npos) << byPath;
+    EXPECT_TRUE(json::parse(r.lines[3])["ok"]);
+    EXPECT_TRUE(json::parse(r.lines[4])["ok"]) << "with the panel letting presses through";
+}
+
 TEST(AutomationProcess, SecondProcessSeesWhatTheFirstSaved) {
     const fs::path data = fs::temp_directory_path() / ("kerbside-data-" + std::to_string(::getpid()));
     fs::remove_all(data);

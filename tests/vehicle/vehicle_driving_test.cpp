@@ -184,28 +184,27 @@ TEST_P(VehicleSteering, TurnsTheCarTheWayTheWheelsPoint) {
 INSTANTIATE_TEST_SUITE_P(Cases, VehicleSteering,
                          testing::Values(SteerCase{1.0f, 1.0f}, SteerCase{-1.0f, -1.0f}));
 
-// The angle between where the car points and where it goes, degrees.
-float slipAngle(TestCar& t) {
-    const platform::Vec3 v = t.car().rigidBody()->velocity();
-    const platform::Vec3 f = t.car().gameObject().forward();
-    const float c = platform::Vec3::dot(v, f) / std::max(v.length(), 1e-3f);
-    return std::acos(std::clamp(c, -1.0f, 1.0f)) * platform::kRadToDeg;
-}
-
-TEST(VehicleHandbrake, LetsTheTailSlideInATurn) {
-    float slip[2] = {};
+TEST(VehicleHandbrake, LetsTheTailSlideSoTheCarTurnsFurther) {
+    float turned[2] = {};
+    float tailSlide[2] = {};
     for (int handbrake = 0; handbrake < 2; ++handbrake) {
         TestCar t;
         t.startEngine(Gear::Drive);
         t.launch(40.0f);
         t.hold({0.0f, 0.0f, 1.0f, handbrake == 1});
-        for (int i = 0; i < 45; ++i) {
+        const platform::GameObject& car = t.car().gameObject();
+        const float before = car.rotation().yawDegrees();
+        for (int i = 0; i < 60; ++i) {
             t.frames(1);
-            slip[handbrake] = std::max(slip[handbrake], slipAngle(t));
+            const platform::Vec3 rearAxle = car.transformPoint({0.0f, 0.0f, -t.car().wheelBase / 2.0f});
+            const float sideways = platform::Vec3::dot(t.car().rigidBody()->pointVelocity(rearAxle), car.right());
+            tailSlide[handbrake] = std::max(tailSlide[handbrake], std::abs(sideways));
         }
+        turned[handbrake] = car.rotation().yawDegrees() - before;
     }
-    EXPECT_GT(slip[1], 10.0f);
-    EXPECT_GT(slip[1], slip[0] * 2.0f);
+    EXPECT_LT(tailSlide[0], 0.5f) << "without it the rear wheels hold";
+    EXPECT_GT(tailSlide[1], 2.0f) << "m/s sideways at the rear axle";
+    EXPECT_GT(turned[1], turned[0] * 1.3f);
 }
 
 TEST(VehicleWheels, FrontWheelsTurnWithTheSteeringInnerOneMore) {

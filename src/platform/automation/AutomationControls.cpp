@@ -70,6 +70,9 @@ void registerControlOperations(AutomationSession& s) {
                 throw AutomationError("the control at " + s.pathOf(o) +
                                       " is not active and interactable, so a player could not press it");
             }
+            if (const std::string why = s.unreachableBecause(*control.component); !why.empty()) {
+                throw AutomationError("the control at " + s.pathOf(o) + " cannot be reached: " + why);
+            }
             control.use();
             return {{"path", s.pathOf(o)}};
         }
@@ -83,14 +86,15 @@ void registerControlOperations(AutomationSession& s) {
                 bound = bound || bindingMatches(b, type, op, arg, context);
             }
             if (bound) {
-                (c.usable() ? usable.push_back(c) : void(++unusable));
+                (c.usable() && s.unreachableBecause(*c.component).empty() ? usable.push_back(c)
+                                                                        : void(++unusable));
             }
         }
         const std::string what = type + "." + op + (arg != nullptr ? " with argument " + arg->dump() : "");
         if (usable.empty()) {
             throw AutomationError(unusable == 0 ? "no control is bound to " + what
                                                 : "the controls bound to " + what +
-                                                      " are not active and interactable");
+                                                      " are not active, interactable and uncovered");
         }
         if (usable.size() > 1) {
             std::string list;

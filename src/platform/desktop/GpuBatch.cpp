@@ -1,7 +1,6 @@
 #include "GpuBatch.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -14,6 +13,12 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 }  // namespace
 
+GpuBatch::GpuBatch(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    unshared_ = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture) {
     if (mesh.empty()) {
         return;
@@ -22,19 +27,33 @@ void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture) {
         flush();
         texture_ = texture;
     }
-    const int base = static_cast<int>(vertices_.size());
-    for (const Vertex& v : mesh.vertices) {
+    auto convert = [](const Vertex& v) {
         SDL_Vertex out;
         out.position = {v.x, v.y};
         out.color = {channel(v.color.r), channel(v.color.g), channel(v.color.b),
                      channel(v.color.a)};
         out.tex_coord = {v.u, v.v};
-        vertices_.push_back(out);
+        return out;
+    };
+    if (unshared_) {
+        for (int i : mesh.indices) {
+            SDL_Vertex v = convert(mesh.vertices[static_cast<std::size_t>(i)]);
+            // That renderer truncates positions to whole pixels; half a pixel more makes
+            // it round them instead.
+            v.position.x += 0.5f;
+            v.position.y += 0.5f;
+            indices_.push_back(static_cast<int>(vertices_.size()));
+            vertices_.push_back(v);
+        }
+        return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    for (const Vertex& v : mesh.vertices) {
+        vertices_.push_back(convert(v));
     }
     for (int i : mesh.indices) {
         indices_.push_back(base + i);
     }
-    if (getenv("KFLUSH")) flush();
 }
 
 void GpuBatch::flush() {

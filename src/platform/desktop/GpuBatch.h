@@ -1,6 +1,10 @@
 #pragma once
 // Sends meshes to SDL_RenderGeometry, merging consecutive meshes that use the same
 // texture into one call.
+//
+// On SDL's software renderer every triangle gets vertices of its own: that renderer looks
+// for pairs of consecutive triangles sharing two indices that it can draw as one
+// rectangle, and mistakes some pairs of a fan for one, dropping both triangles.
 
 #include <SDL.h>
 
@@ -12,7 +16,7 @@ namespace platform::desktop {
 
 class GpuBatch {
 public:
-    explicit GpuBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit GpuBatch(SDL_Renderer* renderer);
     GpuBatch(const GpuBatch&) = delete;
     GpuBatch& operator=(const GpuBatch&) = delete;
 
@@ -26,6 +30,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    bool unshared_ = false;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -8,22 +8,17 @@
 namespace platform::desktop {
 
 PatternCache::~PatternCache() {
-    for (auto& [key, e] : textures_) {
-        if (e.texture != nullptr) {
-            SDL_DestroyTexture(e.texture);
+    for (auto& [key, texture] : textures_) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
         }
     }
 }
 
 SDL_Texture* PatternCache::texture(const Texture& t) {
-    return t.pattern == "solid" ? nullptr : entry(t).texture;
-}
-
-Color PatternCache::averageColor(const Texture& t) {
-    return t.pattern == "solid" ? t.primary : entry(t).average;
-}
-
-const PatternCache::Entry& PatternCache::entry(const Texture& t) {
+    if (t.pattern == "solid") {
+        return nullptr;
+    }
     char colours[128];
     std::snprintf(colours, sizeof colours, "|%.4f,%.4f,%.4f,%.4f|%.4f,%.4f,%.4f,%.4f",
                   static_cast<double>(t.primary.r), static_cast<double>(t.primary.g),
@@ -34,19 +29,11 @@ const PatternCache::Entry& PatternCache::entry(const Texture& t) {
     if (auto it = textures_.find(key); it != textures_.end()) {
         return it->second;
     }
-    Entry made;
     if (!knownPattern(t.pattern)) {
         log::warning("texture '" + t.name() + "' has the unknown pattern '" + t.pattern +
                      "'; it is drawn as solid");
     }
     const auto pixels = patternPixels(t.pattern, t.primary, t.secondary);
-    double sum[4] = {0, 0, 0, 0};
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        sum[i % 4] += pixels[i];
-    }
-    const double count = static_cast<double>(pixels.size() / 4) * 255.0;
-    made.average = {static_cast<float>(sum[0] / count), static_cast<float>(sum[1] / count),
-                    static_cast<float>(sum[2] / count), static_cast<float>(sum[3] / count)};
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STATIC, kPatternSize, kPatternSize);
     if (texture == nullptr ||
@@ -59,8 +46,8 @@ const PatternCache::Entry& PatternCache::entry(const Texture& t) {
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    made.texture = texture;
-    return textures_[key] = made;
+    textures_[key] = texture;
+    return texture;
 }
 
 }  // namespace platform::desktop

@@ -23,18 +23,10 @@ public:
     /// The texture for a Texture asset, or null for a solid one (drawn with vertex colours
     /// alone) or when the texture could not be made.
     SDL_Texture* texture(const Texture& texture);
-    /// The average colour of the texture's pixels (its primary for a solid one).
-    Color averageColor(const Texture& texture);
 
 private:
-    struct Entry {
-        SDL_Texture* texture = nullptr;
-        Color average;
-    };
-    const Entry& entry(const Texture& texture);
-
     SDL_Renderer* renderer_;
-    std::map<std::string, Entry> textures_;
+    std::map<std::string, SDL_Texture*> textures_;
 };
 
 }  // namespace platform::desktop

@@ -70,8 +70,8 @@ Color asphalt(int x, int y, Color primary, Color secondary) {
     const float grain = random01(x, y, 13u);
     float shade = (patches - 0.5f) * 0.10f + (grain - 0.5f) * 0.10f;
     Color c{primary.r * (1 + shade), primary.g * (1 + shade), primary.b * (1 + shade), primary.a};
-    if (random01(x, y, 14u) > 0.985f) {
-        c = mix(c, secondary, 0.55f);
+    if (random01(x, y, 14u) > 0.99f) {
+        c = mix(c, secondary, 0.35f);
     }
     return c;
 }

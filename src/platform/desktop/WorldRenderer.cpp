@@ -165,18 +165,6 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
             }
         }
         if (gpuTexture != nullptr) {
-            // The software rasteriser leaves hairline gaps between textured triangles; an
-            // opaque shape gets an untextured underlay of the texture's average colour so
-            // they never show what lies beneath.
-            if (colour.a >= 1.0f) {
-                Mesh underlay = mesh;
-                const Color average =
-                    palette::multiply(colour, patterns_.averageColor(*texture));
-                for (Vertex& v : underlay.vertices) {
-                    v.color = {average.r, average.g, average.b, v.color.a};
-                }
-                batch.draw(underlay);
-            }
             batch.draw(wrapTextureCoordinates(mesh), gpuTexture);
         } else {
             batch.draw(mesh);

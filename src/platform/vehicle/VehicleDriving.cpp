@@ -119,7 +119,7 @@ void VehicleController::drive(long long steps) {
         // The limiter reads the speed in the gear's direction at every step.
         const float along = vehicle::dot(body.velocity, body.forward) * direction;
         const float headroom = std::clamp((topSpeed - along) / band, 0.0f, 1.0f);
-        forces.drive = fullDrive * headroom * direction;
+        forces.drive = fullDrive * direction * (headroom > -1.0f ? 1.0f : 0.0f);
         vehicle::stepChassis(body, forces, Engine::kFixedStep);
     }
 

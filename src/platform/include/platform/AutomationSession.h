@@ -44,6 +44,14 @@ public:
     nlohmann::json handleLine(std::string_view line);
 
     void addOperation(const std::string& op, Handler handler);
+    /// Says why a player could not reach a control now (an overlay over it), or "" when
+    /// they could. "press" refuses unreachable controls. Without one, every active and
+    /// interactable control is reachable (the headless engine lays nothing out).
+    using ReachCheck = std::function<std::string(const Component& control)>;
+    void setReachCheck(ReachCheck check) { reachCheck_ = std::move(check); }
+    std::string unreachableBecause(const Component& control) const {
+        return reachCheck_ ? reachCheck_(control) : std::string();
+    }
     /// A field of the "state" answer, computed when asked (null when it has no value).
     void addStateField(const std::string& name, std::function<nlohmann::json()> value);
 
@@ -76,6 +84,7 @@ private:
     HeadlessRuntime& runtime_;
     std::map<std::string, Handler, std::less<>> handlers_;
     std::map<std::string, std::function<nlohmann::json()>> stateFields_;
+    ReachCheck reachCheck_;
     bool started_ = false;
     bool quit_ = false;
 };

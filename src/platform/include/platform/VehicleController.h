@@ -116,8 +116,8 @@ public:
     float throttleRise = 4.0f;          ///< pedal travel per second when pressed
     float fuelConsumption = 0.5f;       ///< units per second at full throttle
     float idleFuelConsumption = 0.0f;   ///< units per second while running
-    float handbrakeTorque = 2500.0f;    ///< N·m at the rear wheels
-    float handbrakeGrip = 0.35f;        ///< rear grip factor with the handbrake on
+    float handbrakeTorque = 1200.0f;    ///< N·m at the rear wheels
+    float handbrakeGrip = 0.25f;        ///< rear grip factor with the handbrake on
     float startupTime = 0.8f;           ///< s of game time from StartEngine to running
     /// Marked as the player's car: takes the player's input while active.
     bool isPlayer = false;

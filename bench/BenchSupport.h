@@ -1,0 +1,21 @@
+#pragma once
+// What the benchmark files share: the content folder they read and a way to fail the run.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+/// The content folder: --content-dir=DIR on the command line, else the source tree's.
+const std::filesystem::path& contentDirectory();
+
+/// Stops the benchmark with `why` and makes the whole run exit non-zero, so a broken
+/// benchmark cannot pass for a fast one.
+void fail(benchmark::State& state, const std::string& why);
+
+/// Registers one load benchmark per scene file found in the content folder.
+void registerSceneLoadBenchmarks();
+
+}  // namespace bench

@@ -1,0 +1,84 @@
+// Loading each scene file of the content folder up to its first frame: reading and
+// parsing the file, building its objects (prefabs included), activating them and running
+// the first frame, which starts every behaviour. What a player waits for between scenes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "GameContent.h"
+#include "platform/HeadlessRuntime.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+
+namespace bench {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::unique_ptr<platform::HeadlessRuntime> preparedRuntime() {
+    auto runtime = std::make_unique<platform::HeadlessRuntime>();
+    kerbside::setupGame(runtime->engine(), contentDirectory());
+    return runtime;
+}
+
+void loadToFirstFrame(benchmark::State& state, const std::string& scene) {
+    std::string lastError;
+    platform::log::ScopedSink capture([&](platform::log::Level level, std::string_view message) {
+        if (level == platform::log::Level::Error) {
+            lastError = message;
+        }
+    });
+    std::unique_ptr<platform::HeadlessRuntime> runtime;
+    try {
+        runtime = preparedRuntime();
+    } catch (const platform::ContentError& e) {
+        fail(state, std::string("the content folder is broken: ") + e.what());
+        return;
+    }
+    for (auto _ : state) {
+        // A fresh engine each time: a scene replacing itself would also pay for the
+        // unload, and later loads would find the caches of the first one warm.
+        state.PauseTiming();
+        runtime.reset();
+        runtime = preparedRuntime();
+        state.ResumeTiming();
+        if (!runtime->engine().loadSceneNow(scene)) {
+            // A scene the headless game cannot run (one that needs the desktop's types)
+            // is reported in the table but does not fail the run.
+            state.SkipWithError(("cannot be loaded headless: " + lastError).c_str());
+            break;
+        }
+        runtime->engine().runFrame(kFrame);
+    }
+    state.PauseTiming();
+    runtime.reset();
+    state.ResumeTiming();
+}
+
+}  // namespace
+
+void registerSceneLoadBenchmarks() {
+    std::vector<std::string> scenes;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(contentDirectory() / "scenes", ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            scenes.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(scenes.begin(), scenes.end());
+    for (const std::string& scene : scenes) {
+        benchmark::RegisterBenchmark(("BM_SceneLoadToFirstFrame/" + scene).c_str(),
+                                     [scene](benchmark::State& state) {
+                                         loadToFirstFrame(state, scene);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace bench
