@@ -4,11 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "Clip.h"
 #include "DesktopTestEngine.h"
+#include "EngineFixture.h"
+#include "Icons.h"
+#include "Painter.h"
+#include "Patterns.h"
+#include "PoseInterpolator.h"
+#include "WorldView.h"
+#include "platform/Physics.h"
+#include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Rendering.h"
@@ -18,7 +29,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using desktop_test::Picture;
+using platform::GameObject;
+using platform::UiRect;
 using desktop_test::readPicture;
 using desktop_test::TestEngine;
 
@@ -56,7 +68,7 @@ TEST_P(ShowcaseGolden, MatchesGoldenImage) {
         fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
         GTEST_SKIP() << "golden image written: " << golden.filename();
     }
-    const Picture expected = readPicture(golden);
+    const desktop_test::Picture expected = readPicture(golden);
     ASSERT_FALSE(expected.pixels.empty()) << "no golden image " << golden.filename()
                                           << "; make one with KERBSIDE_UPDATE_GOLDEN=1";
     const double difference = desktop_test::meanDifference(readPicture(actual), expected);
@@ -75,5 +87,321 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShowcaseGolden,
                              return std::to_string(param.param.width) + "x" +
                                     std::to_string(param.param.height);
                          });
+
+// --- Behaviours a picture shows -----------------------------------------------------------
+
+// A code-built scene with a camera 20 units high over the origin, rendered at 320 x 180.
+class Picture : public ::testing::Test {
+protected:
+    static constexpr int kW = 320;
+    static constexpr int kH = 180;
+
+    Picture() {
+        GameObject& camera = engine().createObject("Camera");
+        camera.addComponent<platform::Camera>([](platform::Camera& c) {
+            c.viewHeight = 20.0f;
+            c.clearColor = {0, 0, 0, 1};
+        });
+    }
+    platform::Engine& engine() { return t.engine(); }
+
+    platform::Material& material(const std::string& name, platform::Color colour,
+                                 const platform::Texture* texture = nullptr) {
+        auto& m = engine().assets().add<platform::Material>(name);
+        m.color = colour;
+        m.mainTexture = texture;
+        return m;
+    }
+    platform::Texture& texture(const std::string& name, const std::string& pattern) {
+        auto& tex = engine().assets().add<platform::Texture>(name);
+        tex.pattern = pattern;
+        tex.primary = {1, 1, 1, 1};
+        tex.secondary = {0, 0, 1, 1};
+        tex.tile = 2.0f;
+        return tex;
+    }
+    GameObject& box(const std::string& name, const platform::Material& m, int layer,
+                    float size = 8.0f) {
+        GameObject& o = engine().createObject(name);
+        o.addComponent<platform::Renderer>([&](platform::Renderer& r) {
+            r.size = {size, 0, size};
+            r.layer = layer;
+            r.material = &m;
+        });
+        return o;
+    }
+    desktop_test::Picture shoot(const std::string& name) {
+        const fs::path file = kOutputDir / ("picture-" + name + ".png");
+        std::string error;
+        EXPECT_TRUE(platform::renderScreenshot(engine(), file, kW, kH, &error)) << error;
+        return readPicture(file);
+    }
+
+    TestEngine t;
+};
+
+TEST_F(Picture, HigherLayerDrawsOnTopAndOnlyActiveObjectsDraw) {
+    GameObject& red = box("Red", material("Red", {1, 0, 0, 1}), 2);
+    GameObject& blue = box("Blue", material("Blue", {0, 0, 1, 1}), 1);
+
+    auto p = shoot("layers");
+    EXPECT_GT(p.red(kW / 2, kH / 2), 200) << "the later-created lower layer drew on top";
+    EXPECT_LT(p.blue(kW / 2, kH / 2), 50);
+
+    red.setActive(false);
+    p = shoot("layers-inactive");
+    EXPECT_GT(p.blue(kW / 2, kH / 2), 200);
+
+    blue.getComponent<platform::Renderer>()->setEnabled(false);
+    p = shoot("layers-none");
+    EXPECT_LT(p.red(kW / 2, kH / 2) + p.blue(kW / 2, kH / 2), 10) << "only the clear colour";
+}
+
+TEST_F(Picture, EveryPatternLooksDifferentAndASwappedTextureShowsAtOnce) {
+    platform::Material& m = material("Ground", {1, 1, 1, 1});
+    box("Ground", m, 0, 40.0f);
+    std::vector<desktop_test::Picture> pictures;
+    for (const char* pattern : {"solid", "stripes", "checks", "dots", "asphalt"}) {
+        m.mainTexture = &texture(std::string("T-") + pattern, pattern);
+        pictures.push_back(shoot(pattern));
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+            EXPECT_GT(desktop_test::meanDifference(pictures[i], pictures[j]), 2.0)
+                << "patterns " << i << " and " << j << " look the same";
+        }
+    }
+}
+
+TEST_F(Picture, ImageFillsCutHorizontallyAndAsAPie) {
+    auto& sprite = engine().assets().add<platform::Sprite>("White");
+    struct Case {
+        platform::Image::FillMethod method;
+        float fill;
+        int x, y;  // a pixel that is drawn
+        int gx, gy;  // a pixel the fill leaves out
+    };
+    const Case cases[] = {
+        {platform::Image::FillMethod::Horizontal, 0.5f, kW / 4, kH / 2, kW * 3 / 4, kH / 2},
+        {platform::Image::FillMethod::Radial, 0.25f, kW * 3 / 4, kH / 4, kW / 4, kH / 4},
+        {platform::Image::FillMethod::Radial, 0.75f, kW / 4, kH * 3 / 4, kW / 4, kH / 4},
+    };
+    GameObject& o = engine().createObject("Fill");
+    o.addComponent<UiRect>([](UiRect& r) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.size = {0, 0};
+    });
+    auto& image = o.addComponent<platform::Image>([&](platform::Image& i) { i.sprite = &sprite; });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        image.fillMethod = c.method;
+        image.setFill(c.fill);
+        const auto p = shoot("fill-" + std::to_string(n++));
+        EXPECT_GT(p.green(c.x, c.y), 200);
+        EXPECT_LT(p.green(c.gx, c.gy), 20);
+    }
+}
+
+TEST_F(Picture, TextIsDrawnInItsRect) {
+    GameObject& o = engine().createObject("Label");
+    o.addComponent<UiRect>([](UiRect& r) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.size = {0, 0};
+    });
+    auto& text = o.addComponent<platform::Text>([](platform::Text& label) {
+        label.text = "KERBSIDE";
+        label.fontSize = 260.0f;  // wider than the window: shrunk to fit, never cut
+        label.bold = true;
+    });
+    auto p = shoot("text");
+    int lit = 0;
+    for (int x = 0; x < kW; ++x) {
+        lit += p.green(x, kH / 2) > 128 ? 1 : 0;
+    }
+    EXPECT_GT(lit, kW / 10) << "no text was drawn";
+    EXPECT_LT(p.green(1, kH / 2) + p.green(kW - 2, kH / 2), 40) << "the text reached the edges";
+
+    text.setEnabled(false);
+    p = shoot("text-off");
+    lit = 0;
+    for (int x = 0; x < kW; ++x) {
+        lit += p.green(x, kH / 2) > 128 ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 0);
+}
+
+// --- Geometry -----------------------------------------------------------------------------
+
+namespace desk = platform::desktop;
+
+double area(const desk::Mesh& mesh) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const auto& a = mesh.vertices[static_cast<std::size_t>(mesh.indices[i])];
+        const auto& b = mesh.vertices[static_cast<std::size_t>(mesh.indices[i + 1])];
+        const auto& c = mesh.vertices[static_cast<std::size_t>(mesh.indices[i + 2])];
+        sum += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5;
+    }
+    return sum;
+}
+
+desk::Mesh square(float side) {
+    desk::Mesh mesh;
+    desk::Painter painter(mesh);
+    painter.setFeather(0.0f);
+    painter.fillConvex(desk::roundedRectOutline(0, 0, side, side, 0, 1), {1, 1, 1, 1});
+    return mesh;
+}
+
+TEST(Geometry, PieFillCoversItsShareOfASquare) {
+    // By the square's symmetry each eighth of a turn from 12 o'clock covers an eighth of it.
+    const desk::Mesh full = square(100);
+    for (float fraction : {0.0f, 0.125f, 0.25f, 0.5f, 0.625f, 0.875f, 1.0f}) {
+        SCOPED_TRACE(fraction);
+        EXPECT_NEAR(area(desk::clipPie(full, {50, 50}, fraction)), 10000.0 * fraction, 1.0);
+    }
+    // The first eighth lies right of 12 o'clock and above the centre, on screen.
+    for (const auto& v : desk::clipPie(full, {50, 50}, 0.125f).vertices) {
+        EXPECT_GE(v.x, 50.0f - 1e-3f);
+        EXPECT_LE(v.y, 50.0f + 1e-3f);
+    }
+}
+
+TEST(Geometry, HorizontalFillKeepsTheLeftPart) {
+    EXPECT_NEAR(area(desk::clipRight(square(100), 30)), 3000.0, 0.5);
+    EXPECT_NEAR(area(desk::clipRight(square(100), -5)), 0.0, 1e-6);
+}
+
+TEST(Geometry, ConcavePolygonsFillExactlyTheirOutline) {
+    desk::Mesh mesh;
+    desk::Painter painter(mesh);
+    painter.setFeather(0.0f);
+    // An L: a 100 x 100 square without its 50 x 50 top-right quarter, either winding.
+    std::vector<platform::Vec2> l = {{0, 0}, {50, 0}, {50, 50}, {100, 50}, {100, 100}, {0, 100}};
+    painter.fillPolygon(l, {1, 1, 1, 1});
+    std::reverse(l.begin(), l.end());
+    painter.fillPolygon(l, {1, 1, 1, 1});
+    EXPECT_NEAR(area(mesh), 2 * 7500.0, 0.5);
+}
+
+TEST(Geometry, WrappedTextureCoordinatesStayInRangeAndKeepTheArea) {
+    desk::Mesh mesh = square(90);
+    for (auto& v : mesh.vertices) {
+        v.u = v.x / 20.0f - 1.3f;  // 4.5 periods across, starting off the grid
+        v.v = v.y / 20.0f;
+    }
+    const desk::Mesh wrapped = desk::wrapTextureCoordinates(mesh);
+    EXPECT_NEAR(area(wrapped), 8100.0, 0.5);
+    for (const auto& v : wrapped.vertices) {
+        ASSERT_GE(v.u, 0.0f);
+        ASSERT_LE(v.u, 1.0f);
+        ASSERT_GE(v.v, 0.0f);
+        ASSERT_LE(v.v, 1.0f);
+        // Each piece keeps the texture where it was: u is the original mapping less whole
+        // periods (at a cut, 0 and 1 are the same place).
+        const float original = v.x / 20.0f - 1.3f;
+        const float d = std::fabs(original - std::floor(original) - v.u);
+        EXPECT_LT(std::min(d, 1.0f - d), 2e-3f);
+    }
+}
+
+TEST(Geometry, EveryIconDrawsAndUnknownOnesDoNot) {
+    const desk::Affine2 box{64, 0, 0, -64, 32, 32};
+    for (std::string_view name : desk::iconNames()) {
+        SCOPED_TRACE(std::string(name));
+        desk::Mesh mesh;
+        desk::Painter painter(mesh);
+        ASSERT_TRUE(desk::drawIcon(painter, name, box, {1, 1, 1, 1}));
+        EXPECT_GT(area(mesh), 64.0 * 64.0 * 0.05) << "the icon is nearly empty";
+        for (const auto& v : mesh.vertices) {
+            EXPECT_GE(v.x, -2.0f);  // inside its box, give or take the soft edge
+            EXPECT_LE(v.x, 66.0f);
+        }
+    }
+    desk::Mesh mesh;
+    desk::Painter painter(mesh);
+    EXPECT_FALSE(desk::drawIcon(painter, "no-such-icon", box, {1, 1, 1, 1}));
+    EXPECT_TRUE(mesh.empty());
+}
+
+TEST(Patterns, RepeatSeamlesslyAndUseBothColours) {
+    const platform::Color a{1, 0, 0, 1};
+    const platform::Color b{0, 0, 1, 1};
+    for (const char* pattern : {"stripes", "checks", "dots", "asphalt"}) {
+        SCOPED_TRACE(pattern);
+        const auto px = desk::patternPixels(pattern, a, b);
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(desk::kPatternSize * desk::kPatternSize * 4));
+        auto at = [&](int x, int y, int c) {
+            const int s = desk::kPatternSize;
+            return static_cast<int>(px[static_cast<std::size_t>((((y % s) * s) + (x % s)) * 4 + c)]);
+        };
+        // The last column runs on into the first: neighbours across the seam are as alike
+        // as neighbours anywhere else.
+        double seam = 0.0;
+        double inside = 0.0;
+        for (int y = 0; y < desk::kPatternSize; ++y) {
+            seam += std::abs(at(desk::kPatternSize - 1, y, 0) - at(0, y, 0));
+            inside += std::abs(at(desk::kPatternSize / 2 - 1, y, 0) - at(desk::kPatternSize / 2, y, 0));
+        }
+        EXPECT_LE(seam, inside * 1.5 + 64.0 * desk::kPatternSize / 64.0);
+        int blueish = 0;
+        for (int y = 0; y < desk::kPatternSize; ++y) {
+            for (int x = 0; x < desk::kPatternSize; ++x) {
+                blueish += at(x, y, 2) > 40 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(blueish, 0) << "the secondary colour never shows";
+    }
+}
+
+// --- Bodies between physics steps -----------------------------------------------------------
+
+using Interpolation = testing_support::EngineFixture;
+
+TEST_F(Interpolation, BodiesAreDrawnBetweenTheirLastTwoSteps) {
+    GameObject& car = engine().createObject("Car");
+    auto& body = car.addComponent<platform::RigidBody>(
+        [](platform::RigidBody& b) { b.bodyType = platform::BodyType::Kinematic; });
+    car.addComponent<platform::BoxCollider>();
+    GameObject& sign = engine().createObject("Sign", &car);
+    sign.setLocalPosition({0, 0, 2});
+    frames(1);
+    body.setVelocity({10, 0, 0});
+
+    desk::PoseInterpolator poses;
+    for (int i = 0; i < 30; ++i) {
+        engine().runFrame(1.0f / 60.0f);
+        poses.afterFrame(engine());
+    }
+    const float alpha = engine().physicsInterpolation();
+    const float step = 10.0f * platform::Engine::kFixedStep;
+    const platform::Vec2 drawn =
+        (poses.correction(car, alpha) * desk::groundTransform(car)).apply({0, 0});
+    EXPECT_NEAR(drawn.x, car.position().x - step * (1.0f - alpha), 1e-3f);
+    const platform::Vec2 drawnSign =
+        (poses.correction(sign, alpha) * desk::groundTransform(sign)).apply({0, 0});
+    EXPECT_NEAR(drawnSign.x, drawn.x, 1e-3f) << "children move with their body";
+    EXPECT_NEAR(drawnSign.y, 2.0f, 1e-3f);
+
+    car.setPosition({-50, 0, 0});  // moved by code: drawn where it is at once
+    poses.afterFrame(engine());
+    const platform::Vec2 teleported =
+        (poses.correction(car, alpha) * desk::groundTransform(car)).apply({0, 0});
+    EXPECT_NEAR(teleported.x, -50.0f, 1e-3f);
+}
+
+TEST(ScreenshotErrors, UnusableSizeOrPathIsReported) {
+    TestEngine t;
+    std::string error;
+    EXPECT_FALSE(platform::renderScreenshot(t.engine(), kOutputDir / "x.png", 0, 100, &error));
+    EXPECT_NE(error.find("not usable"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(platform::renderScreenshot(t.engine(), kOutputDir / "no-such-dir" / "x.png", 64,
+                                            64, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
 
 }  // namespace

@@ -76,6 +76,27 @@ float turningCircle(float kmh, const json& controller) {
     return turned < 360.0f ? kNever : ((maxX - minX) + (maxZ - minZ)) * 0.5f;
 }
 
+float coastingDeceleration(float kmh, const char* gear, const json& controller) {
+    TestCar t(controller);
+    t.startEngine(platform::gearFromLetter(gear).value_or(Gear::Neutral));
+    t.launch(kmh);
+    t.frames(1);
+    const float from = t.groundSpeed();
+    t.run(0.5f);
+    return (from - t.groundSpeed()) / 0.5f;
+}
+
+float coastingDistance(float kmh, const char* gear, const json& controller) {
+    TestCar t(controller);
+    t.startEngine(platform::gearFromLetter(gear).value_or(Gear::Neutral));
+    t.launch(kmh);
+    const platform::Vec2 from = t.position();
+    for (int i = 0; i < 60 * 300 && !t.atRest(); ++i) {
+        t.frames(1);
+    }
+    return (t.position() - from).length();
+}
+
 float topSpeed(const char* gear, float seconds, const json& controller) {
     TestCar t(controller);
     t.startEngine(platform::gearFromLetter(gear).value_or(Gear::Drive));

@@ -19,6 +19,14 @@ float brakingDistance(float kmh, const json& controller = json::object());
 /// `kmh` by a cruise control on the throttle.
 float turningCircle(float kmh, const json& controller = json::object());
 
+/// Deceleration (m/s^2) over the first half second of coasting from `kmh` with no
+/// input, the engine running in the given gear letter.
+float coastingDeceleration(float kmh, const char* gear, const json& controller = json::object());
+
+/// Metres the car coasts from `kmh` with no input until at rest, the engine running in the
+/// given gear letter.
+float coastingDistance(float kmh, const char* gear, const json& controller = json::object());
+
 /// The highest speed (km/h, as a magnitude) reached in `seconds` of full throttle in the
 /// given gear letter ("D" or "R").
 float topSpeed(const char* gear, float seconds, const json& controller = json::object());

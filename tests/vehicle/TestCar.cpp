@@ -15,7 +15,8 @@ using platform::Vec3;
 void buildScene(platform::Engine& engine, const json& objects) {
     engine.beginStaging();
     try {
-        platform::SceneLoader::buildFromText(engine, json{{"objects", objects}}.dump(), "test scene");
+        platform::SceneLoader::buildFromText(engine, json{{"objects", objects}}.dump(),
+                                             "test scene");
     } catch (...) {
         engine.abortStaging();
         throw;
@@ -32,7 +33,8 @@ TestCar::TestCar(const json& controller, const json& extraObjects) {
     if (!controller.empty()) {
         car["override"] = {{"", {{"VehicleController", controller}}}};
     }
-    json objects = json::array({car, {{"name", "Vehicles"}, {"components", {{{"type", "VehicleRegistry"}}}}}});
+    json objects =
+        json::array({car, {{"name", "Vehicles"}, {"components", {{{"type", "VehicleRegistry"}}}}}});
     for (const auto& o : extraObjects) {
         objects.push_back(o);
     }
@@ -50,7 +52,9 @@ void TestCar::frames(int n) {
     }
 }
 
-void TestCar::run(float seconds) { frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-3f))); }
+void TestCar::run(float seconds) {
+    frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-3f)));
+}
 
 void TestCar::startEngine(platform::Gear gear) {
     car_->StartEngine();
@@ -64,14 +68,18 @@ void TestCar::launch(float kmh) {
     car_->rigidBody()->setVelocity(car_->gameObject().forward() * (kmh / 3.6f));
 }
 
-float TestCar::speedKmh() const { return car_->forwardSpeed(); }
+float TestCar::speedKmh() const {
+    return car_->forwardSpeed();
+}
 
 float TestCar::groundSpeed() const {
     const Vec3 v = car_->rigidBody()->velocity();
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
-platform::Vec2 TestCar::position() const { return car_->gameObject().position().ground(); }
+platform::Vec2 TestCar::position() const {
+    return car_->gameObject().position().ground();
+}
 
 bool TestCar::atRest() const {
     return car_->rigidBody()->velocity() == Vec3{} && car_->rigidBody()->angularVelocity() == 0.0f;

@@ -18,10 +18,11 @@ using nlohmann::json;
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 class TestCar {
-public:
+  public:
     /// `controller` overrides the prefab's VehicleController fields; `extraObjects` is a
     /// JSON list of more scene objects (walls, cones, UI).
-    explicit TestCar(const json& controller = json::object(), const json& extraObjects = json::array());
+    explicit TestCar(const json& controller = json::object(),
+                     const json& extraObjects = json::array());
 
     platform::Engine& engine() { return runtime_->engine(); }
     platform::HeadlessRuntime& runtime() { return *runtime_; }
@@ -35,12 +36,12 @@ public:
     /// Sets the car going straight ahead at `kmh` (negative: backwards).
     void launch(float kmh);
 
-    float speedKmh() const;   ///< signed, along the car
+    float speedKmh() const;     ///< signed, along the car
     float groundSpeed() const;  ///< m/s, any direction
     platform::Vec2 position() const;
     bool atRest() const;
 
-private:
+  private:
     std::unique_ptr<platform::HeadlessRuntime> runtime_;
     platform::VehicleController* car_ = nullptr;
 };

@@ -8,8 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/HeadlessRuntime.h"
 #include "platform/VehicleAutomation.h"
-#include "platform/VehicleControls.h"
 #include "platform/VehicleController.h"
+#include "platform/VehicleControls.h"
 #include "platform/VehicleRegistry.h"
 
 namespace {
@@ -18,13 +18,14 @@ using nlohmann::json;
 using platform::Gear;
 
 class VehicleAutomation : public testing::Test {
-protected:
+  protected:
     VehicleAutomation() {
         platform::HeadlessOptions options;
         options.contentDirectory = KERBSIDE_CONTENT_DIR;
         runtime = std::make_unique<platform::HeadlessRuntime>(options);
         platform::registerVehicleTypes(runtime->engine().types());
-        runtime->engine().scenes().addFile("TestTrack", std::string(KERBSIDE_CONTENT_DIR) + "/scenes/TestTrack.json");
+        runtime->engine().scenes().addFile(
+            "TestTrack", std::string(KERBSIDE_CONTENT_DIR) + "/scenes/TestTrack.json");
         session = std::make_unique<platform::AutomationSession>(*runtime);
         platform::registerVehicleAutomation(*session);
         platform::setMobileControlMode(0);
@@ -61,7 +62,8 @@ TEST_F(VehicleAutomation, InputAndGearDriveTheCar) {
 
     // A later request changes only what it names.
     const json steered = ask({{"op", "input"}, {"steer", -0.5}, {"handbrake", true}});
-    EXPECT_EQ(steered["input"], (json{{"throttle", 1.0}, {"brake", 0.0}, {"steer", -0.5}, {"handbrake", true}}));
+    EXPECT_EQ(steered["input"],
+              (json{{"throttle", 1.0}, {"brake", 0.0}, {"steer", -0.5}, {"handbrake", true}}));
     EXPECT_EQ(car().heldInput(), (platform::VehicleInput{1.0f, 0.0f, -0.5f, true}));
 
     ASSERT_EQ(ask({{"op", "gear"}, {"gear", "R"}})["ok"], true);
@@ -74,7 +76,8 @@ struct BadRequest {
     const char* says;
 };
 
-class VehicleAutomationErrors : public VehicleAutomation, public testing::WithParamInterface<BadRequest> {};
+class VehicleAutomationErrors : public VehicleAutomation,
+                                public testing::WithParamInterface<BadRequest> {};
 
 TEST_P(VehicleAutomationErrors, AnswerAnErrorAndChangeNothing) {
     start();
@@ -89,11 +92,17 @@ TEST_P(VehicleAutomationErrors, AnswerAnErrorAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VehicleAutomationErrors,
     testing::Values(
-        BadRequest{"ThrottleAboveOne", {{"op", "input"}, {"throttle", 1.5}, {"steer", 1}}, "'throttle' must be a number from 0"},
+        BadRequest{"ThrottleAboveOne",
+                   {{"op", "input"}, {"throttle", 1.5}, {"steer", 1}},
+                   "'throttle' must be a number from 0"},
         BadRequest{"BrakeNegative", {{"op", "input"}, {"brake", -0.1}}, "'brake'"},
-        BadRequest{"SteerPastFullLock", {{"op", "input"}, {"steer", -2}}, "'steer' must be a number from -1"},
+        BadRequest{"SteerPastFullLock",
+                   {{"op", "input"}, {"steer", -2}},
+                   "'steer' must be a number from -1"},
         BadRequest{"SteerNotANumber", {{"op", "input"}, {"steer", "left"}}, "'steer'"},
-        BadRequest{"HandbrakeNotABool", {{"op", "input"}, {"handbrake", 1}}, "'handbrake' must be true or false"},
+        BadRequest{"HandbrakeNotABool",
+                   {{"op", "input"}, {"handbrake", 1}},
+                   "'handbrake' must be true or false"},
         BadRequest{"MisspeltKey", {{"op", "input"}, {"throtle", 1}}, "'throtle' is none of them"},
         BadRequest{"NothingToHold", {{"op", "input"}}, "at least one of"},
         BadRequest{"UnknownGear", {{"op", "gear"}, {"gear", "P"}}, "\"R\", \"N\" or \"D\""},
@@ -102,14 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(VehicleAutomation, NeedAStartedGameAndAPlayerVehicle) {
-    EXPECT_NE(ask({{"op", "input"}, {"throttle", 1}})["error"].get<std::string>().find("running game"), std::string::npos);
-    EXPECT_NE(ask({{"op", "gear"}, {"gear", "D"}})["error"].get<std::string>().find("running game"), std::string::npos);
+    EXPECT_NE(
+        ask({{"op", "input"}, {"throttle", 1}})["error"].get<std::string>().find("running game"),
+        std::string::npos);
+    EXPECT_NE(ask({{"op", "gear"}, {"gear", "D"}})["error"].get<std::string>().find("running game"),
+              std::string::npos);
     start();
     car().isPlayer = false;
-    for (const json& request : {json{{"op", "input"}, {"throttle", 1}}, json{{"op", "gear"}, {"gear", "N"}}}) {
+    for (const json& request :
+         {json{{"op", "input"}, {"throttle", 1}}, json{{"op", "gear"}, {"gear", "N"}}}) {
         const json answer = ask(request);
         EXPECT_EQ(answer["ok"], false);
-        EXPECT_NE(answer["error"].get<std::string>().find("isPlayer"), std::string::npos) << answer.dump();
+        EXPECT_NE(answer["error"].get<std::string>().find("isPlayer"), std::string::npos)
+            << answer.dump();
     }
 }
 
@@ -118,7 +132,8 @@ TEST_F(VehicleAutomation, StateReportsTheControlModeAndSceneButtonsChangeIt) {
     platform::setMobileControlMode(2);
     EXPECT_EQ(ask({{"op", "state"}})["controlMode"], 2);
     start();
-    const json pressed = ask({{"op", "press"}, {"target", "VehicleTouchControls.SelectMode"}, {"arg", 3}});
+    const json pressed =
+        ask({{"op", "press"}, {"target", "VehicleTouchControls.SelectMode"}, {"arg", 3}});
     ASSERT_EQ(pressed["ok"], true) << pressed.dump();
     EXPECT_EQ(ask({{"op", "state"}})["controlMode"], 3);
 }

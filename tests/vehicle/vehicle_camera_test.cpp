@@ -46,13 +46,15 @@ TEST(VehicleSmoothDamp, TakesAboutTheSmoothTimeAndJumpsWithNone) {
 json camera(const json& follow) {
     return json::array({{{"name", "Camera"},
                          {"position", {20, 30, 20}},
-                         {"components", {{{"type", "Camera"}, {"fields", {{"zoom", 1}}}},
-                                         {{"type", "FollowCamera"}, {"fields", follow}}}}}});
+                         {"components",
+                          {{{"type", "Camera"}, {"fields", {{"zoom", 1}}}},
+                           {{"type", "FollowCamera"}, {"fields", follow}}}}}});
 }
 
 class VehicleCamera : public testing::Test {
-protected:
-    explicit VehicleCamera(const json& follow = json::object()) : t(json::object(), camera(follow)) {}
+  protected:
+    explicit VehicleCamera(const json& follow = json::object())
+        : t(json::object(), camera(follow)) {}
     TestCar t;
     platform::GameObject& cam() { return *t.engine().findByPath("/Camera"); }
     Vec2 camAt() { return cam().position().ground(); }
@@ -77,7 +79,8 @@ TEST_F(VehicleCamera, LeadsTheCarAndZoomsOutWithSpeedThenSettles) {
     EXPECT_LT(slowZoom, 1.0f);
     t.run(8.0f);
     EXPECT_LT(zoom(), slowZoom) << "faster, further out";
-    EXPECT_GE(zoom(), 1.0f / (1.0f + cam().getComponent<platform::FollowCamera>()->zoomOut) - 1e-3f);
+    EXPECT_GE(zoom(),
+              1.0f / (1.0f + cam().getComponent<platform::FollowCamera>()->zoomOut) - 1e-3f);
 
     t.hold({0.0f, 1.0f, 0.0f, false});
     t.run(6.0f);
@@ -86,8 +89,9 @@ TEST_F(VehicleCamera, LeadsTheCarAndZoomsOutWithSpeedThenSettles) {
 }
 
 class VehicleCameraRigid : public VehicleCamera {
-protected:
-    VehicleCameraRigid() : VehicleCamera({{"smoothTime", 0}, {"lookAhead", 0.6}, {"maxLookAhead", 6}}) {}
+  protected:
+    VehicleCameraRigid()
+        : VehicleCamera({{"smoothTime", 0}, {"lookAhead", 0.6}, {"maxLookAhead", 6}}) {}
 };
 
 TEST_F(VehicleCameraRigid, LooksAheadInProportionToTheVelocityUpToTheCap) {
@@ -95,7 +99,8 @@ TEST_F(VehicleCameraRigid, LooksAheadInProportionToTheVelocityUpToTheCap) {
         float kmh;
         float lead;
     };
-    for (const Case c : {Case{10.0f, 10.0f / 3.6f * 0.6f}, Case{-10.0f, -10.0f / 3.6f * 0.6f}, Case{100.0f, 6.0f}}) {
+    for (const Case c : {Case{10.0f, 10.0f / 3.6f * 0.6f}, Case{-10.0f, -10.0f / 3.6f * 0.6f},
+                         Case{100.0f, 6.0f}}) {
         t.launch(c.kmh);
         t.frames(2);
         EXPECT_NEAR((camAt() - t.position()).y, c.lead, 0.05f) << c.kmh << " km/h";
@@ -103,7 +108,7 @@ TEST_F(VehicleCameraRigid, LooksAheadInProportionToTheVelocityUpToTheCap) {
 }
 
 class VehicleCameraTurning : public VehicleCamera {
-protected:
+  protected:
     VehicleCameraTurning() : VehicleCamera({{"rotateWithTarget", true}}) {}
 };
 

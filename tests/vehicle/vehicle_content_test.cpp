@@ -51,7 +51,8 @@ TEST(VehicleTestTrack, LoadsWithACarItsControlsAndACameraAndDrivesFromItsButtons
     platform::HeadlessRuntime runtime(options);
     platform::Engine& engine = runtime.engine();
     platform::registerVehicleTypes(engine.types());
-    engine.scenes().addFile("TestTrack", std::string(KERBSIDE_CONTENT_DIR) + "/scenes/TestTrack.json");
+    engine.scenes().addFile("TestTrack",
+                            std::string(KERBSIDE_CONTENT_DIR) + "/scenes/TestTrack.json");
     ASSERT_TRUE(engine.loadSceneNow("TestTrack"));
 
     auto* registry = engine.findObjectOfType<platform::VehicleRegistry>();
@@ -59,7 +60,8 @@ TEST(VehicleTestTrack, LoadsWithACarItsControlsAndACameraAndDrivesFromItsButtons
     platform::VehicleController* car = registry->activePlayerVehicle();
     ASSERT_NE(car, nullptr);
     ASSERT_NE(engine.findByPath("/Camera")->getComponent<platform::FollowCamera>(), nullptr);
-    const auto* controls = engine.findByPath("/DrivingControls")->getComponent<platform::VehicleTouchControls>();
+    const auto* controls =
+        engine.findByPath("/DrivingControls")->getComponent<platform::VehicleTouchControls>();
     ASSERT_NE(controls, nullptr);
     for (int mode = 0; mode < platform::kControlModeCount; ++mode) {
         EXPECT_NE(controls->groupFor(mode), nullptr) << mode;

@@ -25,7 +25,7 @@ using vehicle_testing::TestCar;
 
 // The process-wide input, mode and viewport go back to their defaults around every test.
 class VehicleControls : public testing::Test {
-protected:
+  protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerMapping{"TiltFullRight", platform::tiltSteer(rolled(25), 25), 1.0f},
                     SteerMapping{"TiltBeyondRange", platform::tiltSteer(rolled(60), 25), 1.0f},
                     SteerMapping{"TiltHalfLeft", platform::tiltSteer(rolled(-13.5f), 25), -0.5f},
-                    SteerMapping{"TiltLyingBack", platform::tiltSteer({-9.81f * 0.5f, 3.0f, 7.9f}, 25), 1.0f},
+                    SteerMapping{"TiltLyingBack",
+                                 platform::tiltSteer({-9.81f * 0.5f, 3.0f, 7.9f}, 25), 1.0f},
                     SteerMapping{"TiltNoGravity", platform::tiltSteer({0, 0, 0}, 25), 0.0f},
                     SteerMapping{"PointerLeftEdge", platform::pointerSteer(0, 1280), -1.0f},
                     SteerMapping{"PointerMiddle", platform::pointerSteer(640, 1280), 0.0f},
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerMapping{"WheelQuarter", platform::wheelSteer(45, 135), 1.0f / 3.0f},
                     SteerMapping{"WheelPastLimit", platform::wheelSteer(-400, 135), -1.0f},
                     SteerMapping{"StickRight", platform::joystickInput({1, 0}, 0.15f).steer, 1.0f},
-                    SteerMapping{"StickInsideDeadZone", platform::joystickInput({0.1f, 0.05f}, 0.15f).steer, 0.0f}),
+                    SteerMapping{"StickInsideDeadZone",
+                                 platform::joystickInput({0.1f, 0.05f}, 0.15f).steer, 0.0f}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(VehicleControls, JoystickUpIsThrottleDownIsBrake) {
@@ -108,7 +110,8 @@ TEST_F(VehicleControls, CombiningTakesTheStrongestAndTheFurthest) {
     const VehicleInput a{0.4f, 0.0f, -0.3f, false};
     const VehicleInput b{0.9f, 0.2f, 0.6f, true};
     EXPECT_EQ(platform::combineInputs(a, b), (VehicleInput{0.9f, 0.2f, 0.6f, true}));
-    EXPECT_EQ(platform::combineInputs({2.0f, -1.0f, NAN, false}, {}), (VehicleInput{1.0f, 0.0f, 0.0f, false}));
+    EXPECT_EQ(platform::combineInputs({2.0f, -1.0f, NAN, false}, {}),
+              (VehicleInput{1.0f, 0.0f, 0.0f, false}));
 }
 
 // --- Keyboard and controller ---------------------------------------------------------------
@@ -125,12 +128,13 @@ TEST_P(VehicleKeys, MapToDriving) {
     EXPECT_EQ(platform::vehicle::keyboardInput(input()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VehicleKeys,
-                         testing::Values(KeyCase{"Up", {1, 0, 0, false}}, KeyCase{"w", {1, 0, 0, false}},
-                                         KeyCase{"Down", {0, 1, 0, false}}, KeyCase{"S", {0, 1, 0, false}},
-                                         KeyCase{"Left", {0, 0, -1, false}}, KeyCase{"A", {0, 0, -1, false}},
-                                         KeyCase{"Right", {0, 0, 1, false}}, KeyCase{"D", {0, 0, 1, false}},
-                                         KeyCase{"Space", {0, 0, 0, true}}, KeyCase{"Q", {0, 0, 0, false}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VehicleKeys,
+    testing::Values(KeyCase{"Up", {1, 0, 0, false}}, KeyCase{"w", {1, 0, 0, false}},
+                    KeyCase{"Down", {0, 1, 0, false}}, KeyCase{"S", {0, 1, 0, false}},
+                    KeyCase{"Left", {0, 0, -1, false}}, KeyCase{"A", {0, 0, -1, false}},
+                    KeyCase{"Right", {0, 0, 1, false}}, KeyCase{"D", {0, 0, 1, false}},
+                    KeyCase{"Space", {0, 0, 0, true}}, KeyCase{"Q", {0, 0, 0, false}}));
 
 TEST_F(VehicleControls, ControllerSticksAndTriggersWithADeadZone) {
     input().leftStick = {0.1f, 0.0f};
@@ -217,27 +221,38 @@ TEST_F(VehicleControls, HeldInputDrivesACarThatIsNotThePlayers) {
 // A reference-pixel rect at the bottom-left corner: pivot `offset` from the corner.
 json uiRect(Vec2 offset, Vec2 size) {
     return {{"type", "UiRect"},
-            {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"offset", {offset.x, offset.y}}, {"size", {size.x, size.y}}}}};
+            {"fields",
+             {{"anchorMin", {0, 0}},
+              {"anchorMax", {0, 0}},
+              {"offset", {offset.x, offset.y}},
+              {"size", {size.x, size.y}}}}};
 }
 
 json holdButton(const char* name, const char* role, Vec2 offset) {
     return {{"name", name},
-            {"components", {uiRect(offset, {100, 100}), {{"type", "HoldButton"}, {"fields", {{"role", role}}}}}}};
+            {"components",
+             {uiRect(offset, {100, 100}), {{"type", "HoldButton"}, {"fields", {{"role", role}}}}}}};
 }
 
 // Four groups as a scene lays them out; widgets at known places of a 1280 x 720 window.
 json touchControls() {
-    json buttons = {{"name", "Buttons"},
-                    {"children", {holdButton("Left", "left", {100, 100}), holdButton("Right", "right", {250, 100}),
-                                  holdButton("Gas", "gas", {1180, 100}), holdButton("Brake", "brake", {1030, 100})}}};
+    json buttons = {
+        {"name", "Buttons"},
+        {"children",
+         {holdButton("Left", "left", {100, 100}), holdButton("Right", "right", {250, 100}),
+          holdButton("Gas", "gas", {1180, 100}), holdButton("Brake", "brake", {1030, 100})}}};
     json tilt = {{"name", "Tilt"}, {"children", {holdButton("Gas", "gas", {1180, 100})}}};
-    json wheel = {{"name", "Wheel"},
-                  {"children", {{{"name", "SteeringWheel"},
-                                 {"components", {uiRect({200, 200}, {200, 200}), {{"type", "SteeringWheelControl"}}}}}}}};
-    json stick = {{"name", "Joystick"},
-                  {"children", {{{"name", "Stick"},
-                                 {"components", {uiRect({200, 200}, {200, 200}), {{"type", "JoystickControl"}}}},
-                                 {"children", {{{"name", "Knob"}, {"components", {uiRect({0, 0}, {50, 50})}}}}}}}}};
+    json wheel = {
+        {"name", "Wheel"},
+        {"children",
+         {{{"name", "SteeringWheel"},
+           {"components", {uiRect({200, 200}, {200, 200}), {{"type", "SteeringWheelControl"}}}}}}}};
+    json stick = {
+        {"name", "Joystick"},
+        {"children",
+         {{{"name", "Stick"},
+           {"components", {uiRect({200, 200}, {200, 200}), {{"type", "JoystickControl"}}}},
+           {"children", {{{"name", "Knob"}, {"components", {uiRect({0, 0}, {50, 50})}}}}}}}}};
     stick["children"][0]["components"][1]["fields"] = {{"knob", "/Controls/Joystick/Stick/Knob"}};
     return json::array({{{"name", "Controls"},
                          {"components", {{{"type", "VehicleTouchControls"}}}},
@@ -245,9 +260,11 @@ json touchControls() {
 }
 
 class VehicleTouch : public VehicleControls {
-protected:
+  protected:
     TestCar t{json::object(), touchControls()};
-    platform::GameObject& group(const char* name) { return *t.engine().findByPath(std::string("/Controls/") + name); }
+    platform::GameObject& group(const char* name) {
+        return *t.engine().findByPath(std::string("/Controls/") + name);
+    }
     platform::VehicleTouchControls& controls() {
         return *t.engine().findByPath("/Controls")->getComponent<platform::VehicleTouchControls>();
     }
@@ -265,7 +282,8 @@ TEST_F(VehicleTouch, ShowsOnlyTheGroupOfTheModeInForce) {
         platform::setMobileControlMode(mode);
         t.frames(1);
         for (int g = 0; g < 4; ++g) {
-            EXPECT_EQ(group(names[g]).activeSelf(), g == mode) << "mode " << mode << ", group " << names[g];
+            EXPECT_EQ(group(names[g]).activeSelf(), g == mode)
+                << "mode " << mode << ", group " << names[g];
         }
     }
     t.car().gameObject().setActive(false);
@@ -302,15 +320,24 @@ TEST_F(VehicleTouch, TiltModeSteersByAccelerometerOrElseByThePointer) {
 TEST_F(VehicleTouch, WheelTurnsByDraggingRoundItAndReturnsWhenLetGo) {
     platform::setMobileControlMode(platform::kControlModeWheel);
     t.frames(1);
-    // The wheel's centre is at (200, 200); grab it at the top, drag a quarter turn clockwise.
-    pointer({200, 290}, true);
-    for (int i = 1; i <= 9; ++i) {
-        const float a = static_cast<float>(i) * 10.0f * platform::kDegToRad;
-        pointer({200 + 90 * std::sin(a), 200 + 90 * std::cos(a)}, true);
+    auto& wheel =
+        *group("Wheel").findChild("SteeringWheel")->getComponent<platform::SteeringWheelControl>();
+    // The wheel's centre is at (200, 200). Grab it at the left and drag a quarter turn
+    // clockwise, over the top; then on, past its lock.
+    auto dragTo = [&](float degrees) {
+        const float a = degrees * platform::kDegToRad;
+        pointer({200 - 90 * std::cos(a), 200 + 90 * std::sin(a)}, true);
+    };
+    for (int i = 0; i <= 9; ++i) {
+        dragTo(static_cast<float>(i) * 10.0f);
     }
-    auto& wheel = *group("Wheel").findChild("SteeringWheel")->getComponent<platform::SteeringWheelControl>();
     EXPECT_NEAR(wheel.rotation(), 90.0f, 1.0f);
     EXPECT_NEAR(controls().currentInput().steer, 90.0f / 135.0f, 0.01f);
+    for (int i = 10; i <= 27; ++i) {
+        dragTo(static_cast<float>(i) * 10.0f);
+    }
+    EXPECT_FLOAT_EQ(wheel.rotation(), 135.0f);
+    EXPECT_FLOAT_EQ(controls().currentInput().steer, 1.0f);
     pointer({200, 290}, false);
     t.run(0.5f);
     EXPECT_EQ(wheel.rotation(), 0.0f);
@@ -322,7 +349,8 @@ TEST_F(VehicleTouch, JoystickFollowsTheDragAndSpringsBack) {
     pointer({200, 200}, true);
     pointer({200, 300}, true);  // the whole half width up
     EXPECT_EQ(controls().currentInput(), (VehicleInput{1, 0, 0, false}));
-    const auto* knob = t.engine().findByPath("/Controls/Joystick/Stick/Knob")->getComponent<platform::UiRect>();
+    const auto* knob =
+        t.engine().findByPath("/Controls/Joystick/Stick/Knob")->getComponent<platform::UiRect>();
     EXPECT_EQ(knob->offset, (Vec2{0, 100}));
     pointer({350, 200}, true);  // beyond the rim to the right: kept to the circle
     EXPECT_FLOAT_EQ(controls().currentInput().steer, 1.0f);

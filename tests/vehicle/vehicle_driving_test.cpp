@@ -28,7 +28,9 @@ struct DrivingCase {
     float high;
 };
 
-std::ostream& operator<<(std::ostream& out, const DrivingCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const DrivingCase& c) {
+    return out << c.name;
+}
 
 // Speed gained per second of full throttle, after the first `settle` seconds, over `span`;
 // `raiseTo` (when above 0) is the engineTorque the game writes between the two.
@@ -55,10 +57,15 @@ const DrivingCase kCases[] = {
      0.4f, 0.6f},
     {"TorqueRaisedWhileDrivingActsAtOnce",
      [] { return acceleration(2400.0f) / acceleration(0.0f); }, 1.8f, 2.4f},
-    {"MaxSpeedCapsTheSpeed", [] { return handling::topSpeed("D", 20.0f, {{"maxSpeed", 40}}); },
+    {"MaxSpeedCapsTheSpeed",
+     [] {
+         return handling::topSpeed("D", 20.0f, {{"maxSpeed", 40}});
+     },
      38.0f, 40.0f},
     {"ReverseCapsAtItsFractionOfMaxSpeed",
-     [] { return handling::topSpeed("R", 15.0f, {{"maxSpeed", 80}, {"reverseSpeedFraction", 0.25}}); },
+     [] {
+         return handling::topSpeed("R", 15.0f, {{"maxSpeed", 80}, {"reverseSpeedFraction", 0.25}});
+     },
      19.0f, 20.0f},
     {"NeutralGivesNoDrive", [] { return handling::topSpeed("N", 5.0f); }, 0.0f, 0.0f},
     {"BrakingFrom50InTenToFifteenMetres", [] { return handling::brakingDistance(50.0f); }, 10.0f,
@@ -69,6 +76,15 @@ const DrivingCase kCases[] = {
                 handling::brakingDistance(50.0f);
      },
      0.45f, 0.6f},
+    {"DragSlowsAFastCarMoreThanASlowOne",
+     [] {
+         return handling::coastingDeceleration(100.0f, "N") /
+                handling::coastingDeceleration(20.0f, "N");
+     },
+     1.6f, 2.3f},
+    {"EngineBrakingInGearShortensTheRollOut",
+     [] { return handling::coastingDistance(30.0f, "D") / handling::coastingDistance(30.0f, "N"); },
+     0.35f, 0.7f},
     {"TurningCircleAtWalkingPaceNineToElevenMetres", [] { return handling::turningCircle(5.0f); },
      9.0f, 11.0f},
     {"TurningCircleWidensWithSpeed",
@@ -196,8 +212,10 @@ TEST(VehicleHandbrake, LetsTheTailSlideSoTheCarTurnsFurther) {
         const float before = car.rotation().yawDegrees();
         for (int i = 0; i < 60; ++i) {
             t.frames(1);
-            const platform::Vec3 rearAxle = car.transformPoint({0.0f, 0.0f, -t.car().wheelBase / 2.0f});
-            const float sideways = platform::Vec3::dot(t.car().rigidBody()->pointVelocity(rearAxle), car.right());
+            const platform::Vec3 rearAxle =
+                car.transformPoint({0.0f, 0.0f, -t.car().wheelBase / 2.0f});
+            const float sideways =
+                platform::Vec3::dot(t.car().rigidBody()->pointVelocity(rearAxle), car.right());
             tailSlide[handbrake] = std::max(tailSlide[handbrake], std::abs(sideways));
         }
         turned[handbrake] = car.rotation().yawDegrees() - before;
@@ -233,7 +251,8 @@ TEST(VehicleWheels, SteeringLockNarrowsWithSpeed) {
     t.launch(t.car().maxSpeed / 2.0f);
     t.frames(1);
     EXPECT_FLOAT_EQ(atRest, t.car().steerLock);
-    EXPECT_NEAR(t.car().currentSteerLock(), (t.car().steerLock + t.car().steerLockAtSpeed) / 2.0f, 0.5f);
+    EXPECT_NEAR(t.car().currentSteerLock(), (t.car().steerLock + t.car().steerLockAtSpeed) / 2.0f,
+                0.5f);
 }
 
 }  // namespace

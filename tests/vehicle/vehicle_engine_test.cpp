@@ -17,7 +17,7 @@ using vehicle_testing::json;
 using vehicle_testing::TestCar;
 
 class VehicleEngine : public testing::Test {
-protected:
+  protected:
     TestCar t;
     platform::VehicleController& car() { return t.car(); }
 };
@@ -189,7 +189,8 @@ TEST(VehicleGearsDriving, ReverseDrivesBackwardsAndDriveForwards) {
         t.startEngine(g);
         t.hold({1.0f, 0.0f, 0.0f, false});
         t.run(1.0f);
-        EXPECT_GT(t.speedKmh() * (g == Gear::Reverse ? -1.0f : 1.0f), 5.0f) << platform::gearLetter(g);
+        EXPECT_GT(t.speedKmh() * (g == Gear::Reverse ? -1.0f : 1.0f), 5.0f)
+            << platform::gearLetter(g);
     }
 }
 
@@ -208,7 +209,8 @@ TEST(VehicleRegisteredFace, FieldsAndOperationsTheGameAndScenesName) {
     TestCar t;
     const platform::TypeInfo* type = t.engine().types().find("VehicleController");
     ASSERT_NE(type, nullptr);
-    for (const char* name : {"engineTorque", "brakeTorque", "maxSpeed", "fuelTankCapacity", "fuelTank"}) {
+    for (const char* name :
+         {"engineTorque", "brakeTorque", "maxSpeed", "fuelTankCapacity", "fuelTank"}) {
         const platform::FieldInfo* f = type->field(name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(f->typeLabel, "float") << name;
@@ -218,7 +220,8 @@ TEST(VehicleRegisteredFace, FieldsAndOperationsTheGameAndScenesName) {
     EXPECT_TRUE(type->field("engineRunning")->readOnly);
     ASSERT_NE(type->field("neutralGear"), nullptr);
     EXPECT_FALSE(type->field("neutralGear")->readOnly);
-    for (const char* op : {"StartEngine", "KillEngine", "GearDrive", "GearNeutral", "GearReverse"}) {
+    for (const char* op :
+         {"StartEngine", "KillEngine", "GearDrive", "GearNeutral", "GearReverse"}) {
         EXPECT_NE(type->operation(op), nullptr) << op;
     }
     callOp(t.car(), "StartEngine");

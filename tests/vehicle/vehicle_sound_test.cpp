@@ -26,7 +26,7 @@ using vehicle_testing::json;
 
 // Keeps the effects; music and UI sounds are not this package's.
 class EffectLog : public platform::SoundService {
-public:
+  public:
     struct Effect {
         std::string clip;
         float volume = 0.0f;
@@ -62,12 +62,12 @@ public:
         return out;
     }
 
-private:
+  private:
     int next_ = 1;
 };
 
 class VehicleSound : public testing::Test {
-protected:
+  protected:
     VehicleSound() {
         platform::Services services;
         services.prefs = &prefs;
@@ -83,10 +83,12 @@ protected:
         }
         // A wall just ahead of the car's nose.
         vehicle_testing::buildScene(
-            *engine, json::array({{{"prefab", "Car"}, {"name", "Car"}},
-                                  {{"name", "Wall"},
-                                   {"position", {0, 0, 2.95}},
-                                   {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {10, 1, 1}}}}}}}}}));
+            *engine,
+            json::array({{{"prefab", "Car"}, {"name", "Car"}},
+                         {{"name", "Wall"},
+                          {"position", {0, 0, 2.95}},
+                          {"components",
+                           {{{"type", "BoxCollider"}, {"fields", {{"size", {10, 1, 1}}}}}}}}}));
         car = engine->findByPath("/Car")->getComponent<platform::VehicleController>();
         run(0.05f);
     }
@@ -167,6 +169,8 @@ TEST_F(VehicleSound, AMediumHitThudsQuieter) {
     EXPECT_LT(medium[0].volume, 0.8f);
 }
 
-TEST_F(VehicleSound, ANudgeMakesNoThud) { EXPECT_TRUE(hitAt(3.0f).empty()); }
+TEST_F(VehicleSound, ANudgeMakesNoThud) {
+    EXPECT_TRUE(hitAt(3.0f).empty());
+}
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "FrameRenderer.h"
 #include "InputRouter.h"
@@ -20,27 +18,9 @@
 #include "platform/MixerSoundService.h"
 #include "platform/SimulatedAdService.h"
 #include "platform/SqlitePrefs.h"
-#include "platform/TypeRegistry.h"
 
 namespace platform {
 namespace {
-
-constexpr const char* kAssetsFile = "assets.json";
-
-void loadAssets(Engine& engine, const std::filesystem::path& contentDir) {
-    std::ifstream in(contentDir / kAssetsFile, std::ios::binary);
-    if (!in) {
-        log::warning(std::string(kAssetsFile) + " is missing from the content folder; no assets");
-        return;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        engine.assets().loadFromJson(text.str(), kAssetsFile);
-    } catch (const ContentError& e) {
-        log::error(e.what());
-    }
-}
 
 std::uint64_t freshSeed() {
     std::random_device device;
@@ -51,29 +31,35 @@ double seconds(Uint64 ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Frame cost without the wait for the display, summed over a stretch of frames.
+// Frame cost without the wait for the display, reported every five seconds.
 class FrameTimer {
 public:
     explicit FrameTimer(bool on) : on_(on) {}
-    void add(double cost) {
+    void add(double cost, double now) {
         if (!on_) {
             return;
         }
+        if (frames_ == 0) {
+            since_ = now;
+        }
         sum_ += cost;
         worst_ = std::max(worst_, cost);
-        if (++frames_ == kFrames) {
-            log::info("frame time over " + std::to_string(kFrames) + " frames: mean " +
-                      std::to_string(sum_ / kFrames * 1000.0) + " ms, worst " +
-                      std::to_string(worst_ * 1000.0) + " ms");
+        ++frames_;
+        if (now - since_ >= kPeriod) {
+            log::info("frame time over " + std::to_string(frames_) + " frames: mean " +
+                      std::to_string(sum_ / frames_ * 1000.0) + " ms, worst " +
+                      std::to_string(worst_ * 1000.0) + " ms, " +
+                      std::to_string(frames_ / (now - since_)) + " frames per second");
             frames_ = 0;
             sum_ = worst_ = 0.0;
         }
     }
 
 private:
-    static constexpr int kFrames = 300;
+    static constexpr double kPeriod = 5.0;
     bool on_;
     int frames_ = 0;
+    double since_ = 0.0;
     double sum_ = 0.0;
     double worst_ = 0.0;
 };
@@ -123,8 +109,8 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options) : options_(std::move(opti
     services.seed = options_.seed ? *options_.seed : freshSeed();
     engine_ = std::make_unique<Engine>(services);
     engine_->setContentDirectory(options_.contentDirectory);
+    engine_->settings() = settings_;
     registerDesktopTypes(engine_->types());
-    loadAssets(*engine_, options_.contentDirectory);
 }
 
 // The engine goes first: its objects' onDestroy may still call the services.
@@ -307,7 +293,12 @@ int DesktopRuntime::run() {
             break;
         }
         loop.draw(*engine_, *ads_);
-        timer.add(seconds(SDL_GetPerformanceCounter() - start));
+        if (options_.frameTimer) {
+            // Renderers queue their commands; flushing makes the timer include the drawing.
+            SDL_RenderFlush(loop.renderer.get());
+        }
+        const Uint64 drawn = SDL_GetPerformanceCounter();
+        timer.add(seconds(drawn - start), seconds(drawn));
         SDL_RenderPresent(loop.renderer.get());
 
         const double spent = seconds(SDL_GetPerformanceCounter() - start);

@@ -33,7 +33,9 @@ void solve(ChassisBody& body, Constraint& c) {
     applyImpulse(body, c.direction, c.offset, impulse);
 }
 
-Vec2 rightOf(Vec2 forward) { return {forward.y, -forward.x}; }
+Vec2 rightOf(Vec2 forward) {
+    return {forward.y, -forward.x};
+}
 
 }  // namespace
 

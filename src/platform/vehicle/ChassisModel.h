@@ -18,9 +18,13 @@
 
 namespace platform::vehicle {
 
-inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 /// The z of the 3D cross product: positive when b is counter-clockwise of a.
-inline float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+inline float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 /// v turned clockwise (seen from above) by `radians`.
 Vec2 turnedClockwise(Vec2 v, float radians);
 

@@ -34,7 +34,9 @@ float rescaled(float v, float deadZone) {
 
 }  // namespace
 
-int mobileControlMode() { return currentMode(); }
+int mobileControlMode() {
+    return currentMode();
+}
 
 void setMobileControlMode(int mode) {
     currentMode() = mode >= 0 && mode < kControlModeCount ? mode : kControlModeButtons;
@@ -46,7 +48,9 @@ void setTouchViewport(int width, int height) {
     }
 }
 
-Vec2 touchViewport() { return viewport(); }
+Vec2 touchViewport() {
+    return viewport();
+}
 
 VehicleInput buttonsInput(bool gas, bool brake, bool left, bool right) {
     VehicleInput in;

@@ -120,8 +120,8 @@ void FollowCamera::update() {
         const float yaw = gameObject().rotation().yawDegrees();
         const float wantedYaw = object->rotation().yawDegrees();
         // Chase the nearest way round, as an offset towards zero.
-        const float offset = smoothDamp(wrapped(yaw - wantedYaw), 0.0f, yawVelocity_,
-                                        rotationSmoothTime, dt);
+        const float offset =
+            smoothDamp(wrapped(yaw - wantedYaw), 0.0f, yawVelocity_, rotationSmoothTime, dt);
         const Vec3 e = gameObject().eulerAngles();
         gameObject().setEulerAngles({e.x, wantedYaw + offset, e.z});
     }
@@ -131,7 +131,8 @@ void FollowCamera::update() {
         }
         const Vec3 v = velocityOf(*object);
         const float speed = std::sqrt(v.x * v.x + v.z * v.z) * kKmhPerMs;
-        const float fraction = zoomOutSpeed > 0.0f ? std::clamp(speed / zoomOutSpeed, 0.0f, 1.0f) : 0.0f;
+        const float fraction =
+            zoomOutSpeed > 0.0f ? std::clamp(speed / zoomOutSpeed, 0.0f, 1.0f) : 0.0f;
         const float wanted = baseZoom_ / (1.0f + std::max(zoomOut, 0.0f) * fraction);
         camera->zoom = smoothDamp(camera->zoom, wanted, zoomVelocity_, kZoomSmoothTime, dt);
     }

@@ -26,7 +26,8 @@ VehicleInput keyboardInput(const InputState& s) {
     VehicleInput in;
     in.throttle = eitherKey(s, "Up", "W") ? 1.0f : 0.0f;
     in.brake = eitherKey(s, "Down", "S") ? 1.0f : 0.0f;
-    in.steer = (eitherKey(s, "Right", "D") ? 1.0f : 0.0f) - (eitherKey(s, "Left", "A") ? 1.0f : 0.0f);
+    in.steer =
+        (eitherKey(s, "Right", "D") ? 1.0f : 0.0f) - (eitherKey(s, "Left", "A") ? 1.0f : 0.0f);
     in.handbrake = s.keyHeld("Space");
     return in;
 }

@@ -30,7 +30,9 @@ VehicleController& playerVehicle(AutomationSession& session, const std::string& 
 }
 
 json inputJson(const VehicleInput& in) {
-    return {{"throttle", in.throttle}, {"brake", in.brake}, {"steer", in.steer},
+    return {{"throttle", in.throttle},
+            {"brake", in.brake},
+            {"steer", in.steer},
             {"handbrake", in.handbrake}};
 }
 
@@ -50,7 +52,8 @@ json input(AutomationSession& session, const json& request) {
     VehicleController& car = playerVehicle(session, "input");
     // Every argument is checked before anything changes.
     VehicleInput held = car.heldInput().value_or(VehicleInput{});
-    held.throttle = static_cast<float>(args::optionalNumber(request, "throttle", held.throttle, 0.0, 1.0));
+    held.throttle =
+        static_cast<float>(args::optionalNumber(request, "throttle", held.throttle, 0.0, 1.0));
     held.brake = static_cast<float>(args::optionalNumber(request, "brake", held.brake, 0.0, 1.0));
     held.steer = static_cast<float>(args::optionalNumber(request, "steer", held.steer, -1.0, 1.0));
     if (args::has(request, "handbrake")) {
@@ -64,7 +67,8 @@ json gear(AutomationSession& session, const json& request) {
     const std::string letter = args::stringArg(request, "gear");
     const auto g = gearFromLetter(letter);
     if (!g) {
-        throw AutomationError("argument 'gear' must be \"R\", \"N\" or \"D\", got '" + letter + "'");
+        throw AutomationError("argument 'gear' must be \"R\", \"N\" or \"D\", got '" + letter +
+                              "'");
     }
     VehicleController& car = playerVehicle(session, "gear");
     car.setGear(*g);

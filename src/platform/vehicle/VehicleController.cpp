@@ -33,7 +33,9 @@ void VehicleController::onEnable() {
     gearKeysHeld_ = vehicle::gearControlsHeld(inputState());
 }
 
-void VehicleController::onDisable() { stopSounds(); }
+void VehicleController::onDisable() {
+    stopSounds();
+}
 
 void VehicleController::update() {
     const float dt = engine().deltaTime();
@@ -66,7 +68,8 @@ void VehicleController::StartEngine() {
         return;
     }
     if (fuelTank <= 0.0f) {
-        log::info("VehicleController on " + gameObject().path() + ": the tank is empty, the engine will not start");
+        log::info("VehicleController on " + gameObject().path() +
+                  ": the tank is empty, the engine will not start");
         return;
     }
     engineState_ = EngineState::Starting;
@@ -98,8 +101,8 @@ void VehicleController::burnFuel(float dt) {
     if (!engineRunning()) {
         return;
     }
-    const float rate = std::max(0.0f, fuelConsumption) * appliedThrottle() +
-                       std::max(0.0f, idleFuelConsumption);
+    const float rate =
+        std::max(0.0f, fuelConsumption) * appliedThrottle() + std::max(0.0f, idleFuelConsumption);
     fuelTank = std::max(0.0f, fuelTank - rate * dt);
     if (fuelTank <= 0.0f) {
         KillEngine();
@@ -113,7 +116,9 @@ void VehicleController::setGear(Gear g) {
     direction_ = g == Gear::Reverse ? Gear::Reverse : Gear::Drive;
 }
 
-Gear VehicleController::gear() const { return neutralGear ? Gear::Neutral : direction_; }
+Gear VehicleController::gear() const {
+    return neutralGear ? Gear::Neutral : direction_;
+}
 
 void VehicleController::readGearControls() {
     const unsigned held = vehicle::gearControlsHeld(inputState());

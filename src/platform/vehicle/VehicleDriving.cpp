@@ -36,13 +36,16 @@ float moveTowards(float value, float target, float maxDelta) {
     return value + std::copysign(maxDelta, target - value);
 }
 
-Vec2 ground(Vec3 v) { return {v.x, v.z}; }
+Vec2 ground(Vec3 v) {
+    return {v.x, v.z};
+}
 
 }  // namespace
 
 float VehicleController::currentSteerLock() const {
     const float top = maxSpeed / kKmhPerMs;
-    const float fraction = top > 0.0f ? std::clamp(std::abs(forwardSpeed()) / kKmhPerMs / top, 0.0f, 1.0f) : 0.0f;
+    const float fraction =
+        top > 0.0f ? std::clamp(std::abs(forwardSpeed()) / kKmhPerMs / top, 0.0f, 1.0f) : 0.0f;
     return steerLock + (steerLockAtSpeed - steerLock) * fraction;
 }
 
@@ -56,7 +59,8 @@ float VehicleController::forwardSpeed() const {
 void VehicleController::updatePedalAndSteering(float dt) {
     // The pedal rises gently (a parking car should not leap) and lifts at once.
     const float wanted = engineRunning() ? input_.throttle : 0.0f;
-    pedal_ = wanted < pedal_ ? wanted : moveTowards(pedal_, wanted, std::max(0.0f, throttleRise) * dt);
+    pedal_ =
+        wanted < pedal_ ? wanted : moveTowards(pedal_, wanted, std::max(0.0f, throttleRise) * dt);
     steerPosition_ = moveTowards(steerPosition_, input_.steer, std::max(0.0f, steerSpeed) * dt);
 }
 
@@ -89,8 +93,10 @@ void VehicleController::drive(long long steps) {
     const Vec2 origin = ground(car.position());
     const Vec2 toOrigin{origin.x - massData->center.x, origin.y - massData->center.y};
     const float halfBase = wheelBase * 0.5f;
-    body.frontAxle = {toOrigin.x + body.forward.x * halfBase, toOrigin.y + body.forward.y * halfBase};
-    body.rearAxle = {toOrigin.x - body.forward.x * halfBase, toOrigin.y - body.forward.y * halfBase};
+    body.frontAxle = {toOrigin.x + body.forward.x * halfBase,
+                      toOrigin.y + body.forward.y * halfBase};
+    body.rearAxle = {toOrigin.x - body.forward.x * halfBase,
+                     toOrigin.y - body.forward.y * halfBase};
 
     const Gear g = gear();
     const bool driving = engineRunning() && g != Gear::Neutral;
@@ -104,7 +110,8 @@ void VehicleController::drive(long long steps) {
     vehicle::ChassisForces forces;
     forces.steer = steerAngle() * kDegToRad;
     forces.frontGrip = std::max(0.0f, frontGrip) * axleWeight;
-    forces.rearGrip = std::max(0.0f, rearGrip) * axleWeight * (input_.handbrake ? std::clamp(handbrakeGrip, 0.0f, 1.0f) : 1.0f);
+    forces.rearGrip = std::max(0.0f, rearGrip) * axleWeight *
+                      (input_.handbrake ? std::clamp(handbrakeGrip, 0.0f, 1.0f) : 1.0f);
     const float brakeForce = std::max(0.0f, brakeTorque) / radius * input_.brake;
     const float rolling = std::max(0.0f, rollingResistance) * axleWeight;
     forces.frontRolling = brakeForce * kFrontBrakeShare + rolling;
@@ -119,7 +126,7 @@ void VehicleController::drive(long long steps) {
         // The limiter reads the speed in the gear's direction at every step.
         const float along = vehicle::dot(body.velocity, body.forward) * direction;
         const float headroom = std::clamp((topSpeed - along) / band, 0.0f, 1.0f);
-        forces.drive = fullDrive * direction * (headroom > -1.0f ? 1.0f : 0.0f);
+        forces.drive = fullDrive * headroom * direction;
         vehicle::stepChassis(body, forces, Engine::kFixedStep);
     }
 
@@ -147,7 +154,8 @@ void VehicleController::turnWheels() {
         right = angle > 0.0f ? inner : -outer;
     }
     // Only a real change is written: a wheel's move reshapes its collider and wakes the car.
-    for (auto [wheel, yaw] : {std::pair{wheels_.leftFront, left}, std::pair{wheels_.rightFront, right}}) {
+    for (auto [wheel, yaw] :
+         {std::pair{wheels_.leftFront, left}, std::pair{wheels_.rightFront, right}}) {
         if (wheel == nullptr) {
             continue;
         }
@@ -164,8 +172,9 @@ void VehicleController::updateRevs(float dt) {
         if (gear() == Gear::Neutral) {
             target = pedal_;
         } else {
-            const float top = std::max(maxSpeed / kKmhPerMs, 0.1f) *
-                              (gear() == Gear::Reverse ? std::max(reverseSpeedFraction, 0.01f) : 1.0f);
+            const float top =
+                std::max(maxSpeed / kKmhPerMs, 0.1f) *
+                (gear() == Gear::Reverse ? std::max(reverseSpeedFraction, 0.01f) : 1.0f);
             const float load = std::clamp(std::abs(forwardSpeed() / kKmhPerMs) / top, 0.0f, 1.0f);
             target = std::max(load, pedal_ * 0.35f);
         }

@@ -6,8 +6,12 @@
 namespace platform {
 namespace {
 // NaN counts as nothing, so one broken source cannot poison the others.
-float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-float signedUnit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
+float unit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+float signedUnit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
 }  // namespace
 
 VehicleInput combineInputs(const VehicleInput& a, const VehicleInput& b) {

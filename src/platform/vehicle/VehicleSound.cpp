@@ -25,7 +25,8 @@ const AudioClip* clipOr(const AudioClip* chosen, Engine& engine, const char* nam
 
 void VehicleController::playStartSound() {
     if (const AudioClip* clip = clipOr(startSound, engine(), "EngineStart")) {
-        startSoundId_ = engine().sound().playEffect(clip, std::clamp(engineVolume, 0.0f, 1.0f), false);
+        startSoundId_ =
+            engine().sound().playEffect(clip, std::clamp(engineVolume, 0.0f, 1.0f), false);
     }
 }
 
@@ -70,9 +71,9 @@ void VehicleController::playThud(float impactSpeed) {
         return;
     }
     if (const AudioClip* clip = clipOr(thudSound, engine(), "Thud")) {
-        const float volume = std::clamp(kQuietestThud + (impactSpeed - thudSpeed) / kThudRange *
-                                                            (1.0f - kQuietestThud),
-                                        kQuietestThud, 1.0f);
+        const float volume = std::clamp(
+            kQuietestThud + (impactSpeed - thudSpeed) / kThudRange * (1.0f - kQuietestThud),
+            kQuietestThud, 1.0f);
         engine().sound().playEffect(clip, volume, false);
     }
 }

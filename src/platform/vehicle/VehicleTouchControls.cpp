@@ -39,7 +39,9 @@ GameObject* VehicleTouchControls::groupFor(int mode) const {
         return nullptr;
     }
     if (!modeGroups.empty()) {
-        return mode < static_cast<int>(modeGroups.size()) ? modeGroups[static_cast<std::size_t>(mode)] : nullptr;
+        return mode < static_cast<int>(modeGroups.size())
+                   ? modeGroups[static_cast<std::size_t>(mode)]
+                   : nullptr;
     }
     return gameObject().child(mode);
 }
@@ -68,10 +70,9 @@ VehicleInput VehicleTouchControls::currentInput() const {
     for (const HoldButton* b : inside<HoldButton>(*group)) {
         held[static_cast<int>(b->role)] = held[static_cast<int>(b->role)] || b->pressed();
     }
-    VehicleInput in = buttonsInput(held[static_cast<int>(HoldRole::Gas)],
-                                   held[static_cast<int>(HoldRole::Brake)],
-                                   held[static_cast<int>(HoldRole::Left)],
-                                   held[static_cast<int>(HoldRole::Right)]);
+    VehicleInput in = buttonsInput(
+        held[static_cast<int>(HoldRole::Gas)], held[static_cast<int>(HoldRole::Brake)],
+        held[static_cast<int>(HoldRole::Left)], held[static_cast<int>(HoldRole::Right)]);
     in.handbrake = held[static_cast<int>(HoldRole::Handbrake)];
     for (const SteeringWheelControl* wheel : inside<SteeringWheelControl>(*group)) {
         in = combineInputs(in, {0.0f, 0.0f, wheel->steer(), false});

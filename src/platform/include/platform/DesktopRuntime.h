@@ -2,12 +2,12 @@
 // The desktop game: a window, the frame loop and the desktop services around one engine.
 //
 // Construction starts SDL (video, events, game controllers, sensors), reads
-// content/settings.json (AppSettings.h) and the asset table content/assets.json, opens the
+// content/settings.json (AppSettings.h; also handed to engine().settings()), opens the
 // player's preferences (SqlitePrefs in the data directory), the sound (MixerSoundService),
 // the simulated ad service and the desktop Application, and builds the engine on them
 // (no call record), with the desktop scene types registered (DesktopTypes.h) and the
-// InputState installed as the process's current one (InputState.h). The game then
-// registers its types and scenes into engine() and calls run().
+// InputState installed as the process's current one (InputState.h). The game then loads
+// its assets, registers its types and scenes into engine() and calls run().
 //
 // run() opens the window (1280 x 720 by default, resizable, high-DPI aware, vsync; in
 // fullscreen when the settings or the options say so, F11 switches at any time), loads the
@@ -24,8 +24,8 @@
 // given to the engine (the first frame back is a normal short frame).
 //
 // Frame timing: with DesktopOptions::frameTimer (or KERBSIDE_FRAME_TIMER=1 in the
-// environment) one line every 300 frames logs the mean and worst time spent running and
-// drawing a frame, not counting the wait for the display.
+// environment) one line every five seconds logs the mean and worst time spent running and
+// drawing a frame (not counting the wait for the display) and the frame rate.
 
 #include <cstdint>
 #include <filesystem>

@@ -22,13 +22,13 @@ class GameObject;
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 
 class FollowCamera : public Behaviour {
-public:
+  public:
     /// What to follow; null follows the active player vehicle (looked up each frame).
     GameObject* target = nullptr;
-    float smoothTime = 0.25f;    ///< s
+    float smoothTime = 0.25f;  ///< s
     /// s of velocity; above smoothTime, so the view leads the car instead of trailing it
     float lookAhead = 0.6f;
-    float maxLookAhead = 6.0f;   ///< m
+    float maxLookAhead = 6.0f;  ///< m
     bool rotateWithTarget = false;
     float rotationSmoothTime = 0.4f;  ///< s
     float zoomOut = 0.25f;
@@ -44,7 +44,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     Vec2 aimPoint(const GameObject& object) const;
 
     float baseZoom_ = 1.0f;

@@ -88,37 +88,37 @@ std::optional<Gear> gearFromLetter(std::string_view letter);
 enum class EngineState { Off, Starting, Running };
 
 class VehicleController : public Behaviour {
-public:
+  public:
     // --- Read and written by the game (32-bit floats) ------------------------------------
-    float engineTorque = 1200.0f;      ///< N·m at the driven (rear) wheels, all together
-    float brakeTorque = 3000.0f;       ///< N·m at all four wheels together
-    float maxSpeed = 160.0f;           ///< km/h forward
-    float fuelTankCapacity = 100.0f;   ///< units
-    float fuelTank = 100.0f;           ///< units left
+    float engineTorque = 1200.0f;     ///< N·m at the driven (rear) wheels, all together
+    float brakeTorque = 3000.0f;      ///< N·m at all four wheels together
+    float maxSpeed = 160.0f;          ///< km/h forward
+    float fuelTankCapacity = 100.0f;  ///< units
+    float fuelTank = 100.0f;          ///< units left
     /// The neutral flag: true is neutral (see Gears above).
     bool neutralGear = false;
 
     // --- Tuning (scene content per car) ----------------------------------------------------
     /// kg; above 0 it is the body's mass (written into the RigidBody), else the body's own.
     float mass = 1200.0f;
-    float wheelBase = 2.6f;             ///< m between the axles, centred on the object
-    float trackWidth = 1.55f;           ///< m between left and right wheels
-    float wheelRadius = 0.32f;          ///< m
-    float steerLock = 28.0f;            ///< degrees at rest
-    float steerLockAtSpeed = 6.0f;      ///< degrees at maxSpeed
-    float steerSpeed = 3.0f;            ///< full lock per second, towards the input
-    float frontGrip = 1.0f;             ///< sideways friction coefficient of the front axle
-    float rearGrip = 1.05f;             ///< ... and of the rear axle
-    float rollingResistance = 0.03f;    ///< coefficient: force = c * m * g
-    float drag = 0.45f;                 ///< N per (m/s)^2
-    float engineBraking = 400.0f;       ///< N at the rear wheels, in gear, throttle released
-    float reverseSpeedFraction = 0.25f; ///< reverse top speed as a fraction of maxSpeed
-    float throttleRise = 4.0f;          ///< pedal travel per second when pressed
-    float fuelConsumption = 0.5f;       ///< units per second at full throttle
-    float idleFuelConsumption = 0.0f;   ///< units per second while running
-    float handbrakeTorque = 1200.0f;    ///< N·m at the rear wheels
-    float handbrakeGrip = 0.25f;        ///< rear grip factor with the handbrake on
-    float startupTime = 0.8f;           ///< s of game time from StartEngine to running
+    float wheelBase = 2.6f;              ///< m between the axles, centred on the object
+    float trackWidth = 1.55f;            ///< m between left and right wheels
+    float wheelRadius = 0.32f;           ///< m
+    float steerLock = 28.0f;             ///< degrees at rest
+    float steerLockAtSpeed = 6.0f;       ///< degrees at maxSpeed
+    float steerSpeed = 3.0f;             ///< full lock per second, towards the input
+    float frontGrip = 1.0f;              ///< sideways friction coefficient of the front axle
+    float rearGrip = 1.05f;              ///< ... and of the rear axle
+    float rollingResistance = 0.03f;     ///< coefficient: force = c * m * g
+    float drag = 0.45f;                  ///< N per (m/s)^2
+    float engineBraking = 400.0f;        ///< N at the rear wheels, in gear, throttle released
+    float reverseSpeedFraction = 0.25f;  ///< reverse top speed as a fraction of maxSpeed
+    float throttleRise = 4.0f;           ///< pedal travel per second when pressed
+    float fuelConsumption = 0.5f;        ///< units per second at full throttle
+    float idleFuelConsumption = 0.0f;    ///< units per second while running
+    float handbrakeTorque = 1200.0f;     ///< N·m at the rear wheels
+    float handbrakeGrip = 0.25f;         ///< rear grip factor with the handbrake on
+    float startupTime = 0.8f;            ///< s of game time from StartEngine to running
     /// Marked as the player's car: takes the player's input while active.
     bool isPlayer = false;
 
@@ -179,7 +179,7 @@ public:
     void update() override;
     void onCollisionEnter(const Collision& collision) override;
 
-private:
+  private:
     struct Wheels {
         GameObject* leftFront = nullptr;
         GameObject* rightFront = nullptr;

@@ -73,7 +73,7 @@ enum class HoldRole { Gas, Brake, Left, Right, Handbrake };
 /// button's rect (sliding onto it while held counts too). Its Image, when it has one, is
 /// drawn brighter while held.
 class HoldButton : public Behaviour {
-public:
+  public:
     HoldRole role = HoldRole::Gas;
 
     /// Held by the pointer (as of this frame's update) or by hold().
@@ -85,7 +85,7 @@ public:
     void update() override;
     void onDisable() override;
 
-private:
+  private:
     bool pointerHeld_ = false;
     bool codeHeld_ = false;
     bool shaded_ = false;
@@ -97,7 +97,7 @@ private:
 /// either way. Let go, it returns to the middle at returnSpeed. `marker`, when set, is a UI
 /// child moved round the rim (by its UiRect offset) to show the rotation.
 class SteeringWheelControl : public Behaviour {
-public:
+  public:
     float maxRotation = 135.0f;  ///< degrees either way
     float returnSpeed = 540.0f;  ///< degrees per second
     GameObject* marker = nullptr;
@@ -111,7 +111,7 @@ public:
     void update() override;
     void onDisable() override;
 
-private:
+  private:
     void placeMarker();
     bool dragging_ = false;
     bool pointerWasDown_ = false;
@@ -124,7 +124,7 @@ private:
 /// unit circle). Let go, it springs back to the middle. `knob`, when set, is a UI child
 /// moved with the stick.
 class JoystickControl : public Behaviour {
-public:
+  public:
     float deadZone = 0.15f;
     GameObject* knob = nullptr;
 
@@ -137,7 +137,7 @@ public:
     void update() override;
     void onDisable() override;
 
-private:
+  private:
     void placeKnob();
     bool dragging_ = false;
     bool pointerWasDown_ = false;
@@ -147,7 +147,7 @@ private:
 /// The on-screen controls of the player's car: activates the group of the mode in force
 /// and gathers its widgets into one input, which the active player vehicle reads.
 class VehicleTouchControls : public Behaviour {
-public:
+  public:
     /// The group of each mode, by mode number; when empty, the first four children.
     std::vector<GameObject*> modeGroups;
     /// Mode 1: the roll in degrees that gives full lock.

@@ -11,7 +11,7 @@ class Engine;
 class VehicleController;
 
 class VehicleRegistry : public Behaviour {
-public:
+  public:
     /// The player's car: the first VehicleController, in creation order, that is marked
     /// isPlayer, enabled and on an object active in the hierarchy; null when there is
     /// none. Looked up on every call, so it is the car the game activated a moment ago,
