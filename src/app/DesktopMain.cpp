@@ -5,6 +5,7 @@
 #include "GameContent.h"
 #include "platform/DesktopRuntime.h"
 #include "platform/TypeRegistry.h"
+#include "platform/VehicleControls.h"
 
 namespace kerbside {
 
@@ -17,6 +18,8 @@ int runDesktop(const LaunchOptions& options, const std::string& contentDirectory
     desktop.seed = options.seed;
     desktop.startScene = options.scene.value_or("");
     platform::DesktopRuntime runtime(desktop);
+    runtime.setWindowSizeListener(
+        [](int width, int height) { platform::setTouchViewport(width, height); });
     try {
         setupGame(runtime.engine(), contentDirectory);
     } catch (const platform::ContentError& e) {

@@ -36,7 +36,7 @@ inline void useDummyDrivers() {
 }
 
 class TestEngine {
-public:
+  public:
     explicit TestEngine(platform::AdSettings adSettings = defaultAds())
         : ads_(prefs_, std::move(adSettings), [this] { return now_; }) {
         useDummyDrivers();
@@ -82,7 +82,7 @@ public:
         return true;
     }
 
-private:
+  private:
     double now_ = 1000.0;
     platform::CallLog calls_;
     platform::MemoryPrefs prefs_;

@@ -52,7 +52,9 @@ RectSpec centred(float x, float y, float w, float h) {
     return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h}};
 }
 
-RectSpec fullScreen() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
+RectSpec fullScreen() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+}
 
 Button& addButton(GameObject& o, std::string key = "", bool interactable = true) {
     return o.addComponent<Button>([&](Button& b) {
@@ -110,10 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"BottomRightAtReference", 1280, 720, kBottomRight, {1060, 600, 200, 100}},
         LayoutCase{"BottomRightAt800x600", 800, 600, kBottomRight, {662.5f, 525, 125, 62.5f}},
         LayoutCase{"BottomRightOnUltrawide", 2560, 1080, kBottomRight, {2230, 900, 300, 150}},
-        LayoutCase{"CentredAt800x600", 800, 600, centred(0, 0, 300, 200),
-                   {306.25f, 237.5f, 187.5f, 125}},
-        LayoutCase{"CentredOffsetIsYUp", 1280, 720, centred(100, 50, 10, 10),
-                   {735, 305, 10, 10}},
+        LayoutCase{
+            "CentredAt800x600", 800, 600, centred(0, 0, 300, 200), {306.25f, 237.5f, 187.5f, 125}},
+        LayoutCase{"CentredOffsetIsYUp", 1280, 720, centred(100, 50, 10, 10), {735, 305, 10, 10}},
         LayoutCase{"StretchedBarAt1080p", 1920, 1080, kTopBar, {24, 24, 1872, 120}},
         LayoutCase{"StretchedInsetAt800x600", 800, 600, kInset, {10, 10, 780, 580}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -158,7 +159,7 @@ TEST_F(Presses, TopMostOfOverlappingButtonsGetsThePress) {
     Button& over = addButton(second);
     const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
 
-    EXPECT_EQ(platform::ui::controlAt(nodes, 660, 360).button, &over);  // both cover it
+    EXPECT_EQ(platform::ui::controlAt(nodes, 660, 360).button, &over);   // both cover it
     EXPECT_EQ(platform::ui::controlAt(nodes, 560, 360).button, &under);  // only the first
     EXPECT_TRUE(platform::ui::controlAt(nodes, 100, 100).empty());
 }
@@ -179,7 +180,8 @@ TEST_F(Presses, BlockingOverlayHidesWhatIsUnderItButNotItsOwnButtons) {
         uiObject(engine(), "Popup", nullptr, centred(0, 0, 600, 400), /*blocksInput=*/true);
     GameObject& resume = uiObject(engine(), "Resume", &overlay, centred(0, -150, 200, 60));
     Button& resumeButton = addButton(resume);
-    GameObject& outside = uiObject(engine(), "Corner", nullptr, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {80, 80}});
+    GameObject& outside =
+        uiObject(engine(), "Corner", nullptr, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {80, 80}});
     Button& cornerButton = addButton(outside);
 
     auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
@@ -191,8 +193,7 @@ TEST_F(Presses, BlockingOverlayHidesWhatIsUnderItButNotItsOwnButtons) {
 
     overlay.setActive(false);
     nodes = platform::ui::layoutUi(engine(), 1280, 720);
-    EXPECT_EQ(platform::ui::controlAt(nodes, 640, 360).button,
-              screenButton.getComponent<Button>());
+    EXPECT_EQ(platform::ui::controlAt(nodes, 640, 360).button, screenButton.getComponent<Button>());
 }
 
 TEST_F(Presses, ControlsThatCannotBePressedLetThePressThrough) {
@@ -265,7 +266,7 @@ TEST_F(Shortcuts, PadButtonsReachTogglesToo) {
 
 // Counts clicks through a binding, the way a game operation would receive them.
 class ClickCounter : public platform::Component {
-public:
+  public:
     int clicks = 0;
     void Hit() { ++clicks; }
 };
@@ -298,7 +299,7 @@ SDL_Event key(SDL_Keycode code, bool down = true, bool repeat = false) {
 }
 
 class Router : public ::testing::Test {
-protected:
+  protected:
     Router() {
         engine().types().add<ClickCounter>("ClickCounter").op("Hit", &ClickCounter::Hit);
         GameObject& o = uiObject(engine(), "Play", nullptr, centred(0, 0, 200, 100));
@@ -340,10 +341,14 @@ TEST_F(Router, ClickIsAPressAndAReleaseOnTheSameControl) {
 
 TEST_F(Router, TapCountsOnceAndMadeUpMouseEventsAreIgnored) {
     send(finger(true, 0.5f, 0.5f));
+    EXPECT_TRUE(state.mouseLeft) << "a finger down is the pointer held";
+    EXPECT_FLOAT_EQ(state.mousePosition.x, 640.0f);
+    EXPECT_FLOAT_EQ(state.mousePosition.y, 360.0f);
     send(mouseButton(true, 640, 360, SDL_TOUCH_MOUSEID));
     send(mouseButton(false, 640, 360, SDL_TOUCH_MOUSEID));
     send(finger(false, 0.5f, 0.5f));
     EXPECT_EQ(counter->clicks, 1);
+    EXPECT_FALSE(state.mouseLeft);
 }
 
 TEST_F(Router, ShortcutClicksOnKeyDownButNotOnRepeat) {

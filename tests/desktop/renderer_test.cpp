@@ -16,6 +16,7 @@
 #include "Icons.h"
 #include "Painter.h"
 #include "Patterns.h"
+#include "TextRenderer.h"
 #include "PoseInterpolator.h"
 #include "WorldView.h"
 #include "platform/Physics.h"
@@ -386,11 +387,44 @@ TEST_F(Interpolation, BodiesAreDrawnBetweenTheirLastTwoSteps) {
     EXPECT_NEAR(drawnSign.x, drawn.x, 1e-3f) << "children move with their body";
     EXPECT_NEAR(drawnSign.y, 2.0f, 1e-3f);
 
-    car.setPosition({-50, 0, 0});  // moved by code: drawn where it is at once
+    car.setPosition({-50, 0, 0});  // moved by code: drawn there at once, not slid to
+    engine().runFrame(1.0f / 60.0f);
     poses.afterFrame(engine());
     const platform::Vec2 teleported =
-        (poses.correction(car, alpha) * desk::groundTransform(car)).apply({0, 0});
-    EXPECT_NEAR(teleported.x, -50.0f, 1e-3f);
+        (poses.correction(car, engine().physicsInterpolation()) * desk::groundTransform(car))
+            .apply({0, 0});
+    EXPECT_GE(teleported.x, -50.0f - 1e-3f);
+    EXPECT_LE(teleported.x, car.position().x + 1e-3f);
+}
+
+TEST(Fonts, AMissingFontIsNamedOnceAndItsTextsAreLeftOut) {
+    std::vector<std::string> errors;
+    platform::log::ScopedSink sink([&](platform::log::Level level, std::string_view m) {
+        if (level == platform::log::Level::Error) {
+            errors.emplace_back(m);
+        }
+    });
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        desk::TextRenderer text(renderer, "Kerbside Missing Sans");
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("'Kerbside Missing Sans'"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[1].find("'Kerbside Missing Sans Bold'"), std::string::npos) << errors[1];
+        EXPECT_FALSE(text.available(false));
+        desk::GpuBatch batch(renderer);
+        text.draw(batch, "Hello", {0, 0, 64, 32}, desk::TextStyle{});
+        batch.flush();
+        SDL_RenderFlush(renderer);
+        int lit = 0;
+        for (int i = 0; i < 64 * 32; ++i) {
+            lit += (static_cast<const Uint32*>(surface->pixels)[i] & 0xffffffu) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(lit, 0);
+        EXPECT_EQ(errors.size(), 2u) << "drawing without the font logs nothing more";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST(ScreenshotErrors, UnusableSizeOrPathIsReported) {

@@ -20,8 +20,7 @@ AdOverlayLayout adOverlayLayout(int windowWidth, int windowHeight) {
     const float blockHeight = cardHeight + 24.0f * s + skipHeight;
     out.card = {(w - cardWidth) * 0.5f, (h - blockHeight) * 0.5f, cardWidth, cardHeight};
     const float skipWidth = 240.0f * s;
-    out.skip = {(w - skipWidth) * 0.5f, out.card.y + cardHeight + 24.0f * s, skipWidth,
-                skipHeight};
+    out.skip = {(w - skipWidth) * 0.5f, out.card.y + cardHeight + 24.0f * s, skipWidth, skipHeight};
     return out;
 }
 
@@ -31,7 +30,8 @@ ui::PixelRect bannerRect(BannerPosition position, BannerSize size, int windowWid
     const float w = static_cast<float>(windowWidth);
     const float height = 64.0f * s;
     const float width = size == BannerSize::Smart ? w : std::min(w, 640.0f * s);
-    const float y = position == BannerPosition::Top ? 0.0f : static_cast<float>(windowHeight) - height;
+    const float y =
+        position == BannerPosition::Top ? 0.0f : static_cast<float>(windowHeight) - height;
     return {(w - width) * 0.5f, y, width, height};
 }
 

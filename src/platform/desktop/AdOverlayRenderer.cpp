@@ -57,8 +57,8 @@ void drawCard(GpuBatch& batch, TextRenderer& text, const ui::PixelRect& card, fl
     testBadge(batch, text, card.x + pad, card.y + pad, 34.0f * s, s);
 
     const float artSide = std::min(card.height * 0.38f, 150.0f * s);
-    const ui::PixelRect art{card.centerX() - artSide * 0.5f, card.y + card.height * 0.16f,
-                            artSide, artSide};
+    const ui::PixelRect art{card.centerX() - artSide * 0.5f, card.y + card.height * 0.16f, artSide,
+                            artSide};
     Mesh mesh;
     Painter painter(mesh);
     painter.fillConvex(ellipseOutline({art.centerX(), art.centerY()}, artSide * 0.5f,
@@ -83,8 +83,9 @@ void drawCard(GpuBatch& batch, TextRenderer& text, const ui::PixelRect& card, fl
 }
 
 void drawBackdrop(GpuBatch& batch, int w, int h) {
-    fillRoundedRect(batch, {0, 0, static_cast<float>(w), static_cast<float>(h)}, 0.0f,
-                    {palette::kBackground.r, palette::kBackground.g, palette::kBackground.b, 0.94f});
+    fillRoundedRect(
+        batch, {0, 0, static_cast<float>(w), static_cast<float>(h)}, 0.0f,
+        {palette::kBackground.r, palette::kBackground.g, palette::kBackground.b, 0.94f});
 }
 
 void drawInterstitial(GpuBatch& batch, TextRenderer& text, const SimulatedAdService& ads, int w,
@@ -94,8 +95,7 @@ void drawInterstitial(GpuBatch& batch, TextRenderer& text, const SimulatedAdServ
     const auto& overlay = *ads.overlay();
     drawBackdrop(batch, w, h);
     drawCard(batch, text, layout.card, s, "Test interstitial",
-             overlay.network + " \xC2\xB7 placement " + overlay.placement, "car",
-             palette::kAccent);
+             overlay.network + " \xC2\xB7 placement " + overlay.placement, "car", palette::kAccent);
 
     const ui::PixelRect& c = layout.close;
     Mesh mesh;
@@ -123,8 +123,8 @@ void drawInterstitial(GpuBatch& batch, TextRenderer& text, const SimulatedAdServ
     }
 }
 
-void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService& ads, int w,
-                  int h, const AdPointer& pointer) {
+void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService& ads, int w, int h,
+                  const AdPointer& pointer) {
     const float s = ui::canvasScale(w, h);
     const AdOverlayLayout layout = adOverlayLayout(w, h);
     const auto& overlay = *ads.overlay();
@@ -143,9 +143,9 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
     {
         Mesh mesh;
         Painter painter(mesh);
-        painter.fillConvex(roundedRectOutline(bar.x, bar.y, bar.width, bar.height,
-                                              bar.height * 0.5f, 4),
-                           palette::kGo);
+        painter.fillConvex(
+            roundedRectOutline(bar.x, bar.y, bar.width, bar.height, bar.height * 0.5f, 4),
+            palette::kGo);
         batch.draw(clipRight(mesh, bar.x + bar.width * progress));
     }
 
@@ -155,9 +155,9 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
         Mesh mesh;
         Painter painter(mesh);
         const Vec2 centre{t.centerX(), t.centerY()};
-        painter.fillConvex(ellipseOutline(centre, t.width * 0.5f, t.height * 0.5f,
-                                          circleSegments(t.width * 0.5f)),
-                           {1.0f, 1.0f, 1.0f, 0.18f});
+        painter.fillConvex(
+            ellipseOutline(centre, t.width * 0.5f, t.height * 0.5f, circleSegments(t.width * 0.5f)),
+            {1.0f, 1.0f, 1.0f, 0.18f});
         batch.draw(mesh);
         Mesh ring;
         Painter ringPainter(ring);
@@ -178,9 +178,9 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
     } else if (pointer.overSkip) {
         face = palette::hovered(face);
     }
-    const ui::PixelRect faceRect =
-        drawButtonFace(batch, layout.skip, std::min(palette::kButtonRadius * s, layout.skip.height * 0.5f),
-                       face, s, pointer.holdingSkip && pointer.overSkip, true);
+    const ui::PixelRect faceRect = drawButtonFace(
+        batch, layout.skip, std::min(palette::kButtonRadius * s, layout.skip.height * 0.5f), face,
+        s, pointer.holdingSkip && pointer.overSkip, true);
     TextStyle label;
     label.bold = true;
     label.pixelSize = palette::kBodySize * s;

@@ -16,7 +16,7 @@ struct AdPointer {
     bool holdingSkip = false;
 };
 
-void drawAds(GpuBatch& batch, TextRenderer& text, const SimulatedAdService& ads,
-             int windowWidth, int windowHeight, const AdPointer& pointer);
+void drawAds(GpuBatch& batch, TextRenderer& text, const SimulatedAdService& ads, int windowWidth,
+             int windowHeight, const AdPointer& pointer);
 
 }  // namespace platform::desktop

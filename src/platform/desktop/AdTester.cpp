@@ -28,7 +28,9 @@ void AdTester::ShowBanner() {
                               BannerSize::Smart);
 }
 
-void AdTester::HideBanner() { engine().ads().hideBanner(network, ad_networks::kDefaultPlacement); }
+void AdTester::HideBanner() {
+    engine().ads().hideBanner(network, ad_networks::kDefaultPlacement);
+}
 
 void AdTester::ShowInterstitial() {
     AdService& ads = engine().ads();
@@ -59,8 +61,9 @@ void AdTester::start() {
 
 void AdTester::onEnable() {
     AdService& ads = engine().ads();
-    ads.subscribe(AdNotice::InterstitialCompleted, this,
-                  [this](const std::string&, const std::string&) { report("Interstitial closed"); });
+    ads.subscribe(
+        AdNotice::InterstitialCompleted, this,
+        [this](const std::string&, const std::string&) { report("Interstitial closed"); });
     ads.subscribe(AdNotice::RewardedCompleted, this,
                   [this](const std::string&, const std::string&) { report("Reward earned"); });
     ads.subscribe(AdNotice::RewardedSkipped, this,

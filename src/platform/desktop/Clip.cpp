@@ -73,6 +73,32 @@ Mesh clipRight(const Mesh& mesh, float maxX) {
     return out;
 }
 
+Mesh clipToRect(const Mesh& mesh, float x0, float y0, float x1, float y1) {
+    Mesh out;
+    forEachTriangle(mesh, [&](const std::vector<Vertex>& tri) {
+        float minX = tri[0].x, maxX = tri[0].x, minY = tri[0].y, maxY = tri[0].y;
+        for (const Vertex& v : tri) {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+        }
+        if (maxX < x0 || minX > x1 || maxY < y0 || minY > y1) {
+            return;
+        }
+        if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) {
+            addFan(out, tri);
+            return;
+        }
+        auto piece = clipPolygon(tri, [x0](const Vertex& v) { return x0 - v.x; });
+        piece = clipPolygon(piece, [x1](const Vertex& v) { return v.x - x1; });
+        piece = clipPolygon(piece, [y0](const Vertex& v) { return y0 - v.y; });
+        piece = clipPolygon(piece, [y1](const Vertex& v) { return v.y - y1; });
+        addFan(out, piece);
+    });
+    return out;
+}
+
 Mesh clipPie(const Mesh& mesh, Vec2 centre, float fraction) {
     if (!(fraction > 0.0f)) {
         return {};

@@ -15,6 +15,10 @@ Mesh clipRight(const Mesh& mesh, float maxX);
 /// `centre` and turns clockwise on screen over `fraction` of a full turn (0..1).
 Mesh clipPie(const Mesh& mesh, Vec2 centre, float fraction);
 
+/// The part of the mesh inside the rectangle [x0, x1] x [y0, y1]. Triangles wholly inside
+/// are kept as they are; only those crossing the edges are cut.
+Mesh clipToRect(const Mesh& mesh, float x0, float y0, float x1, float y1);
+
 /// Splits every triangle at integer texture coordinates and shifts each piece's
 /// coordinates into [0, 1], so a texture drawn with clamped coordinates repeats. A mesh
 /// whose triangles would need more than `maxPieces` pieces in all is returned with its

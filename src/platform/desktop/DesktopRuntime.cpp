@@ -33,7 +33,7 @@ double seconds(Uint64 ticks) {
 
 // Frame cost without the wait for the display, reported every five seconds.
 class FrameTimer {
-public:
+  public:
     explicit FrameTimer(bool on) : on_(on) {}
     void add(double cost, double now) {
         if (!on_) {
@@ -55,7 +55,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr double kPeriod = 5.0;
     bool on_;
     int frames_ = 0;
@@ -83,13 +83,16 @@ DesktopRuntime::Sdl::Sdl() {
     }
 }
 
-DesktopRuntime::Sdl::~Sdl() { SDL_Quit(); }
+DesktopRuntime::Sdl::~Sdl() {
+    SDL_Quit();
+}
 
 // --- Construction -----------------------------------------------------------------------
 
 DesktopRuntime::DesktopRuntime(DesktopOptions options) : options_(std::move(options)) {
     settings_ = loadAppSettings(options_.contentDirectory);
-    if (const char* timer = std::getenv("KERBSIDE_FRAME_TIMER"); timer != nullptr && *timer == '1') {
+    if (const char* timer = std::getenv("KERBSIDE_FRAME_TIMER");
+        timer != nullptr && *timer == '1') {
         options_.frameTimer = true;
     }
     installInputState(&input_);
@@ -135,6 +138,7 @@ struct DesktopRuntime::Loop {
     desktop::PoseInterpolator poses;
     int pixelWidth = 0;
     int pixelHeight = 0;
+    std::function<void(int, int)> sizeListener;
     bool fullscreen = false;
     bool minimised = false;
     bool focused = true;
@@ -143,9 +147,14 @@ struct DesktopRuntime::Loop {
         int w = 0;
         int h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
+        const int oldWidth = pixelWidth;
+        const int oldHeight = pixelHeight;
         SDL_GetRendererOutputSize(renderer.get(), &pixelWidth, &pixelHeight);
         router->setWindow(pixelWidth, pixelHeight,
                           w > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(w) : 1.0f);
+        if ((pixelWidth != oldWidth || pixelHeight != oldHeight) && sizeListener) {
+            sizeListener(pixelWidth, pixelHeight);
+        }
     }
 
     void setFullscreen(bool on) {
@@ -195,6 +204,7 @@ int DesktopRuntime::run() {
     }
     loop.frame = std::make_unique<desktop::FrameRenderer>(loop.renderer.get());
     loop.router = std::make_unique<desktop::InputRouter>(input_);
+    loop.sizeListener = windowSize_;
     loop.router->openSensors();
     if (fullscreen) {
         loop.setFullscreen(true);

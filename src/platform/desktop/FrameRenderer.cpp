@@ -10,7 +10,9 @@
 namespace platform::desktop {
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -32,8 +34,8 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
 
     world_.draw(batch_, engine, view, input.poses);
     const auto nodes = ui::layoutUi(engine, input.width, input.height);
-    ui_.draw(batch_, nodes, ui::canvasScale(input.width, input.height), input.width,
-             input.height, input.ui);
+    ui_.draw(batch_, nodes, ui::canvasScale(input.width, input.height), input.width, input.height,
+             input.ui);
     if (const auto* ads = dynamic_cast<const SimulatedAdService*>(&engine.ads())) {
         drawAds(batch_, text_, *ads, input.width, input.height, input.ads);
     }

@@ -29,7 +29,7 @@ struct FrameInput {
 };
 
 class FrameRenderer {
-public:
+  public:
     explicit FrameRenderer(SDL_Renderer* renderer);
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -39,7 +39,7 @@ public:
 
     TextRenderer& text() { return text_; }
 
-private:
+  private:
     SDL_Renderer* renderer_;
     GpuBatch batch_;
     PatternCache patterns_;

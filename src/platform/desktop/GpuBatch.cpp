@@ -9,14 +9,16 @@
 namespace platform::desktop {
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
 GpuBatch::GpuBatch(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
-    unshared_ = SDL_GetRendererInfo(renderer, &info) == 0 &&
-                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    unshared_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture) {

@@ -15,7 +15,7 @@
 namespace platform::desktop {
 
 class GpuBatch {
-public:
+  public:
     explicit GpuBatch(SDL_Renderer* renderer);
     GpuBatch(const GpuBatch&) = delete;
     GpuBatch& operator=(const GpuBatch&) = delete;
@@ -28,7 +28,7 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
 
-private:
+  private:
     SDL_Renderer* renderer_;
     bool unshared_ = false;
     SDL_Texture* texture_ = nullptr;

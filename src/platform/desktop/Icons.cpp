@@ -10,11 +10,13 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kDeg = kPi / 180.0f;
 
-Color darker(Color c, float k = 0.55f) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color darker(Color c, float k = 0.55f) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // Draws in icon units (the unit box, y up) through the icon's map.
 class Pen {
-public:
+  public:
     Pen(Painter& painter, const Affine2& map, Color color)
         : p_(painter), m_(map), color_(color), scale_(map.maxScale()) {}
 
@@ -25,15 +27,13 @@ public:
                       c);
     }
     void rect(float x0, float y0, float x1, float y1, float radius, Color c) {
-        p_.fillConvex(transformed(roundedRectOutline(x0, y0, x1 - x0, y1 - y0, radius,
-                                                     cornerSegments(radius)),
-                                  m_),
-                      c);
+        p_.fillConvex(
+            transformed(
+                roundedRectOutline(x0, y0, x1 - x0, y1 - y0, radius, cornerSegments(radius)), m_),
+            c);
     }
     void convex(const std::vector<Vec2>& pts, Color c) { p_.fillConvex(transformed(pts, m_), c); }
-    void polygon(const std::vector<Vec2>& pts, Color c) {
-        p_.fillPolygon(transformed(pts, m_), c);
-    }
+    void polygon(const std::vector<Vec2>& pts, Color c) { p_.fillPolygon(transformed(pts, m_), c); }
     void stroke(const std::vector<Vec2>& pts, float width, Color c, bool closed = false) {
         p_.strokePolyline(transformed(pts, m_), width * scale_, c, closed);
     }
@@ -45,7 +45,7 @@ public:
         stroke(arcPoints({cx, cy}, r, startDeg * kDeg, sweepDeg * kDeg, segments), width, c);
     }
 
-private:
+  private:
     int cornerSegments(float radius) const {
         return std::max(2, circleSegments(radius * scale_) / 4);
     }
@@ -89,8 +89,7 @@ void car(Pen& pen) {
     pen.convex({{-0.30f, 0.06f}, {0.28f, 0.06f}, {0.16f, 0.30f}, {-0.17f, 0.30f}}, c);
     pen.convex({{-0.22f, 0.08f}, {-0.02f, 0.08f}, {-0.02f, 0.24f}, {-0.13f, 0.24f}},
                darker(c, 0.6f));
-    pen.convex({{0.02f, 0.08f}, {0.20f, 0.08f}, {0.12f, 0.24f}, {0.02f, 0.24f}},
-               darker(c, 0.6f));
+    pen.convex({{0.02f, 0.08f}, {0.20f, 0.08f}, {0.12f, 0.24f}, {0.02f, 0.24f}}, darker(c, 0.6f));
     pen.rect(-0.47f, -0.18f, 0.47f, 0.10f, 0.10f, c);
     for (float x : {-0.26f, 0.26f}) {
         pen.circle(x, -0.18f, 0.13f, darker(c, 0.35f));
@@ -124,9 +123,9 @@ void gear(Pen& pen) {
 }
 
 void chevron(Pen& pen, float direction) {
-    pen.stroke({{0.12f * direction, 0.32f}, {-0.18f * direction, 0.0f},
-                {0.12f * direction, -0.32f}},
-               0.15f, pen.color());
+    pen.stroke(
+        {{0.12f * direction, 0.32f}, {-0.18f * direction, 0.0f}, {0.12f * direction, -0.32f}},
+        0.15f, pen.color());
 }
 
 void home(Pen& pen) {
@@ -154,16 +153,14 @@ void restart(Pen& pen) {
     const Vec2 tip{std::cos(a) * 0.30f, std::sin(a) * 0.30f};
     const Vec2 along{std::sin(a), -std::cos(a)};  // clockwise tangent
     const Vec2 out{std::cos(a), std::sin(a)};
-    pen.convex({tip - along * 0.16f + out * 0.17f, tip + along * 0.15f,
-                tip - along * 0.16f - out * 0.17f},
-               c);
+    pen.convex(
+        {tip - along * 0.16f + out * 0.17f, tip + along * 0.15f, tip - along * 0.16f - out * 0.17f},
+        c);
 }
 
 void speaker(Pen& pen) {
-    pen.convex({{-0.44f, -0.13f}, {-0.26f, -0.13f}, {-0.26f, 0.13f}, {-0.44f, 0.13f}},
-               pen.color());
-    pen.convex({{-0.28f, -0.13f}, {-0.04f, -0.34f}, {-0.04f, 0.34f}, {-0.28f, 0.13f}},
-               pen.color());
+    pen.convex({{-0.44f, -0.13f}, {-0.26f, -0.13f}, {-0.26f, 0.13f}, {-0.44f, 0.13f}}, pen.color());
+    pen.convex({{-0.28f, -0.13f}, {-0.04f, -0.34f}, {-0.04f, 0.34f}, {-0.28f, 0.13f}}, pen.color());
 }
 
 void soundOn(Pen& pen) {

@@ -11,7 +11,9 @@
 namespace platform::desktop {
 namespace {
 
-float axis(Sint16 value) { return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f); }
+float axis(Sint16 value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
 
 GameObject* objectOf(const ui::ControlRef& ref) {
     if (ref.button != nullptr) {
@@ -147,11 +149,13 @@ void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
     if (name == nullptr || *name == '\0') {
         return;
     }
-    if (SimulatedAdService* ads = simulatedAds(engine); ads != nullptr && ads->overlay()) {
+    SimulatedAdService* ads = simulatedAds(engine);
+    const SimulatedAdService::Overlay* overlay = ads != nullptr ? ads->overlay() : nullptr;
+    if (overlay != nullptr) {
         const std::string n = name;
         const bool back = pad ? (n == "b" || n == "back") : (n == "Escape" || n == "AC Back");
         if (back) {
-            if (ads->overlay()->kind == SimulatedAdService::OverlayKind::Interstitial) {
+            if (overlay->kind == SimulatedAdService::OverlayKind::Interstitial) {
                 ads->closeOverlay();
             } else {
                 ads->skipRewarded();
@@ -216,6 +220,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
             if (!fingerDown_) {
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;
+                state_.mouseLeft = true;
                 pointerDown(e.tfinger.x * static_cast<float>(width_),
                             e.tfinger.y * static_cast<float>(height_), engine);
             }
@@ -229,6 +234,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
         case SDL_FINGERUP:
             if (fingerDown_ && e.tfinger.fingerId == finger_) {
                 fingerDown_ = false;
+                state_.mouseLeft = false;
                 pointerUp(e.tfinger.x * static_cast<float>(width_),
                           e.tfinger.y * static_cast<float>(height_), engine);
             }

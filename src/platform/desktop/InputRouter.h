@@ -9,7 +9,8 @@
 // Presses work like a touch screen: a control is armed when the pointer goes down on it
 // and clicks when the pointer comes up over the same control; sliding off before letting
 // go cancels. The mouse's left button and the first finger on a touch screen are the
-// pointer; SDL's mouse events made up from touches are ignored, so a tap counts once. A
+// pointer (in the InputState a finger down reads as the left button held at its place);
+// SDL's mouse events made up from touches are ignored, so a tap counts once. A
 // key or controller button clicks the control that names it (UiLayout's shortcut rule)
 // when it goes down, never on auto-repeat.
 //
@@ -35,7 +36,7 @@ class SimulatedAdService;
 namespace platform::desktop {
 
 class InputRouter {
-public:
+  public:
     explicit InputRouter(InputState& state);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
@@ -59,7 +60,7 @@ public:
     /// The test-ad controls' looks for this frame.
     AdPointer adPointer(const SimulatedAdService* ads) const;
 
-private:
+  private:
     enum class AdTarget { None, Close, Skip, Swallowed };
 
     void pointerDown(float x, float y, Engine& engine);

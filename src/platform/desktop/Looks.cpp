@@ -17,7 +17,8 @@ Color lookTint(const Animator& animator) {
     if (look->pulse) {
         constexpr double kRate = 1.5;
         const double t = animator.engine().time() - animator.stateSince();
-        const float wave = static_cast<float>(0.5 + 0.5 * std::cos(2.0 * 3.14159265358979 * kRate * t));
+        const float wave =
+            static_cast<float>(0.5 + 0.5 * std::cos(2.0 * 3.14159265358979 * kRate * t));
         tint.a *= 0.33f + 0.67f * wave;
     }
     return tint;

@@ -12,7 +12,7 @@
 namespace platform::desktop {
 
 class OutputGainSound : public SoundService {
-public:
+  public:
     explicit OutputGainSound(SoundService& inner) : inner_(inner) {}
 
     /// The output gain in [0, 1]; applied at once.
@@ -37,7 +37,7 @@ public:
     }
     void stopEffect(int id) override { inner_.stopEffect(id); }
 
-private:
+  private:
     SoundService& inner_;
     float gain_ = 1.0f;
     float master_ = 1.0f;

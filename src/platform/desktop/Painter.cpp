@@ -34,7 +34,9 @@ std::vector<Vec2> cleaned(const std::vector<Vec2>& points) {
     return out;
 }
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     const float d1 = cross(a, b, p);
@@ -43,7 +45,9 @@ bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return d1 >= 0.0f && d2 >= 0.0f && d3 >= 0.0f;
 }
 
-Color transparent(Color c) { return {c.r, c.g, c.b, 0.0f}; }
+Color transparent(Color c) {
+    return {c.r, c.g, c.b, 0.0f};
+}
 
 }  // namespace
 
@@ -67,8 +71,8 @@ std::vector<Vec2> arcPoints(Vec2 centre, float radius, float startRadians, float
     std::vector<Vec2> out;
     segments = std::max(segments, 1);
     for (int i = 0; i <= segments; ++i) {
-        const float t = startRadians + sweepRadians * static_cast<float>(i) /
-                                           static_cast<float>(segments);
+        const float t =
+            startRadians + sweepRadians * static_cast<float>(i) / static_cast<float>(segments);
         out.push_back({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius});
     }
     return out;
@@ -216,14 +220,15 @@ void Painter::fillPolygon(const std::vector<Vec2>& outline, Color color) {
         }
     }
     if (left.size() == 3) {
-        out_.triangle(ids[static_cast<std::size_t>(left[0])], ids[static_cast<std::size_t>(left[1])],
+        out_.triangle(ids[static_cast<std::size_t>(left[0])],
+                      ids[static_cast<std::size_t>(left[1])],
                       ids[static_cast<std::size_t>(left[2])]);
     }
     featherRing(p, ids, color);
 }
 
-void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color color,
-                             bool closed, bool roundCaps) {
+void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color color, bool closed,
+                             bool roundCaps) {
     const std::vector<Vec2> p = cleaned(points);
     if (p.size() < 2 || width <= 0.0f) {
         return;

@@ -28,7 +28,7 @@ std::vector<Vec2> roundedRectOutline(float x, float y, float width, float height
 std::vector<Vec2> transformed(const std::vector<Vec2>& points, const Affine2& map);
 
 class Painter {
-public:
+  public:
     explicit Painter(Mesh& out) : out_(out) {}
 
     /// Texture coordinates from pixel positions, for textured fills; without one every
@@ -49,7 +49,7 @@ public:
     void softShadow(float x, float y, float width, float height, float radius, float blur,
                     Color color);
 
-private:
+  private:
     Vertex vertex(Vec2 p, Color c) const;
     void featherRing(const std::vector<Vec2>& outline, const std::vector<int>& ids, Color color);
 

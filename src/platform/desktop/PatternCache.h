@@ -14,7 +14,7 @@
 namespace platform::desktop {
 
 class PatternCache {
-public:
+  public:
     explicit PatternCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~PatternCache();
     PatternCache(const PatternCache&) = delete;
@@ -24,7 +24,7 @@ public:
     /// alone) or when the texture could not be made.
     SDL_Texture* texture(const Texture& texture);
 
-private:
+  private:
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> textures_;
 };

@@ -52,10 +52,10 @@ float coverage(int px, int py, Inside inside) {
     int hits = 0;
     for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
-            const float u = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / 4.0f) /
-                            kTilePixels;
-            const float v = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4.0f) /
-                            kTilePixels;
+            const float u =
+                (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / 4.0f) / kTilePixels;
+            const float v =
+                (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4.0f) / kTilePixels;
             hits += inside(u - std::floor(u), v - std::floor(v)) ? 1 : 0;
         }
     }
@@ -79,15 +79,15 @@ Color asphalt(int x, int y, Color primary, Color secondary) {
 }  // namespace
 
 bool knownPattern(std::string_view pattern) {
-    return pattern == "solid" || pattern == "stripes" || pattern == "checks" ||
-           pattern == "dots" || pattern == "asphalt";
+    return pattern == "solid" || pattern == "stripes" || pattern == "checks" || pattern == "dots" ||
+           pattern == "asphalt";
 }
 
-std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary,
-                                        Color secondary) {
+std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary, Color secondary) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(kPatternSize * kPatternSize * 4));
     auto put = [&](int x, int y, Color c) {
-        const std::size_t i = (static_cast<std::size_t>(y) * kPatternSize + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * kPatternSize + static_cast<std::size_t>(x)) * 4;
         auto byte = [](float v) {
             return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
         };
@@ -106,9 +106,8 @@ std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary,
                 });
                 c = mix(primary, secondary, t);
             } else if (pattern == "checks") {
-                const float t = coverage(x, y, [](float u, float v) {
-                    return (u < 0.5f) != (v < 0.5f);
-                });
+                const float t =
+                    coverage(x, y, [](float u, float v) { return (u < 0.5f) != (v < 0.5f); });
                 c = mix(primary, secondary, t);
             } else if (pattern == "dots") {
                 const float t = coverage(x, y, [](float u, float v) {

@@ -1,5 +1,6 @@
 #include "PoseInterpolator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "WorldView.h"
@@ -29,9 +30,14 @@ bool samePose(Vec2 a, float ha, Vec2 b, float hb) {
 void PoseInterpolator::afterFrame(const Engine& engine) {
     ++frame_;
     const float alpha = engine.physicsInterpolation();
-    // Steps taken this frame, from how far the accumulator moved.
-    const float advanced = lastAlpha_ + engine.deltaTime() / Engine::kFixedStep - alpha;
-    const int steps = std::max(0, static_cast<int>(std::lround(advanced)));
+    // Steps taken this frame, from how far the accumulator moved (none when no frame ran
+    // since the last call).
+    int steps = 0;
+    if (engine.frameCount() != engineFrame_) {
+        const float advanced = lastAlpha_ + engine.deltaTime() / Engine::kFixedStep - alpha;
+        steps = std::max(0, static_cast<int>(std::lround(advanced)));
+    }
+    engineFrame_ = engine.frameCount();
     lastAlpha_ = alpha;
 
     for (RigidBody* body : engine.findObjectsOfType<RigidBody>()) {
@@ -42,7 +48,13 @@ void PoseInterpolator::afterFrame(const Engine& engine) {
         const Pose now{object.position().ground(), object.rotation().yawDegrees()};
         auto [it, added] = tracks_.try_emplace(object.id());
         Track& track = it->second;
-        if (added) {
+        // A body can move no further in its steps than its speed takes it; anything more was
+        // a move by code (a reset, a teleport) and is drawn at once.
+        const float reach =
+            body->velocity().length() * Engine::kFixedStep * static_cast<float>(steps) * 1.5f +
+            0.05f;
+        const bool jumped = (now.position - track.current.position).length() > reach;
+        if (added || jumped) {
             track.previous = track.current = now;
         } else if (steps > 0) {
             // With several steps in one frame the pose one step back lies on the way.
@@ -69,7 +81,8 @@ Affine2 PoseInterpolator::correction(const GameObject& object, float alpha) cons
         }
         const Track& t = it->second;
         const Vec2 p = t.previous.position + (t.current.position - t.previous.position) * alpha;
-        const float h = t.previous.heading + shortestTurn(t.previous.heading, t.current.heading) * alpha;
+        const float h =
+            t.previous.heading + shortestTurn(t.previous.heading, t.current.heading) * alpha;
         return poseTransform(p, h) * poseTransform(t.current.position, t.current.heading).inverse();
     }
     return {};

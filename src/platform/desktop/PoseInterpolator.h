@@ -6,7 +6,8 @@
 // for each moving rigid body it keeps the pose of the last two steps. Drawing then places
 // the body (and everything under it) between them, by the engine's
 // physicsInterpolation(): one step behind the simulation, never ahead of it. A body moved
-// by code rather than by a step (a teleport, a reset) is drawn where it is at once.
+// by code rather than by a step (a teleport, a reset: further than its speed could take
+// it) is drawn where it is at once.
 
 #include <cstdint>
 #include <unordered_map>
@@ -22,7 +23,7 @@ class GameObject;
 namespace platform::desktop {
 
 class PoseInterpolator {
-public:
+  public:
     /// Records the bodies' poses after a frame has run.
     void afterFrame(const Engine& engine);
 
@@ -34,9 +35,10 @@ public:
     void reset() {
         tracks_.clear();
         lastAlpha_ = 0.0f;
+        engineFrame_ = 0;
     }
 
-private:
+  private:
     struct Pose {
         Vec2 position;
         float heading = 0.0f;
@@ -48,6 +50,7 @@ private:
     };
     std::unordered_map<std::uint64_t, Track> tracks_;  // by object id
     float lastAlpha_ = 0.0f;
+    std::uint64_t engineFrame_ = 0;
     std::uint64_t frame_ = 0;
 };
 

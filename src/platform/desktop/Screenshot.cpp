@@ -83,8 +83,8 @@ bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int wid
     // averaged down: the software rasteriser places edges to within about a pixel, which
     // shows on small rounded shapes at the final size but not once halved.
     const int big = kSupersample;
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(
-        0, width * big, height * big, 32, SDL_PIXELFORMAT_ARGB8888));
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width * big, height * big, 32, SDL_PIXELFORMAT_ARGB8888));
     std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface || !picture) {

@@ -112,16 +112,21 @@ void SimulatedAdService::subscribe(AdNotice notice, const void* owner, AdNoticeH
 }
 
 void SimulatedAdService::unsubscribe(AdNotice notice, const void* owner) {
-    std::erase_if(subscriptions_, [&](const Subscription& s) {
-        return s.notice == notice && s.owner == owner;
-    });
+    std::erase_if(subscriptions_,
+                  [&](const Subscription& s) { return s.notice == notice && s.owner == owner; });
 }
 
-void SimulatedAdService::grantConsent() { prefs_.setInt(kConsentKey, 1); }
+void SimulatedAdService::grantConsent() {
+    prefs_.setInt(kConsentKey, 1);
+}
 
-bool SimulatedAdService::consentGranted() const { return prefs_.getInt(kConsentKey, 0) == 1; }
+bool SimulatedAdService::consentGranted() const {
+    return prefs_.getInt(kConsentKey, 0) == 1;
+}
 
-void SimulatedAdService::initialize() { initialized_ = true; }
+void SimulatedAdService::initialize() {
+    initialized_ = true;
+}
 
 double SimulatedAdService::overlayAge() const {
     return overlay_ ? std::max(0.0, clock_() - overlay_->openedAt) : 0.0;

@@ -26,7 +26,8 @@ TextAlign parseAlign(const std::string& align) {
     return TextAlign::Center;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::string& family)
+    : renderer_(renderer) {
     if (TTF_Init() != 0) {
         log::error(std::string("the text engine could not start (") + TTF_GetError() +
                    "); texts are not drawn");
@@ -34,12 +35,12 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     }
     ttfStarted_ = true;
     for (int bold = 0; bold < 2; ++bold) {
-        const std::string name = bold != 0 ? kBoldName : kRegularFamily;
-        const auto file = locateFont(kRegularFamily, bold != 0);
+        const std::string name = bold != 0 ? family + " Bold" : family;
+        const auto file = locateFont(family, bold != 0);
         if (!file) {
-            log::error("the font '" + name +
-                       "' was not found through fontconfig (it comes with the fonts-dejavu-core "
-                       "package); texts in that weight are not drawn");
+            log::error("the font '" + name + "' was not found through fontconfig" +
+                       (family == kFamily ? " (it comes with the fonts-dejavu-core package)" : "") +
+                       "; texts in that weight are not drawn");
             continue;
         }
         fonts_[bold] = TTF_OpenFont(file->c_str(), kOpenSize);
@@ -133,7 +134,7 @@ std::vector<std::string> TextRenderer::wrap(const std::string& text, TTF_Font* f
 }
 
 const TextRenderer::Fitted& TextRenderer::fit(const std::string& text, const ui::PixelRect& rect,
-                                             const TextStyle& style) {
+                                              const TextStyle& style) {
     const int requested = std::max(1, static_cast<int>(std::lround(style.pixelSize)));
     const int width = std::max(1, static_cast<int>(std::floor(rect.width)));
     const int height = std::max(1, static_cast<int>(std::floor(rect.height)));
@@ -195,7 +196,8 @@ void TextRenderer::draw(GpuBatch& batch, const std::string& text, const ui::Pixe
         return;
     }
     const Fitted& fitted = fit(text, rect, style);
-    const float block = static_cast<float>(fitted.lineSkip) * static_cast<float>(fitted.lines.size());
+    const float block =
+        static_cast<float>(fitted.lineSkip) * static_cast<float>(fitted.lines.size());
     float y = std::round(rect.centerY() - block * 0.5f);
     for (const std::string& content : fitted.lines) {
         if (!content.empty()) {

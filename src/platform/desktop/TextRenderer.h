@@ -37,11 +37,11 @@ struct TextStyle {
 TextAlign parseAlign(const std::string& align);
 
 class TextRenderer {
-public:
-    static constexpr const char* kRegularFamily = "DejaVu Sans";
-    static constexpr const char* kBoldName = "DejaVu Sans Bold";
+  public:
+    static constexpr const char* kFamily = "DejaVu Sans";
 
-    explicit TextRenderer(SDL_Renderer* renderer);
+    /// Finds the family's regular and bold faces (the game's own by default).
+    explicit TextRenderer(SDL_Renderer* renderer, const std::string& family = kFamily);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -57,7 +57,7 @@ public:
     /// Drops what has not been drawn for a while; call once per frame.
     void endFrame();
 
-private:
+  private:
     struct Fitted {
         std::vector<std::string> lines;
         int pixelSize = 0;
@@ -72,8 +72,7 @@ private:
     };
     TTF_Font* font(bool bold, int pixelSize);
     const Fitted& fit(const std::string& text, const ui::PixelRect& rect, const TextStyle& style);
-    std::vector<std::string> wrap(const std::string& text, TTF_Font* font, int width,
-                                  bool& fits);
+    std::vector<std::string> wrap(const std::string& text, TTF_Font* font, int width, bool& fits);
     Line* line(const std::string& text, bool bold, int pixelSize);
 
     SDL_Renderer* renderer_;

@@ -22,9 +22,8 @@ int layerOf(const GameObject& object) {
 }
 
 std::vector<GameObject*> drawOrder(std::vector<GameObject*> siblings) {
-    std::stable_sort(siblings.begin(), siblings.end(), [](GameObject* a, GameObject* b) {
-        return layerOf(*a) < layerOf(*b);
-    });
+    std::stable_sort(siblings.begin(), siblings.end(),
+                     [](GameObject* a, GameObject* b) { return layerOf(*a) < layerOf(*b); });
     return siblings;
 }
 
@@ -48,8 +47,8 @@ void visit(GameObject& object, const PixelRect& parentBounds, int parentIndex, f
     int childParent = parentIndex;
     std::size_t index = out.size();
     if (isUi) {
-        node.bounds = node.rect != nullptr ? placeRect(*node.rect, parentBounds, scale)
-                                           : parentBounds;
+        node.bounds =
+            node.rect != nullptr ? placeRect(*node.rect, parentBounds, scale) : parentBounds;
         node.parent = parentIndex;
         bounds = node.bounds;
         out.push_back(node);
@@ -76,7 +75,9 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool blocks(const UiNode& node) { return node.rect != nullptr && node.rect->blocksInput; }
+bool blocks(const UiNode& node) {
+    return node.rect != nullptr && node.rect->blocksInput;
+}
 
 ControlRef controlOf(const UiNode& node) {
     ControlRef ref;
@@ -103,8 +104,7 @@ bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index) {
 }
 
 template <class NameOf>
-ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view name,
-                          NameOf nameOf) {
+ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view name, NameOf nameOf) {
     for (std::size_t i = nodes.size(); i-- > 0;) {
         const UiNode& node = nodes[i];
         if (!isInteractable(node)) {
@@ -194,15 +194,13 @@ ControlRef controlAt(const std::vector<UiNode>& nodes, float x, float y) {
 }
 
 ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName) {
-    return controlForName(nodes, keyName, [](const auto& c) -> const std::string& {
-        return c.key;
-    });
+    return controlForName(nodes, keyName,
+                          [](const auto& c) -> const std::string& { return c.key; });
 }
 
 ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button) {
-    return controlForName(nodes, button, [](const auto& c) -> const std::string& {
-        return c.padButton;
-    });
+    return controlForName(nodes, button,
+                          [](const auto& c) -> const std::string& { return c.padButton; });
 }
 
 }  // namespace platform::ui

@@ -49,8 +49,8 @@ void warnUnknownIcon(const std::string& icon) {
 void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint) {
     const Image& image = *node.image;
     const Sprite* sprite = image.sprite;
-    const Color colour =
-        multiply(multiply(sprite != nullptr ? sprite->color : Color{1, 1, 1, 1}, image.color), tint);
+    const Color colour = multiply(
+        multiply(sprite != nullptr ? sprite->color : Color{1, 1, 1, 1}, image.color), tint);
     if (colour.a <= 0.0f || image.fill() <= 0.0f) {
         return;
     }
@@ -169,8 +169,8 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, flo
     std::vector<Color> tints(nodes.size(), Color{1, 1, 1, 1});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const ui::UiNode& node = nodes[i];
-        Color tint = node.parent >= 0 ? tints[static_cast<std::size_t>(node.parent)]
-                                      : Color{1, 1, 1, 1};
+        Color tint =
+            node.parent >= 0 ? tints[static_cast<std::size_t>(node.parent)] : Color{1, 1, 1, 1};
         if (node.animator != nullptr) {
             tint = multiply(tint, lookTint(*node.animator));
         }

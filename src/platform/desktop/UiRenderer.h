@@ -30,13 +30,13 @@ struct UiInteraction {
 };
 
 class UiRenderer {
-public:
+  public:
     explicit UiRenderer(TextRenderer& text) : text_(text) {}
 
-    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale,
-              int windowWidth, int windowHeight, const UiInteraction& interaction);
+    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale, int windowWidth,
+              int windowHeight, const UiInteraction& interaction);
 
-private:
+  private:
     TextRenderer& text_;
 };
 

@@ -8,9 +8,13 @@
 namespace platform::desktop {
 namespace {
 
-int cornerSegments(float radius) { return std::max(2, circleSegments(radius) / 4); }
+int cornerSegments(float radius) {
+    return std::max(2, circleSegments(radius) / 4);
+}
 
-Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color darker(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 }  // namespace
 
@@ -20,9 +24,9 @@ void fillRoundedRect(GpuBatch& batch, const ui::PixelRect& rect, float radius, C
     }
     Mesh mesh;
     Painter painter(mesh);
-    painter.fillConvex(roundedRectOutline(rect.x, rect.y, rect.width, rect.height, radius,
-                                          cornerSegments(radius)),
-                       color);
+    painter.fillConvex(
+        roundedRectOutline(rect.x, rect.y, rect.width, rect.height, radius, cornerSegments(radius)),
+        color);
     batch.draw(mesh);
 }
 
@@ -34,10 +38,10 @@ void strokeRoundedRect(GpuBatch& batch, const ui::PixelRect& rect, float radius,
     Mesh mesh;
     Painter painter(mesh);
     const float h = width * 0.5f;
-    painter.strokePolyline(roundedRectOutline(rect.x + h, rect.y + h, rect.width - width,
-                                              rect.height - width, std::max(radius - h, 0.0f),
-                                              cornerSegments(radius)),
-                           width, color, true);
+    painter.strokePolyline(
+        roundedRectOutline(rect.x + h, rect.y + h, rect.width - width, rect.height - width,
+                           std::max(radius - h, 0.0f), cornerSegments(radius)),
+        width, color, true);
     batch.draw(mesh);
 }
 
@@ -54,8 +58,8 @@ void dropShadow(GpuBatch& batch, const ui::PixelRect& rect, float radius, float 
     batch.draw(mesh);
 }
 
-ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float radius,
-                             Color face, float scale, bool pressed, bool raised) {
+ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float radius, Color face,
+                             float scale, bool pressed, bool raised) {
     const float lip = kButtonLip * scale;
     const float sink = pressed ? lip * 0.7f : 0.0f;
     if (raised) {
@@ -70,11 +74,11 @@ ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float r
     const float band = std::min(rect.height * 0.5f, radius + 2.0f * scale);
     Mesh mesh;
     Painter painter(mesh);
-    painter.fillConvex(roundedRectOutline(faceRect.x + 2.0f * scale, faceRect.y + 2.0f * scale,
-                                          faceRect.width - 4.0f * scale, band,
-                                          std::max(radius - 2.0f * scale, 0.0f),
-                                          cornerSegments(radius)),
-                       {1.0f, 1.0f, 1.0f, 0.10f * face.a});
+    painter.fillConvex(
+        roundedRectOutline(faceRect.x + 2.0f * scale, faceRect.y + 2.0f * scale,
+                           faceRect.width - 4.0f * scale, band,
+                           std::max(radius - 2.0f * scale, 0.0f), cornerSegments(radius)),
+        {1.0f, 1.0f, 1.0f, 0.10f * face.a});
     batch.draw(mesh);
     return faceRect;
 }
@@ -84,12 +88,10 @@ ui::PixelRect fitSquare(const ui::PixelRect& rect) {
     return {rect.centerX() - side * 0.5f, rect.centerY() - side * 0.5f, side, side};
 }
 
-bool drawIconIn(GpuBatch& batch, std::string_view icon, const ui::PixelRect& square,
-                Color color) {
+bool drawIconIn(GpuBatch& batch, std::string_view icon, const ui::PixelRect& square, Color color) {
     Mesh mesh;
     Painter painter(mesh);
-    const Affine2 map{square.width, 0.0f, 0.0f, -square.height, square.centerX(),
-                      square.centerY()};
+    const Affine2 map{square.width, 0.0f, 0.0f, -square.height, square.centerX(), square.centerY()};
     if (!drawIcon(painter, icon, map, color)) {
         return false;
     }

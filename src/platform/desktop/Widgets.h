@@ -26,14 +26,13 @@ inline constexpr float kButtonLip = 5.0f;
 
 /// A button face over its lip (drawn below the rect), pressed down when `pressed`.
 /// Returns the face's rect, where the label goes.
-ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float radius,
-                             Color face, float scale, bool pressed, bool raised);
+ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float radius, Color face,
+                             float scale, bool pressed, bool raised);
 
 /// The largest square inside the rect, centred.
 ui::PixelRect fitSquare(const ui::PixelRect& rect);
 
 /// Draws a named icon (Icons.h) into a square rect; false for an unknown name.
-bool drawIconIn(GpuBatch& batch, std::string_view icon, const ui::PixelRect& square,
-                Color color);
+bool drawIconIn(GpuBatch& batch, std::string_view icon, const ui::PixelRect& square, Color color);
 
 }  // namespace platform::desktop

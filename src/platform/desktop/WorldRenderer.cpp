@@ -58,6 +58,15 @@ std::vector<Vec2> box(float x0, float z0, float x1, float z1) {
 void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView& view,
                          const PoseInterpolator* poses) {
     const float alpha = engine.physicsInterpolation();
+    // World shapes may reach far beyond the window (the ground); what lies outside is cut
+    // away, so neither the GPU nor the software rasteriser sees coordinates in the
+    // thousands of pixels off-screen.
+    const float margin = 8.0f;
+    const float right = static_cast<float>(view.width) + margin;
+    const float bottom = static_cast<float>(view.height) + margin;
+    auto onScreen = [&](const Mesh& mesh) {
+        return clipToRect(mesh, -margin, -margin, right, bottom);
+    };
     for (const Drawable& d : collect(engine)) {
         const Component& component = d.shape != nullptr ? static_cast<const Component&>(*d.shape)
                                                         : static_cast<const Component&>(*d.sprite);
@@ -87,16 +96,16 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                                 toScreen),
                     c);
             }
-            batch.draw(mesh);
+            batch.draw(onScreen(mesh));
             continue;
         }
 
         const Renderer& r = *d.shape;
         const Material* material = r.material;
-        Color colour = material != nullptr ? material->color
-                                           : (r.shape == Renderer::Shape::Marking
-                                                  ? palette::kPaintWhite
-                                                  : kNoMaterial);
+        Color colour =
+            material != nullptr
+                ? material->color
+                : (r.shape == Renderer::Shape::Marking ? palette::kPaintWhite : kNoMaterial);
         const Texture* texture = material != nullptr ? material->mainTexture : nullptr;
         SDL_Texture* gpuTexture = nullptr;
         if (texture != nullptr) {
@@ -121,16 +130,16 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
         const float h = r.size.z;
         switch (r.shape) {
             case Renderer::Shape::Rectangle:
-                painter.fillConvex(transformed(box(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f),
-                                               toScreen),
-                                   colour);
+                painter.fillConvex(
+                    transformed(box(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f), toScreen), colour);
                 break;
             case Renderer::Shape::RoundedRectangle: {
                 const float radius = r.cornerRadius;
                 painter.fillConvex(
-                    transformed(roundedRectOutline(-w * 0.5f, -h * 0.5f, w, h, radius,
-                                                   std::max(2, circleSegments(radius * pixelScale) / 4)),
-                                toScreen),
+                    transformed(
+                        roundedRectOutline(-w * 0.5f, -h * 0.5f, w, h, radius,
+                                           std::max(2, circleSegments(radius * pixelScale) / 4)),
+                        toScreen),
                     colour);
                 break;
             }
@@ -165,9 +174,9 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
             }
         }
         if (gpuTexture != nullptr) {
-            batch.draw(wrapTextureCoordinates(mesh), gpuTexture);
+            batch.draw(wrapTextureCoordinates(onScreen(mesh)), gpuTexture);
         } else {
-            batch.draw(mesh);
+            batch.draw(onScreen(mesh));
         }
     }
 }

@@ -32,14 +32,14 @@ class Engine;
 namespace platform::desktop {
 
 class WorldRenderer {
-public:
+  public:
     explicit WorldRenderer(PatternCache& patterns) : patterns_(patterns) {}
 
     /// Draws the world; `poses` (may be null) places bodies between physics steps.
     void draw(GpuBatch& batch, const Engine& engine, const CameraView& view,
               const PoseInterpolator* poses);
 
-private:
+  private:
     PatternCache& patterns_;
 };
 

@@ -14,6 +14,8 @@ CameraView makeView(Vec2 centre, float headingDegrees, float unitsHigh, int widt
                     Color clear) {
     CameraView view;
     view.clearColor = clear;
+    view.width = width;
+    view.height = height;
     view.pixelsPerUnit = static_cast<float>(std::max(height, 1)) / std::max(unitsHigh, 1e-3f);
     const float ppu = view.pixelsPerUnit;
     // Turn the world counter-clockwise by the heading so the heading points up, then flip
@@ -21,9 +23,10 @@ CameraView makeView(Vec2 centre, float headingDegrees, float unitsHigh, int widt
     const float h = headingDegrees * kDegToRad;
     const float cs = std::cos(h);
     const float sn = std::sin(h);
-    const Affine2 toView = Affine2{cs, sn, -sn, cs, 0, 0} * Affine2::translate(-centre.x, -centre.y);
-    const Affine2 toScreen{ppu, 0, 0, -ppu, static_cast<float>(width) * 0.5f,
-                           static_cast<float>(height) * 0.5f};
+    const Affine2 toView =
+        Affine2{cs, sn, -sn, cs, 0, 0} * Affine2::translate(-centre.x, -centre.y);
+    const Affine2 toScreen{
+        ppu, 0, 0, -ppu, static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
     view.worldToScreen = toScreen * toView;
     return view;
 }

@@ -22,6 +22,8 @@ struct CameraView {
     Affine2 worldToScreen;  // world (x, z) -> window pixels
     float pixelsPerUnit = 1.0f;
     Color clearColor;
+    int width = 0;  // the window, pixels
+    int height = 0;
 };
 
 CameraView cameraView(const Engine& engine, int width, int height);

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +66,7 @@ struct DesktopOptions {
 };
 
 class DesktopRuntime {
-public:
+  public:
     explicit DesktopRuntime(DesktopOptions options);
     ~DesktopRuntime();
     DesktopRuntime(const DesktopRuntime&) = delete;
@@ -78,10 +79,16 @@ public:
     DesktopApplication& app() { return *app_; }
     MixerSoundService& sound() { return *sound_; }
 
+    /// Called with the drawable size in pixels when the window opens and whenever it
+    /// changes (the launcher points the vehicle's touch controls at it).
+    void setWindowSizeListener(std::function<void(int width, int height)> listener) {
+        windowSize_ = std::move(listener);
+    }
+
     /// Runs the game until it ends; returns the exit code.
     int run();
 
-private:
+  private:
     struct Sdl {
         Sdl();
         ~Sdl();
@@ -99,6 +106,7 @@ private:
     std::unique_ptr<SimulatedAdService> ads_;
     std::unique_ptr<DesktopApplication> app_;
     std::unique_ptr<Engine> engine_;
+    std::function<void(int, int)> windowSize_;
 };
 
 }  // namespace platform

@@ -38,7 +38,8 @@ struct InputState {
     /// Keys held down.
     std::set<std::string, NoCase> keys;
 
-    /// Pointer position in window pixels (x right, y down) and the buttons held.
+    /// Pointer position in window pixels (x right, y down) and the buttons held. On a touch
+    /// screen the first finger is the pointer: down, it reads as the left button held.
     Vec2 mousePosition{};
     bool mouseLeft = false;
     bool mouseRight = false;
@@ -90,6 +91,8 @@ inline InputState& inputState() {
 
 /// Makes `state` the current one (null goes back to the unfilled state of its own). The
 /// desktop runtime calls this; nothing else needs to.
-inline void installInputState(InputState* state) { input_detail::installed() = state; }
+inline void installInputState(InputState* state) {
+    input_detail::installed() = state;
+}
 
 }  // namespace platform

@@ -8,8 +8,8 @@
 // say so (AdSettings::networks) and initialize() has been called. Every request uses the
 // placement "default"; other placements behave the same.
 //
-// Banners. showBanner() puts a "TEST AD" strip at the top or bottom edge of the window,
-// drawn over the game (it shifts nothing else); hideBanner() removes it. One banner per
+// Banners. showBanner() (once initialised) puts a "TEST AD" strip at the top or bottom edge
+// of the window, drawn over the game (it shifts nothing else); hideBanner() removes it. One banner per
 // network and placement; showing it again moves it.
 //
 // Interstitials. showInterstitial() with one ready opens a full-screen test overlay. Its

@@ -1,0 +1,101 @@
+// Every level of the real content can be won with the first car, by driving: the autopilot
+// follows each level's authored route through the real driving model and physics, parks in
+// the bay and selects neutral, and the level must end on the completed screen within the
+// time limit and with the fuel the level gives. Each level is its own test, so a broken
+// level names itself.
+//
+// The table in docs/levels.md comes from these runs: each passing level prints one table
+// row starting with "| " (see that page for the command).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Autopilot.h"
+#include "GameContent.h"
+#include "data/GameKeys.h"
+#include "driving/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessRuntime.h"
+#include "platform/Prefs.h"
+#include "platform/VehicleController.h"
+
+namespace {
+
+using testing_support::LevelRoute;
+
+// Game seconds a level may take. The longest authored route is driven in well under a
+// minute; a level that needs more is one a player would find a chore.
+constexpr double kTimeLimit = 90.0;
+
+struct LevelCase {
+    LevelRoute route;
+    /// Set when the catalogue itself cannot be read: the one case then reports it.
+    std::string catalogueError;
+};
+
+std::vector<LevelCase> levelCases() {
+    try {
+        std::vector<LevelCase> cases;
+        for (LevelRoute& route : testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR)) {
+            cases.push_back({std::move(route), {}});
+        }
+        if (cases.empty()) {
+            return {LevelCase{{}, "the levels catalogue has no entries"}};
+        }
+        return cases;
+    } catch (const std::exception& e) {
+        return {LevelCase{{}, e.what()}};
+    }
+}
+
+// gtest prints a case by this, not as the bytes of the record.
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << (c.catalogueError.empty() ? c.route.label : "the levels catalogue");
+}
+
+std::string caseName(const testing::TestParamInfo<LevelCase>& info) {
+    if (!info.param.catalogueError.empty()) {
+        return "Catalogue";
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", info.param.route.index + 1);
+    return std::string("Level") + number;
+}
+
+class EveryLevel : public testing::TestWithParam<LevelCase> {};
+
+TEST_P(EveryLevel, IsWonByDrivingTheFirstCarIntoTheBay) {
+    const LevelCase& c = GetParam();
+    ASSERT_TRUE(c.catalogueError.empty()) << c.catalogueError;
+    const LevelRoute& route = c.route;
+    ASSERT_TRUE(route.problem.empty()) << route.label << " (catalogue entry " << route.index
+                                       << ") has a broken route: " << route.problem;
+
+    platform::HeadlessRuntime runtime;
+    platform::Engine& engine = runtime.engine();
+    kerbside::setupGame(engine, KERBSIDE_CONTENT_DIR);
+
+    testing_support::PlayOptions options;
+    options.timeLimit = kTimeLimit;
+    const testing_support::LevelRun run = testing_support::playLevel(engine, route, options);
+    ASSERT_TRUE(run.won) << route.label << " (catalogue entry " << route.index << ") cannot be won: " << run.failure;
+
+    // The game fails a level below 5 units; a win right at the mark is luck, not a margin.
+    EXPECT_GE(run.fuelLeft, 5.0f) << route.label << ": parked on the last drops of fuel";
+    EXPECT_EQ(engine.prefs().getInt(GameKeys::LastLevelSelectedIndex, -1), route.index)
+        << route.label << ": winning changes the level being played";
+
+    const char* gear = route.parkGear == platform::Gear::Reverse ? "R" : "D";
+    std::printf("| %d | %s | %s | %.1f s | %.1f of %.1f |\n", route.index + 1, route.label.c_str(), gear,
+                run.seconds, static_cast<double>(run.fuelLeft), static_cast<double>(run.fuelCapacity));
+    RecordProperty("seconds", std::to_string(run.seconds));
+    RecordProperty("fuelLeft", std::to_string(run.fuelLeft));
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvability, EveryLevel, testing::ValuesIn(levelCases()), caseName);
+
+}  // namespace

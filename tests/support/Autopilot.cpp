@@ -1,0 +1,494 @@
+#include "Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <utility>
+
+#include "data/GameKeys.h"
+#include "driving/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+
+namespace testing_support {
+
+using platform::Gear;
+using platform::Vec2;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 ground(platform::Vec3 v) { return {v.x, v.z}; }
+Vec2 normalised(Vec2 v) {
+    const float l = v.length();
+    return l > 1e-6f ? v * (1.0f / l) : Vec2{0, 0};
+}
+
+/// `value` with `digits` decimals, for messages.
+std::string fixed(double value, int digits) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+std::string labelFor(int index, const nlohmann::json& entry) {
+    std::string label = "Level " + std::to_string(index + 1);
+    const auto info = entry.find("info");
+    if (info != entry.end() && info->is_object()) {
+        if (const auto no = info->find("levelNo"); no != info->end() && no->is_string()) {
+            label = "Level " + no->get<std::string>();
+        }
+        if (const auto title = info->find("levelTitle"); title != info->end() && title->is_string()) {
+            label += " " + title->get<std::string>();
+        }
+    }
+    return label;
+}
+
+}  // namespace
+
+namespace {
+
+// What is wrong with one catalogue entry's route, or "" when it can be driven.
+std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
+    const auto points = entry.find("waypoints");
+    if (points == entry.end() || !points->is_array() || points->empty()) {
+        return "it has no \"waypoints\" to drive";
+    }
+    for (const nlohmann::json& p : *points) {
+        const bool pair = p.is_array() && (p.size() == 2 || p.size() == 3) && p[0].is_number() && p[1].is_number();
+        if (!pair) {
+            return "waypoint " + std::to_string(route.waypoints.size()) + " (" + p.dump() +
+                   ") is not [x, z] or [x, z, \"D\" or \"R\"]";
+        }
+        Waypoint w{{p[0].get<float>(), p[1].get<float>()}, Gear::Drive};
+        if (p.size() == 3) {
+            const std::string gear = p[2].is_string() ? p[2].get<std::string>() : p[2].dump();
+            if (gear != "D" && gear != "R") {
+                return "waypoint " + std::to_string(route.waypoints.size()) + " is marked \"" + gear +
+                       "\", not \"D\" or \"R\"";
+            }
+            w.gear = gear == "R" ? Gear::Reverse : Gear::Drive;
+        }
+        route.waypoints.push_back(w);
+    }
+    const auto park = entry.find("parkGear");
+    const std::string gear = park == entry.end() ? "D" : park->is_string() ? park->get<std::string>() : park->dump();
+    if (gear != "D" && gear != "R") {
+        return "its \"parkGear\" is \"" + gear + "\", not \"D\" or \"R\"";
+    }
+    route.parkGear = gear == "R" ? Gear::Reverse : Gear::Drive;
+    // The bay is entered in the park gear, whatever the last point says.
+    route.waypoints.back().gear = route.parkGear;
+    if (route.parkGear == Gear::Reverse && route.waypoints.size() < 2) {
+        return "\"parkGear\": \"R\" needs a last leg of two waypoints to back along";
+    }
+    const bool marked = std::any_of(points->begin(), points->end(), [](const nlohmann::json& p) { return p.size() == 3; });
+    if (route.parkGear == Gear::Reverse && !marked) {
+        // No marks: only the last leg is driven backwards.
+        route.waypoints[route.waypoints.size() - 2].gear = Gear::Drive;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDirectory) {
+    const std::filesystem::path file = contentDirectory / "catalogues" / "levels.json";
+    std::ifstream in(file);
+    if (!in) {
+        throw std::runtime_error("catalogues/levels.json cannot be read");
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
+        throw std::runtime_error("catalogues/levels.json is not JSON with an \"entries\" list");
+    }
+    std::vector<LevelRoute> routes;
+    for (const nlohmann::json& entry : doc["entries"]) {
+        LevelRoute route;
+        route.index = static_cast<int>(routes.size());
+        route.label = labelFor(route.index, entry);
+        route.problem = parseRoute(entry, route);
+        routes.push_back(std::move(route));
+    }
+    return routes;
+}
+
+// --- Autopilot -------------------------------------------------------------------------------
+
+Autopilot::Autopilot(LevelRoute route) : Autopilot(std::move(route), Settings{}) {}
+
+Autopilot::Autopilot(LevelRoute route, Settings settings) : route_(std::move(route)), settings_(settings) {}
+
+void Autopilot::setBayAxis(Vec2 axis) {
+    if (axis.length() > 1e-6f) {
+        bayAxis_ = normalised(axis);
+    }
+}
+
+const char* Autopilot::phaseName(Phase phase) {
+    switch (phase) {
+        case Phase::WaitingForEngine:
+            return "waiting for the engine";
+        case Phase::Forward:
+            return "driving forward";
+        case Phase::Reverse:
+            return "reversing";
+        case Phase::Shifting:
+            return "stopping to change direction";
+        case Phase::Stopping:
+            return "stopping in the bay";
+        case Phase::Parked:
+            return "parked in neutral";
+    }
+    return "?";
+}
+
+std::vector<Autopilot::Leg> Autopilot::splitIntoLegs(const LevelRoute& route) {
+    std::vector<Leg> legs;
+    for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
+        const Waypoint& w = route.waypoints[i];
+        const bool backwards = w.gear == Gear::Reverse;
+        if (legs.empty() || legs.back().backwards != backwards) {
+            Leg leg;
+            leg.backwards = backwards;
+            if (!legs.empty()) {
+                leg.points.push_back(legs.back().points.back());  // it sets off where the last stopped
+            }
+            legs.push_back(std::move(leg));
+        }
+        legs.back().points.push_back(w.point);
+    }
+    return legs;
+}
+
+void Autopilot::beginLeg(const platform::VehicleController& car, std::size_t index) {
+    legIndex_ = index;
+    Leg leg = legs_[index];
+    const Vec2 forward = normalised(ground(car.gameObject().forward()));
+    const Vec2 rearAxle = ground(car.gameObject().position()) - forward * (car.wheelBase * 0.5f);
+    if (index == 0) {
+        // The route starts where the car's rear axle is, so the first waypoint is approached
+        // from the car rather than projected onto a segment the car is not on.
+        leg.points.insert(leg.points.begin(), rearAxle);
+    }
+    // Repeated points make zero-length segments with no direction.
+    std::vector<Vec2> cleaned;
+    for (const Vec2 p : leg.points) {
+        if (cleaned.empty() || (p - cleaned.back()).length() > 0.01f) {
+            cleaned.push_back(p);
+        }
+    }
+    if (cleaned.size() < 2) {
+        // Already at the end: a leg of one metre straight on, in the travel direction.
+        const Vec2 along = leg.backwards ? forward * -1.0f : forward;
+        cleaned = {cleaned.front() - along, cleaned.front()};
+    }
+    leg.points = std::move(cleaned);
+    leg.segment = 0;
+    leg.runOn = normalised(leg.points.back() - leg.points[leg.points.size() - 2]);
+    if (bayAxis_ && index + 1 == legs_.size()) {
+        // Along the bay's axis, the way that continues the route's arrival.
+        leg.runOn = dot(*bayAxis_, leg.runOn) >= 0.0f ? *bayAxis_ : *bayAxis_ * -1.0f;
+    }
+    leg_ = std::move(leg);
+    phase_ = leg_.backwards ? Phase::Reverse : Phase::Forward;
+}
+
+float Autopilot::legLength() const {
+    float total = 0.0f;
+    for (std::size_t i = 1; i < leg_.points.size(); ++i) {
+        total += (leg_.points[i] - leg_.points[i - 1]).length();
+    }
+    return total;
+}
+
+float Autopilot::progressAlong(Vec2 point) {
+    const std::size_t last = leg_.points.size() - 2;
+    float before = 0.0f;
+    for (std::size_t i = 0; i < leg_.segment; ++i) {
+        before += (leg_.points[i + 1] - leg_.points[i]).length();
+    }
+    // Only the current segment and the next two are candidates: a route that doubles back
+    // must not let the car skip to a later segment that happens to pass close by.
+    float bestDistance = 1e30f;
+    float bestAlong = before;
+    std::size_t bestSegment = leg_.segment;
+    float start = before;
+    for (std::size_t i = leg_.segment; i <= std::min(last, leg_.segment + 2); ++i) {
+        const Vec2 a = leg_.points[i];
+        const Vec2 b = leg_.points[i + 1];
+        const float length = (b - a).length();
+        float t = dot(point - a, b - a) / (length * length);
+        t = std::max(t, 0.0f);
+        if (i != last) {
+            t = std::min(t, 1.0f);  // only the last segment runs on past its end
+        }
+        const float d = (a + (b - a) * t - point).length();
+        if (d < bestDistance - 1e-4f) {
+            bestDistance = d;
+            bestAlong = start + t * length;
+            bestSegment = i;
+        }
+        start += length;
+    }
+    leg_.segment = bestSegment;
+    return bestAlong;
+}
+
+Vec2 Autopilot::pointAt(float distance) const {
+    float start = 0.0f;
+    for (std::size_t i = 0; i + 1 < leg_.points.size(); ++i) {
+        const Vec2 a = leg_.points[i];
+        const Vec2 b = leg_.points[i + 1];
+        const float length = (b - a).length();
+        if (distance <= start + length) {
+            return a + normalised(b - a) * (distance - start);
+        }
+        start += length;
+    }
+    // Past the end the leg runs on, so the target stays ahead while the car arrives.
+    return leg_.points.back() + leg_.runOn * (distance - start);
+}
+
+float Autopilot::targetSpeed(float along, float speed) const {
+    const Settings& s = settings_;
+    const float cruise = leg_.backwards ? s.reverseSpeed : s.cruiseSpeed;
+    const float lookahead = std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin,
+                                       s.lookaheadMax);
+    float target = cruise;
+    // Corners ahead: each waypoint where the route turns is taken at a speed that falls
+    // with the angle, and the car must be able to slow to it by the time the pursuit
+    // starts to turn (a lookahead before the corner).
+    float start = 0.0f;
+    for (std::size_t i = 1; i + 1 < leg_.points.size(); ++i) {
+        start += (leg_.points[i] - leg_.points[i - 1]).length();
+        if (start < along) {
+            continue;
+        }
+        const Vec2 in = normalised(leg_.points[i] - leg_.points[i - 1]);
+        const Vec2 out = normalised(leg_.points[i + 1] - leg_.points[i]);
+        const float angle = std::acos(std::clamp(dot(in, out), -1.0f, 1.0f));
+        const float share = std::min(angle / (kPi * 0.5f), 2.0f);
+        const float corner =
+            share <= 1.0f ? cruise - (cruise - s.cornerSpeed) * share : s.cornerSpeed / share;
+        const float toTurn = std::max(0.0f, start - along - lookahead);
+        target = std::min(target, std::sqrt(corner * corner + 2.0f * s.planningDecel * toTurn));
+    }
+    return target;
+}
+
+float Autopilot::pursuitSteer(const platform::VehicleController& car, Vec2 rearAxle, float along,
+                              float speed) const {
+    const Settings& s = settings_;
+    const float lookahead = std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin,
+                                       s.lookaheadMax);
+    const Vec2 forward = normalised(ground(car.gameObject().forward()));
+    const Vec2 right = normalised(ground(car.gameObject().right()));
+    const Vec2 travel = leg_.backwards ? forward * -1.0f : forward;
+    const Vec2 travelRight = leg_.backwards ? right * -1.0f : right;
+    const Vec2 toTarget = pointAt(along + lookahead) - rearAxle;
+    const float distance = std::max(toTarget.length(), 0.5f);
+    const float alpha = std::atan2(dot(toTarget, travelRight), dot(toTarget, travel));
+    // Pure pursuit: the arc from the rear axle through the target has curvature
+    // 2 sin(alpha) / distance; a bicycle of this wheel base follows it at atan(k * L).
+    const float curvature = 2.0f * std::sin(alpha) / distance;
+    float angle = std::atan(curvature * car.wheelBase) * platform::kRadToDeg;
+    // Backing up, front wheels turned right swing the rear to the left of the travel.
+    if (leg_.backwards) {
+        angle = -angle;
+    }
+    const float lock = std::max(car.currentSteerLock(), 1.0f);
+    return std::clamp(angle / lock, -1.0f, 1.0f);
+}
+
+void Autopilot::holdSpeed(platform::VehicleController& car, float target, float speed, float steer) {
+    platform::VehicleInput input;
+    input.steer = steer;
+    const float travelSpeed = leg_.backwards ? -speed : speed;
+    if (travelSpeed < -0.3f) {
+        input.brake = 1.0f;  // rolling the wrong way: stop before driving on
+    } else {
+        const float pedal = settings_.speedGain * (target - travelSpeed);
+        input.throttle = std::clamp(pedal, 0.0f, 1.0f);
+        // A little over the target is left to the engine braking and the rolling
+        // resistance; more than that is braked away.
+        input.brake = pedal < -0.15f ? std::clamp(-pedal, 0.0f, 1.0f) : 0.0f;
+    }
+    car.setHeldInput(input);
+}
+
+void Autopilot::drive(platform::VehicleController& car) {
+    const Vec2 centre = ground(car.gameObject().position());
+    const Vec2 forward = normalised(ground(car.gameObject().forward()));
+    const Vec2 rearAxle = centre - forward * (car.wheelBase * 0.5f);
+    const float speed = car.forwardSpeed() / 3.6f;  // m/s, negative backwards
+    distanceToBay_ = (route_.bay() - centre).length();
+    closestToBay_ = std::min(closestToBay_, distanceToBay_);
+
+    const auto stopHere = [&car] {
+        platform::VehicleInput input;
+        input.brake = 1.0f;
+        car.setHeldInput(input);
+    };
+    const auto selectLegGear = [this, &car] { car.setGear(leg_.backwards ? Gear::Reverse : Gear::Drive); };
+
+    switch (phase_) {
+        case Phase::WaitingForEngine: {
+            stopHere();
+            if (car.engineRunning() && !route_.waypoints.empty()) {
+                legs_ = splitIntoLegs(route_);
+                beginLeg(car, 0);
+                selectLegGear();
+            }
+            return;
+        }
+        case Phase::Forward:
+        case Phase::Reverse: {
+            const float along = progressAlong(rearAxle);
+            // The car's centre is what must reach the leg's end: half a wheel base ahead of
+            // the rear axle going forward, behind it backing up.
+            const float centreAlong = along + (leg_.backwards ? -0.5f : 0.5f) * car.wheelBase;
+            const float remaining = legLength() - centreAlong;
+            if (remaining <= settings_.arriveTolerance) {
+                phase_ = legIndex_ + 1 < legs_.size() ? Phase::Shifting : Phase::Stopping;
+                stopHere();
+                return;
+            }
+            const float approach =
+                std::max(settings_.approachSpeed,
+                         std::sqrt(2.0f * settings_.planningDecel * (remaining - settings_.arriveTolerance)));
+            const float target = std::min(targetSpeed(along, speed), approach);
+            holdSpeed(car, target, speed, pursuitSteer(car, rearAxle, along, speed));
+            return;
+        }
+        case Phase::Shifting: {
+            stopHere();
+            if (std::fabs(speed) < settings_.standstill) {
+                beginLeg(car, legIndex_ + 1);
+                selectLegGear();
+            }
+            return;
+        }
+        case Phase::Stopping: {
+            stopHere();
+            if (std::fabs(speed) < settings_.standstill) {
+                car.setGear(Gear::Neutral);
+                phase_ = Phase::Parked;
+            }
+            return;
+        }
+        case Phase::Parked:
+            stopHere();
+            return;
+    }
+}
+
+// --- Playing a level ---------------------------------------------------------------------------
+
+std::string activeScreen(const GameManager& manager) {
+    std::string found;
+    int shown = 0;
+    for (const platform::GameObject* screen : manager.AllUiScreens) {
+        if (screen != nullptr && screen->activeSelf()) {
+            found = screen->name();
+            ++shown;
+        }
+    }
+    return shown == 1 ? found : "";
+}
+
+LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOptions options) {
+    LevelRun run;
+    if (!route.problem.empty()) {
+        run.failure = "its route cannot be driven: " + route.problem;
+        return run;
+    }
+    platform::Prefs& prefs = engine.prefs();
+    prefs.setInt(GameKeys::LastCarSelectedIndex, 0);
+    prefs.setInt(GameKeys::LastLevelSelectedIndex, route.index);
+    if (!engine.loadSceneNow("Speedway")) {
+        run.failure = "the driving scene \"Speedway\" does not load";
+        return run;
+    }
+    engine.runFrame(options.frameSeconds);  // start(): the level is chosen, the start screen shows
+    GameManager* manager = engine.findObjectOfType<GameManager>();
+    if (manager == nullptr) {
+        run.failure = "the driving scene has no GameManager";
+        return run;
+    }
+    const platform::GameObject* levels = manager->All_Game_Levels;
+    if (levels == nullptr || route.index >= levels->childCount()) {
+        run.failure = "the driving scene has " + std::to_string(levels != nullptr ? levels->childCount() : 0) +
+                      " level layouts, so none for this catalogue entry";
+        return run;
+    }
+    const platform::GameObject* layout = levels->child(route.index);
+    const platform::GameObject* marker = layout->findChild("EndPoint");
+    if (marker == nullptr) {
+        run.failure = "its layout \"" + layout->name() + "\" has no \"EndPoint\" child, so the bay never moves there";
+        return run;
+    }
+    const Vec2 bay = ground(marker->position());
+    const float routeMiss = (route.bay() - bay).length();
+    if (routeMiss > 0.5f) {
+        run.failure = "its route ends " + fixed(routeMiss, 2) + " m from the bay centre, which is at x " +
+                      fixed(bay.x, 2) + ", z " + fixed(bay.y, 2) + " (the last waypoint must be the bay centre)";
+        return run;
+    }
+    if (activeScreen(*manager) != "StartScreen") {
+        run.failure = "the level opens on \"" + activeScreen(*manager) + "\", not the start screen";
+        return run;
+    }
+
+    manager->StartGame();
+    manager->StartEngine();
+    platform::VehicleController* car = manager->car();
+    if (car == nullptr) {
+        run.failure = "the driving scene has no player car";
+        return run;
+    }
+    const double startTime = engine.time();
+    const std::uint64_t startFrame = engine.frameCount();
+    run.fuelAtStart = car->fuelTank;
+    Autopilot pilot(route);
+    if (manager->EndPoint != nullptr) {
+        pilot.setBayAxis(ground(manager->EndPoint->forward()));
+    }
+    std::string screen;
+    while (engine.time() - startTime < options.timeLimit) {
+        pilot.drive(*car);
+        engine.runFrame(options.frameSeconds);
+        screen = activeScreen(*manager);
+        if (screen != "GamePlayScreen") {
+            break;
+        }
+    }
+    run.seconds = engine.time() - startTime;
+    run.frames = engine.frameCount() - startFrame;
+    run.fuelLeft = car->fuelTank;
+    run.fuelCapacity = car->fuelTankCapacity;
+    run.playerLife = manager->playerLife;
+    run.won = screen == "CompleteScreen";
+    if (!run.won) {
+        const Vec2 at = ground(car->gameObject().position());
+        std::string why = screen == "GamePlayScreen"
+                              ? "not parked after " + fixed(options.timeLimit, 0) + " s of game time"
+                              : "the level ended on \"" + screen + "\"";
+        why += std::string(" while ") + Autopilot::phaseName(pilot.phase());
+        why += "; the car is at x " + fixed(at.x, 2) + ", z " + fixed(at.y, 2) + ", " +
+               fixed(pilot.distanceToBay(), 2) + " m from the bay centre (closest " + fixed(pilot.closestToBay(), 2) +
+               " m); life " + fixed(run.playerLife, 2) + ", fuel " + fixed(run.fuelLeft, 1);
+        run.failure = why;
+    }
+    return run;
+}
+
+}  // namespace testing_support
