@@ -52,10 +52,12 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--seed") {
             const std::string* v = value("--seed");
             if (v == nullptr) return std::nullopt;
-            if (!parseNumber(*v, o.seed)) {
+            std::uint64_t seed = 0;
+            if (!parseNumber(*v, seed)) {
                 error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + *v + "'";
                 return std::nullopt;
             }
+            o.seed = seed;
         } else if (a == "--frames") {
             const std::string* v = value("--frames");
             if (v == nullptr) return std::nullopt;

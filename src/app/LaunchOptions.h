@@ -19,7 +19,9 @@ struct LaunchOptions {
     bool headless = false;
     bool automation = false;
     std::optional<std::string> dataDirectory;
-    std::uint64_t seed = 0x5eed;
+    /// The engine's random seed; headless runs use a fixed one when none is given, the
+    /// windowed game a fresh one each start.
+    std::optional<std::uint64_t> seed;
     std::optional<std::string> scene;
     std::optional<std::string> contentDirectory;
     long frames = 600;

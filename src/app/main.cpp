@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DesktopAutomation.h"
+#include "DesktopMain.h"
 #include "GameContent.h"
 #include "LaunchOptions.h"
 #include "platform/AutomationSession.h"
@@ -21,7 +22,7 @@ platform::HeadlessOptions headlessOptions(const kerbside::LaunchOptions& o) {
     if (o.dataDirectory) {
         h.dataDirectory = *o.dataDirectory;
     }
-    h.seed = o.seed;
+    h.seed = o.seed.value_or(h.seed);
     return h;
 }
 
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string content = options->contentDirectory.value_or(KERBSIDE_CONTENT_DIR);
+    if (!options->headless) {
+        return kerbside::runDesktop(*options, content);
+    }
     try {
         return runHeadless(*options, content);
     } catch (const platform::ContentError& e) {
