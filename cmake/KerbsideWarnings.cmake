@@ -2,7 +2,15 @@
 function(kerbside_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                             -Wold-style-cast -Wcast-align -Woverloaded-virtual
-                                            -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+                                            -Wformat=2 -Wimplicit-fallthrough)
+  # The optimiser's null-dereference analysis flags code inside the standard library's
+  # own strings; it is precise only without optimisation.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-Wnull-dereference>)
+  # GCC 12 reports std::string and std::vector copies at -O2/-O3 as overlapping or
+  # overflowing memcpy (GCC bugs 105329, 106199), false positives newer compilers drop.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
   if(KERBSIDE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

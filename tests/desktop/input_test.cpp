@@ -25,7 +25,7 @@ using platform::UiRect;
 using platform::Vec2;
 using platform::ui::PixelRect;
 
-struct RectSpec {
+struct Placement {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -34,25 +34,25 @@ struct RectSpec {
 };
 
 GameObject& uiObject(platform::Engine& engine, const std::string& name, GameObject* parent,
-                     const RectSpec& spec, bool blocksInput = false, int layer = 0) {
+                     const Placement& placement, bool blocksInput = false, int layer = 0) {
     GameObject& o = engine.createObject(name, parent);
     o.addComponent<UiRect>([&](UiRect& r) {
-        r.anchorMin = spec.anchorMin;
-        r.anchorMax = spec.anchorMax;
-        r.pivot = spec.pivot;
-        r.offset = spec.offset;
-        r.size = spec.size;
+        r.anchorMin = placement.anchorMin;
+        r.anchorMax = placement.anchorMax;
+        r.pivot = placement.pivot;
+        r.offset = placement.offset;
+        r.size = placement.size;
         r.blocksInput = blocksInput;
         r.layer = layer;
     });
     return o;
 }
 
-RectSpec centred(float x, float y, float w, float h) {
+Placement centred(float x, float y, float w, float h) {
     return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h}};
 }
 
-RectSpec fullScreen() {
+Placement fullScreen() {
     return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 }
 
@@ -79,7 +79,7 @@ struct LayoutCase {
     const char* name;
     int width;
     int height;
-    RectSpec spec;
+    Placement placement;
     PixelRect expected;
 };
 
@@ -88,7 +88,7 @@ class Layout : public testing_support::EngineFixture,
 
 TEST_P(Layout, PlacesAnchoredRectsOnTheWindow) {
     const LayoutCase& c = GetParam();
-    GameObject& o = uiObject(engine(), "Panel", nullptr, c.spec);
+    GameObject& o = uiObject(engine(), "Panel", nullptr, c.placement);
     const auto nodes = platform::ui::layoutUi(engine(), c.width, c.height);
     const auto* node = nodeOf(nodes, o);
     ASSERT_NE(node, nullptr);
@@ -98,10 +98,10 @@ TEST_P(Layout, PlacesAnchoredRectsOnTheWindow) {
     EXPECT_FLOAT_EQ(node->bounds.height, c.expected.height);
 }
 
-const RectSpec kTopLeft{{0, 1}, {0, 1}, {0, 1}, {16, -16}, {100, 50}};
-const RectSpec kBottomRight{{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 100}};
-const RectSpec kTopBar{{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 80}};
-const RectSpec kInset{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, -32}};
+const Placement kTopLeft{{0, 1}, {0, 1}, {0, 1}, {16, -16}, {100, 50}};
+const Placement kBottomRight{{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 100}};
+const Placement kTopBar{{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 80}};
+const Placement kInset{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, -32}};
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, Layout,

@@ -348,6 +348,35 @@ TEST(LevelSets, EachSetShowsItsOwnThreeObjectsAndTheArrowsWrapAround) {
     expectShown(0);
 }
 
+// --- The rating panel ------------------------------------------------------------------------
+
+class RatingPanel : public testing::TestWithParam<int> {};
+
+TEST_P(RatingPanel, LightsTheChosenStarsAndOffersTheMatchingFollowUp) {
+    const int stars = GetParam();
+    Game game;
+    game.prefs().setInt("FirstRun", 1);
+    game.start("Menu");
+    game.frames(2);
+    const std::string panel = "/Canvas/All_Screen/Setting_Screen/Rate_Card/";
+    game.press("Menu.Change_Screen", "/Canvas/All_Screen/Setting_Screen");
+    EXPECT_FALSE(game.shown(panel + "Rate_PleaseRateUs_Button"));
+    EXPECT_FALSE(game.shown(panel + "Rate_Thanks_Button"));
+    game.press("Menu.SendStars", stars);
+    GameObject* row = game.find(panel + "Rate_Us_All_Stars");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->childCount(), 5);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(row->child(k - 1)->findChild("Filled")->activeSelf(), k <= stars) << "star " << k;
+    }
+    // Four or five stars ask for a store review; fewer just thank the player.
+    EXPECT_EQ(game.shown(panel + "Rate_PleaseRateUs_Button"), stars >= 4);
+    EXPECT_EQ(game.shown(panel + "Rate_Thanks_Button"), stars <= 3);
+    EXPECT_FALSE(game.shown(panel + "Rate_Hint")) << "the hint makes room for the follow-up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stars, RatingPanel, testing::Values(1, 3, 4, 5));
+
 // --- Layout ------------------------------------------------------------------------------------
 
 // One thing a player sees: a scene, the presses that lead there, and what must then show.
@@ -610,6 +639,10 @@ TEST(FirstSession, FromTheConsentToAWonLevelAndBackThenASecondStartSkipsTheConse
         EXPECT_EQ(game.get(levels + "Level_02", "sprite"), "UiLevelOpen");
         EXPECT_EQ(game.get(levels + "Level_03", "interactable"), false);
         EXPECT_TRUE(game.shown(levels + "Level_03/Lock"));
+        game.press("Cars.Back_To_Car_Selection_Screen");
+        game.press("Cars.Go_To_Home_Screen");
+        game.until("Menu");
+        EXPECT_TRUE(game.shown("/Canvas/All_Screen/Menu_Screen"));
     }
     Game again(data.path());
     again.start("Boot");

@@ -104,6 +104,8 @@ void writeContent(const fs::path& dir, const std::map<std::string, std::string>&
     }
 }
 
+void PrintTo(const BrokenContent& c, std::ostream* os) { *os << c.name; }
+
 class BrokenContentFile : public ::testing::TestWithParam<BrokenContent> {};
 
 TEST_P(BrokenContentFile, GivesAClearMessageAndNeverACrash) {
@@ -129,7 +131,7 @@ TEST_P(BrokenContentFile, GivesAClearMessageAndNeverACrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentFile, ::testing::ValuesIn(brokenContents()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(GoodContent, RunsWithoutAComplaint) {
     ScratchDir scratch("content");

@@ -252,6 +252,8 @@ std::string pageZeroed(const std::string& good) {
     return bytes;
 }
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class DamagedPrefsFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedPrefsFile, IsSetAsideWithAClearMessageAndTheGameStarts) {
@@ -308,6 +310,6 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedPrefsFile,
                                            Damage{"TablePageZeroed", pageZeroed},
                                            Damage{"RandomGarbage", garbage},
                                            Damage{"ATextFile", textFile}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -4,12 +4,12 @@
 // Each input runs in a child process with a time limit, so an input that crashes or hangs
 // fails its own test with the reason instead of taking the suite down.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -70,6 +70,9 @@ std::string replay(const Regression& r, const std::string& bytes) {
         return std::string("an exception escaped: ") + e.what();
     }
 }
+
+// Names the input in failure messages instead of dumping the struct's bytes.
+void PrintTo(const Regression& r, std::ostream* os) { *os << r.fuzzer << "/" << r.input.filename().string(); }
 
 class FuzzRegression : public ::testing::TestWithParam<Regression> {};
 

@@ -91,6 +91,8 @@ std::vector<std::string> scriptFor(const std::string& scene) {
 
 fs::path realContent() { return KERBSIDE_CONTENT_DIR; }
 
+void PrintTo(const SavedState& s, std::ostream* os) { *os << s.name; }
+
 class OutOfRangeSavedValues : public ::testing::TestWithParam<SavedState> {};
 
 TEST_P(OutOfRangeSavedValues, EveryScenePlaysWithoutACrash) {
@@ -143,6 +145,6 @@ TEST_P(OutOfRangeSavedValues, EveryScenePlaysWithoutACrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OutOfRangeSavedValues, ::testing::ValuesIn(savedStates()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

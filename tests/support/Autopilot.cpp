@@ -169,16 +169,9 @@ std::vector<Autopilot::Leg> Autopilot::splitIntoLegs(const LevelRoute& route) {
     return legs;
 }
 
-void Autopilot::beginLeg(const platform::VehicleController& car, std::size_t index) {
+void Autopilot::beginLeg(std::size_t index) {
     legIndex_ = index;
     Leg leg = legs_[index];
-    const Vec2 forward = normalised(ground(car.gameObject().forward()));
-    const Vec2 rearAxle = ground(car.gameObject().position()) - forward * (car.wheelBase * 0.5f);
-    if (index == 0) {
-        // The route starts where the car's rear axle is, so the first waypoint is approached
-        // from the car rather than projected onto a segment the car is not on.
-        leg.points.insert(leg.points.begin(), rearAxle);
-    }
     // Repeated points make zero-length segments with no direction.
     std::vector<Vec2> cleaned;
     for (const Vec2 p : leg.points) {
@@ -187,9 +180,8 @@ void Autopilot::beginLeg(const platform::VehicleController& car, std::size_t ind
         }
     }
     if (cleaned.size() < 2) {
-        // Already at the end: a leg of one metre straight on, in the travel direction.
-        const Vec2 along = leg.backwards ? forward * -1.0f : forward;
-        cleaned = {cleaned.front() - along, cleaned.front()};
+        // A leg that goes nowhere: ten centimetres on, so it has a direction and ends at once.
+        cleaned.push_back(cleaned.front() + (arrival_.length() > 0.0f ? arrival_ : Vec2{0, 0.1f}) * 0.1f);
     }
     leg.points = std::move(cleaned);
     leg.segment = 0;
@@ -198,8 +190,26 @@ void Autopilot::beginLeg(const platform::VehicleController& car, std::size_t ind
         // Along the bay's axis, the way that continues the route's arrival.
         leg.runOn = dot(*bayAxis_, leg.runOn) >= 0.0f ? *bayAxis_ : *bayAxis_ * -1.0f;
     }
+    if (index + 1 == legs_.size()) {
+        arrival_ = leg.runOn;
+    }
     leg_ = std::move(leg);
     phase_ = leg_.backwards ? Phase::Reverse : Phase::Forward;
+}
+
+void Autopilot::beginShuffle() {
+    ++shuffles_;
+    const Vec2 bay = route_.bay();
+    const Vec2 out = bay - arrival_ * settings_.shuffleDistance;
+    const bool backedIn = route_.parkGear == Gear::Reverse;
+    Leg away;
+    away.points = {bay, out};
+    away.backwards = !backedIn;
+    Leg back;
+    back.points = {out, bay};
+    back.backwards = backedIn;
+    legs_ = {away, back};
+    beginLeg(0);
 }
 
 float Autopilot::legLength() const {
@@ -227,9 +237,13 @@ float Autopilot::progressAlong(Vec2 point) {
         const Vec2 b = leg_.points[i + 1];
         const float length = (b - a).length();
         float t = dot(point - a, b - a) / (length * length);
-        t = std::max(t, 0.0f);
+        // The first segment reaches back before the leg's start (a car that sets off with
+        // its tracked point behind it) and the last runs on past the leg's end.
+        if (i != 0) {
+            t = std::max(t, 0.0f);
+        }
         if (i != last) {
-            t = std::min(t, 1.0f);  // only the last segment runs on past its end
+            t = std::min(t, 1.0f);
         }
         const float d = (a + (b - a) * t - point).length();
         if (d < bestDistance - 1e-4f) {
@@ -285,7 +299,7 @@ float Autopilot::targetSpeed(float along, float speed) const {
     return target;
 }
 
-float Autopilot::pursuitSteer(const platform::VehicleController& car, Vec2 rearAxle, float along,
+float Autopilot::pursuitSteer(const platform::VehicleController& car, Vec2 tracked, float along,
                               float speed) const {
     const Settings& s = settings_;
     const float lookahead = std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin,
@@ -294,7 +308,7 @@ float Autopilot::pursuitSteer(const platform::VehicleController& car, Vec2 rearA
     const Vec2 right = normalised(ground(car.gameObject().right()));
     const Vec2 travel = leg_.backwards ? forward * -1.0f : forward;
     const Vec2 travelRight = leg_.backwards ? right * -1.0f : right;
-    const Vec2 toTarget = pointAt(along + lookahead) - rearAxle;
+    const Vec2 toTarget = pointAt(along + lookahead) - tracked;
     const float distance = std::max(toTarget.length(), 0.5f);
     const float alpha = std::atan2(dot(toTarget, travelRight), dot(toTarget, travel));
     // Pure pursuit: the arc from the rear axle through the target has curvature
@@ -328,7 +342,7 @@ void Autopilot::holdSpeed(platform::VehicleController& car, float target, float 
 void Autopilot::drive(platform::VehicleController& car) {
     const Vec2 centre = ground(car.gameObject().position());
     const Vec2 forward = normalised(ground(car.gameObject().forward()));
-    const Vec2 rearAxle = centre - forward * (car.wheelBase * 0.5f);
+    const Vec2 tracked = centre + forward * (car.wheelBase * settings_.trackingPoint);
     const float speed = car.forwardSpeed() / 3.6f;  // m/s, negative backwards
     distanceToBay_ = (route_.bay() - centre).length();
     closestToBay_ = std::min(closestToBay_, distanceToBay_);
@@ -345,17 +359,21 @@ void Autopilot::drive(platform::VehicleController& car) {
             stopHere();
             if (car.engineRunning() && !route_.waypoints.empty()) {
                 legs_ = splitIntoLegs(route_);
-                beginLeg(car, 0);
+                // The route starts where the car is, so the first waypoint is approached
+                // from the car rather than projected onto a segment the car is not on.
+                legs_.front().points.insert(legs_.front().points.begin(), tracked);
+                beginLeg(0);
                 selectLegGear();
             }
             return;
         }
         case Phase::Forward:
         case Phase::Reverse: {
-            const float along = progressAlong(rearAxle);
-            // The car's centre is what must reach the leg's end: half a wheel base ahead of
-            // the rear axle going forward, behind it backing up.
-            const float centreAlong = along + (leg_.backwards ? -0.5f : 0.5f) * car.wheelBase;
+            const float along = progressAlong(tracked);
+            // The car's centre is what must reach the leg's end: behind the tracked point
+            // going forward, ahead of it backing up (the rear axle leads then).
+            const float offset = settings_.trackingPoint * car.wheelBase;
+            const float centreAlong = leg_.backwards ? along + offset : along - offset;
             const float remaining = legLength() - centreAlong;
             if (remaining <= settings_.arriveTolerance) {
                 phase_ = legIndex_ + 1 < legs_.size() ? Phase::Shifting : Phase::Stopping;
@@ -366,13 +384,13 @@ void Autopilot::drive(platform::VehicleController& car) {
                 std::max(settings_.approachSpeed,
                          std::sqrt(2.0f * settings_.planningDecel * (remaining - settings_.arriveTolerance)));
             const float target = std::min(targetSpeed(along, speed), approach);
-            holdSpeed(car, target, speed, pursuitSteer(car, rearAxle, along, speed));
+            holdSpeed(car, target, speed, pursuitSteer(car, tracked, along, speed));
             return;
         }
         case Phase::Shifting: {
             stopHere();
             if (std::fabs(speed) < settings_.standstill) {
-                beginLeg(car, legIndex_ + 1);
+                beginLeg(legIndex_ + 1);
                 selectLegGear();
             }
             return;
@@ -382,11 +400,19 @@ void Autopilot::drive(platform::VehicleController& car) {
             if (std::fabs(speed) < settings_.standstill) {
                 car.setGear(Gear::Neutral);
                 phase_ = Phase::Parked;
+                parkedSince_ = car.engine().time();
             }
             return;
         }
         case Phase::Parked:
             stopHere();
+            // Still driving a moment after stopping in neutral: the zone has not taken the
+            // car, so it is askew or over a line.
+            if (car.engine().time() - parkedSince_ > settings_.settleTime && shuffles_ < settings_.maxShuffles &&
+                car.engineRunning()) {
+                beginShuffle();
+                selectLegGear();
+            }
             return;
     }
 }
@@ -458,7 +484,7 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     const double startTime = engine.time();
     const std::uint64_t startFrame = engine.frameCount();
     run.fuelAtStart = car->fuelTank;
-    Autopilot pilot(route);
+    Autopilot pilot(route, options.autopilot);
     if (manager->EndPoint != nullptr) {
         pilot.setBayAxis(ground(manager->EndPoint->forward()));
     }

@@ -25,6 +25,9 @@
 //             axis, so the car straightens up in the bay even where the route arrives at
 //             an angle. Once the car's centre reaches the bay centre it brakes to a
 //             standstill and selects neutral, which is what the parking zone waits for.
+//   shuffle   if the zone has not taken the car a moment after it stopped (parked askew,
+//             a wheel over the line), the car pulls out along the bay's axis a little and
+//             comes back in, as a player straightens up, a few times at most.
 
 #include <cstdint>
 #include <filesystem>
@@ -84,6 +87,12 @@ public:
         float speedGain = 0.6f;           ///< pedal per m/s of speed error
         float arriveTolerance = 0.15f;    ///< m short of the bay centre that counts as there
         float standstill = 0.05f;         ///< m/s below which the car counts as stopped
+        /// The point of the car that follows the route, in wheel bases ahead of its centre
+        /// (-0.5: the rear axle).
+        float trackingPoint = -0.5f;
+        float settleTime = 0.5f;       ///< game s parked without a win before a shuffle
+        float shuffleDistance = 1.2f;  ///< m pulled out along the bay's axis
+        int maxShuffles = 3;
     };
 
     enum class Phase {
@@ -110,6 +119,8 @@ public:
     /// The leg being driven (0 first), of legCount().
     std::size_t leg() const { return legIndex_; }
     std::size_t legCount() const { return legs_.size(); }
+    /// Straightening shuffles started so far.
+    int shuffles() const { return shuffles_; }
     static const char* phaseName(Phase phase);
     const LevelRoute& route() const { return route_; }
     /// Distance from the car's centre to the bay centre at the last decision, metres.
@@ -129,13 +140,15 @@ private:
     /// The legs of the route: runs of waypoints reached in one direction, each starting at
     /// the last point of the one before.
     static std::vector<Leg> splitIntoLegs(const LevelRoute& route);
-    void beginLeg(const platform::VehicleController& car, std::size_t index);
+    void beginLeg(std::size_t index);
+    /// Out along the bay's axis and back in: two legs on the axis line.
+    void beginShuffle();
     /// Moves leg_.segment on and returns the distance along the leg of `point`'s projection.
     float progressAlong(platform::Vec2 point);
     float legLength() const;
     platform::Vec2 pointAt(float distance) const;
     float targetSpeed(float along, float speed) const;
-    float pursuitSteer(const platform::VehicleController& car, platform::Vec2 rearAxle, float along, float speed) const;
+    float pursuitSteer(const platform::VehicleController& car, platform::Vec2 tracked, float along, float speed) const;
     void holdSpeed(platform::VehicleController& car, float target, float speed, float steer);
 
     LevelRoute route_;
@@ -145,6 +158,9 @@ private:
     std::size_t legIndex_ = 0;
     Leg leg_;
     std::optional<platform::Vec2> bayAxis_;
+    platform::Vec2 arrival_;  // the travel direction into the bay on the last leg
+    double parkedSince_ = 0.0;
+    int shuffles_ = 0;
     float distanceToBay_ = 0.0f;
     float closestToBay_ = 1e9f;
 };
@@ -171,6 +187,7 @@ struct PlayOptions {
     float frameSeconds = 0.04f;
     /// Game seconds after the start button before the run counts as lost.
     double timeLimit = 120.0;
+    Autopilot::Settings autopilot;
 };
 
 /// The screen the driving scene shows ("StartScreen", "CompleteScreen", ...), or "" when

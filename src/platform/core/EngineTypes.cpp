@@ -101,7 +101,8 @@ void registerUi(TypeRegistry& types) {
         .field("pulse", &Animator::StateLook::pulse);
     types.add<Animator>("Animator")
         .field("states", &Animator::states)
-        .property<std::string>("currentState", [](const Animator& a) { return a.currentState(); });
+        .property<std::string>("currentState", [](const Animator& a) { return a.currentState(); })
+        .op("Play", &Animator::play);
 }
 
 void registerRendering(TypeRegistry& types) {

@@ -1,0 +1,543 @@
+// The driving scene as shipped: content/scenes/Speedway.json with the level and car
+// catalogues, played through the automation driver the way a player (or QA) plays it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameContent.h"
+#include "platform/AutomationSession.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/HeadlessRuntime.h"
+#include "platform/Ui.h"
+#include "platform/UiLayout.h"
+#include "platform/VehicleAutomation.h"
+#include "platform/VehicleControls.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kContent = KERBSIDE_CONTENT_DIR;
+
+json readCatalogue(const std::string& name) {
+    std::ifstream in(kContent + "/catalogues/" + name + ".json");
+    return json::parse(in).at("entries");
+}
+
+const json& levels() {
+    static const json entries = readCatalogue("levels");
+    return entries;
+}
+
+const json& cars() {
+    static const json entries = readCatalogue("cars");
+    return entries;
+}
+
+std::string number2(int index) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", index + 1);
+    return text;
+}
+
+std::string levelPath(int index) { return "/All_Game_Levels/Level_" + number2(index); }
+std::string carPath(int index) { return "/All_Player_Cars/Car_" + number2(index); }
+
+// --- A small autopilot over a level's waypoints ---------------------------------------------
+//
+// Pure pursuit from the rear axle (the axle that does not steer, so it always moves along
+// the car in either direction), one leg per gear. The final leg's path runs on past the
+// bay centre along the bay's axis, so the car lines up with the bay as it arrives.
+
+struct Point {
+    double x = 0;
+    double z = 0;
+};
+
+struct Leg {
+    std::string gear;
+    std::vector<Point> points;
+};
+
+// Consecutive points driven in the same gear: a point's own gear, else "D", and the last
+// point in the level's parkGear.
+std::vector<Leg> legsOf(const json& entry) {
+    const json& points = entry.at("waypoints");
+    std::vector<Leg> legs;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const json& p = points[i];
+        const std::string gear = p.size() > 2                ? p[2].get<std::string>()
+                                 : i + 1 == points.size() ? entry.at("parkGear").get<std::string>()
+                                                          : std::string("D");
+        if (legs.empty() || legs.back().gear != gear) {
+            legs.push_back({gear, {}});
+        }
+        legs.back().points.push_back({p[0].get<double>(), p[1].get<double>()});
+    }
+    return legs;
+}
+
+struct OnPath {
+    Point ahead;       // `distance` further along the path than the closest point
+    double remaining;  // path length from the closest point to the end
+};
+
+OnPath followPath(const std::vector<Point>& path, Point from, double distance) {
+    std::size_t best = 0;
+    double bestT = 0;
+    double bestD = 1e18;
+    std::vector<double> lengths;
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+        const double vx = path[k + 1].x - path[k].x;
+        const double vz = path[k + 1].z - path[k].z;
+        const double l2 = vx * vx + vz * vz;
+        lengths.push_back(std::sqrt(l2));
+        const double t =
+            l2 > 0 ? std::clamp(((from.x - path[k].x) * vx + (from.z - path[k].z) * vz) / l2, 0.0, 1.0) : 0.0;
+        const double d = std::hypot(from.x - (path[k].x + vx * t), from.z - (path[k].z + vz * t));
+        if (d < bestD - 1e-9) {
+            bestD = d;
+            best = k;
+            bestT = t;
+        }
+    }
+    double remaining = lengths[best] * (1 - bestT);
+    for (std::size_t k = best + 1; k < lengths.size(); ++k) {
+        remaining += lengths[k];
+    }
+    double left = distance;
+    std::size_t k = best;
+    double t = bestT;
+    while (left > lengths[k] * (1 - t) && k + 2 < path.size()) {
+        left -= lengths[k] * (1 - t);
+        ++k;
+        t = 0;
+    }
+    const double u = std::min(1.0, t + (lengths[k] > 0 ? left / lengths[k] : 1.0));
+    return {{path[k].x + (path[k + 1].x - path[k].x) * u, path[k].z + (path[k + 1].z - path[k].z) * u}, remaining};
+}
+
+class Speedway : public testing::Test {
+protected:
+    Speedway() {
+        platform::HeadlessOptions options;
+        options.contentDirectory = kContent;
+        runtime = std::make_unique<platform::HeadlessRuntime>(options);
+        kerbside::setupGame(runtime->engine(), kContent);
+        session = std::make_unique<platform::AutomationSession>(*runtime);
+        platform::registerVehicleAutomation(*session);
+        platform::setMobileControlMode(0);
+    }
+    ~Speedway() override {
+        session.reset();
+        runtime.reset();
+        platform::setMobileControlMode(0);
+    }
+
+    /// One request that must succeed; a refusal fails the test with the driver's sentence.
+    json ask(const json& request) {
+        json answer = session->handle(request);
+        EXPECT_EQ(answer["ok"], true) << request.dump() << " -> " << answer.dump();
+        return answer;
+    }
+    json value(const std::string& path, const std::string& prop) {
+        return ask({{"op", "get"}, {"path", path}, {"prop", prop}})["value"];
+    }
+    double carField(const std::string& field) {
+        return ask({{"op", "field"}, {"target", "VehicleController." + field}})["value"].get<double>();
+    }
+    bool active(const std::string& path) { return value(path, "activeInHierarchy").get<bool>(); }
+    void run(double seconds) { ask({{"op", "run"}, {"seconds", seconds}}); }
+
+    /// Saves the level and the free car with its garage ratings, as the menu and the
+    /// garage leave them, and starts the scene behind its start screen.
+    void startLevel(int level) {
+        ask({{"op", "prefs.set"}, {"key", "LastLevelSelectedIndex"}, {"int", level}});
+        ask({{"op", "prefs.set"}, {"key", "LastCarSelectedIndex"}, {"int", 0}});
+        const json& info = cars()[0].at("info");
+        for (const auto& [key, rating] : {std::pair{"CarSpeed", "carSpeed"}, std::pair{"CarBrake", "carBrake"},
+                                          std::pair{"CarMaxSpeed", "carMaxSpeed"},
+                                          std::pair{"CarFuelCapacity", "carFuelCapacity"}}) {
+            ask({{"op", "prefs.set"}, {"key", key}, {"float", info.at(rating).get<double>()}});
+        }
+        ASSERT_EQ(ask({{"op", "start"}, {"scene", "Speedway"}})["ok"], true);
+        ask({{"op", "frames"}, {"count", 2}});
+    }
+    /// Presses start and the engine button, and waits for the engine to run.
+    void pressStartAndEngine() {
+        ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+        ask({{"op", "press"}, {"target", "GameManager.StartEngine"}});
+        run(1.0);
+    }
+
+    /// Drives the waypoints of `level` with car 0 and stops in the bay with the brake held.
+    /// Returns false when the drive ran out of time.
+    bool driveWaypoints(int level) {
+        const json& entry = levels()[static_cast<std::size_t>(level)];
+        const json bayRotation = value("/EndPoint", "rotation");
+        const double bayYaw = bayRotation[1].get<double>() * std::numbers::pi / 180.0;
+        const Point bayForward{std::sin(bayYaw), std::cos(bayYaw)};
+        const std::vector<Leg> legs = legsOf(entry);
+        double time = 0;
+        for (std::size_t l = 0; l < legs.size(); ++l) {
+            const Leg& leg = legs[l];
+            const bool final = l + 1 == legs.size();
+            const double sign = leg.gear == "D" ? 1.0 : -1.0;
+            const json start = value(carPath(0), "position");
+            std::vector<Point> path{{start[0].get<double>(), start[2].get<double>()}};
+            path.insert(path.end(), leg.points.begin(), leg.points.end());
+            const Point end = path.back();
+            const Point before = path[path.size() - 2];
+            const double pieceLength = std::max(std::hypot(end.x - before.x, end.z - before.z), 1e-6);
+            const Point pieceDirection{(end.x - before.x) / pieceLength, (end.z - before.z) / pieceLength};
+            // Entering a bay, forward or backwards, the car moves along the bay's forward axis.
+            const Point onward = final ? bayForward : pieceDirection;
+            std::vector<Point> extended = path;
+            extended.push_back({end.x + onward.x * 6, end.z + onward.z * 6});
+            ask({{"op", "gear"}, {"gear", leg.gear}});
+            for (;;) {
+                if (time > 180) {
+                    return false;
+                }
+                const json position = value(carPath(0), "position");
+                const double yaw = value(carPath(0), "rotation")[1].get<double>() * std::numbers::pi / 180.0;
+                const double speed = carField("speed");
+                const Point car{position[0].get<double>(), position[2].get<double>()};
+                const Point forward{std::sin(yaw), std::cos(yaw)};
+                const Point right{std::cos(yaw), -std::sin(yaw)};
+                const Point rear{car.x - forward.x * 1.3, car.z - forward.z * 1.3};
+                const Point target = followPath(extended, rear, leg.gear == "D" ? 3.6 : 3.0).ahead;
+                const double remaining = followPath(path, car, 0.1).remaining;
+                const double dx = target.x - rear.x;
+                const double dz = target.z - rear.z;
+                const double alpha =
+                    std::atan2(dx * right.x + dz * right.z, (dx * forward.x + dz * forward.z) * sign);
+                const double delta = std::atan(2 * 2.6 * std::sin(alpha) / std::max(std::hypot(dx, dz), 0.5));
+                const double steer = std::clamp(delta * 180.0 / std::numbers::pi / 28.0, -1.0, 1.0);
+                const double cruise = leg.gear == "D" ? 22.0 : 4.5;
+                const double wanted = std::min(cruise, 2.2 + remaining * (final ? 2.0 : 2.5));
+                const double error = wanted - std::abs(speed);
+                double throttle = std::clamp(0.1 * error + 0.1, 0.0, 1.0);
+                double brake = error < -1.5 ? std::clamp(-0.2 * error, 0.0, 1.0) : 0.0;
+                const double along = (car.x - end.x) * pieceDirection.x + (car.z - end.z) * pieceDirection.z;
+                if (remaining < (final ? 0.25 : 0.8) || (along > -0.05 && remaining < 3)) {
+                    ask({{"op", "input"}, {"throttle", 0}, {"brake", 1}, {"steer", steer}});
+                    run(0.5);
+                    break;
+                }
+                if (throttle > 0 && speed * sign < -0.3) {
+                    throttle = 0;
+                    brake = 1;
+                }
+                ask({{"op", "input"}, {"throttle", throttle}, {"brake", brake}, {"steer", steer}});
+                ask({{"op", "frames"}, {"count", 2}});
+                time += 2.0 / 60.0;
+            }
+        }
+        return true;
+    }
+    /// Neutral with the pedals released: the parking zone's condition.
+    void selectNeutral() {
+        ask({{"op", "gear"}, {"gear", "N"}});
+        ask({{"op", "input"}, {"throttle", 0}, {"brake", 0}, {"steer", 0}});
+        run(0.8);
+    }
+
+    std::unique_ptr<platform::HeadlessRuntime> runtime;
+    std::unique_ptr<platform::AutomationSession> session;
+};
+
+// --- The catalogues and what is built from them ------------------------------------------------
+
+TEST_F(Speedway, BuildsOneLevelLayoutAndOneHeaderPerLevelEntry) {
+    startLevel(0);
+    const json layouts = value("/All_Game_Levels", "children");
+    ASSERT_GE(levels().size(), 15u);
+    ASSERT_EQ(layouts.size(), levels().size());
+    const json headers = ask({{"op", "field"}, {"target", "GameData.allLevelInformation"}})["value"];
+    ASSERT_EQ(headers.size(), levels().size());
+    int previousReward = 0;
+    for (std::size_t i = 0; i < levels().size(); ++i) {
+        const json& info = levels()[i].at("info");
+        EXPECT_EQ(layouts[i], "Level_" + number2(static_cast<int>(i)));
+        EXPECT_EQ(headers[i], info) << "entry " << i;
+        EXPECT_GT(info.at("levelCashReward").get<int>(), previousReward) << "rewards rise, entry " << i;
+        previousReward = info.at("levelCashReward").get<int>();
+        const json children = value(levelPath(static_cast<int>(i)), "children");
+        EXPECT_EQ(std::count(children.begin(), children.end(), "EndPoint"), 1) << "entry " << i;
+        const std::string gear = levels()[i].at("parkGear");
+        EXPECT_TRUE(gear == "D" || gear == "R") << "entry " << i;
+    }
+    EXPECT_EQ(levels()[0].at("info").at("levelCashReward"), 100);
+    EXPECT_GE(previousReward, 900);
+}
+
+TEST_F(Speedway, BuildsOneCarPerEntryWithTheFreeModestCarFirst) {
+    startLevel(0);
+    const json built = value("/All_Player_Cars", "children");
+    ASSERT_GE(cars().size(), 5u);
+    ASSERT_EQ(built.size(), cars().size());
+    EXPECT_EQ(cars()[0].at("info").at("carPrice"), 0);
+    int previousPrice = -1;
+    for (std::size_t i = 0; i < cars().size(); ++i) {
+        const std::string path = carPath(static_cast<int>(i));
+        EXPECT_EQ(built[i], "Car_" + number2(static_cast<int>(i)));
+        const json& info = cars()[i].at("info");
+        EXPECT_GT(info.at("carPrice").get<int>(), previousPrice) << "prices rise, car " << i;
+        previousPrice = info.at("carPrice").get<int>();
+        for (const char* rating : {"carSpeed", "carBrake", "carMaxSpeed", "carFuelCapacity"}) {
+            EXPECT_GE(info.at(rating).get<int>(), 1) << rating << " of car " << i;
+            EXPECT_LE(info.at(rating).get<int>(), 10) << rating << " of car " << i;
+        }
+        EXPECT_FALSE(cars()[i].at("name").get<std::string>().empty());
+        EXPECT_EQ(value(path, "tag"), "Player");
+        EXPECT_EQ(value(path, "active"), i == 0) << "only the saved car drives";
+        for (const auto& [wheel, tag] : {std::pair{"WheelLF", "LFTyer"}, std::pair{"WheelRF", "RFTyer"},
+                                         std::pair{"WheelLR", "LRTyer"}, std::pair{"WheelRR", "RRTyer"}}) {
+            EXPECT_EQ(value(path + "/" + wheel, "tag"), tag) << path;
+        }
+        // Every car waits on the start pose the levels are built around.
+        EXPECT_EQ(value(path, "position"), json::array({0.0, 0.0, 0.0}));
+        EXPECT_EQ(value(path, "rotation"), json::array({0.0, 0.0, 0.0}));
+    }
+    EXPECT_GE(previousPrice, 2000);
+    const json& free = cars()[0].at("car").at("override").at("").at("VehicleController");
+    for (std::size_t i = 1; i < cars().size(); ++i) {
+        const json& tuning = cars()[i].at("car").at("override").at("").at("VehicleController");
+        EXPECT_GT(tuning.at("engineTorque").get<double>(), free.at("engineTorque").get<double>()) << "car " << i;
+        EXPECT_GE(tuning.at("fuelTankCapacity").get<double>(), free.at("fuelTankCapacity").get<double>())
+            << "car " << i;
+    }
+}
+
+TEST_F(Speedway, GearButtonsReachWhicheverCarIsDriven) {
+    startLevel(0);
+    std::set<std::string> gearOps;
+    const json controls = ask({{"op", "controls"}})["controls"];
+    for (const json& control : controls) {
+        std::set<std::string> targets;
+        for (const json& binding : control["bindings"]) {
+            const std::string call = binding["binding"];
+            if (call.rfind("VehicleController.", 0) == 0) {
+                gearOps.insert(call);
+                targets.insert(binding["target"].get<std::string>());
+            }
+        }
+        if (!targets.empty()) {
+            EXPECT_EQ(targets.size(), cars().size()) << control.dump();
+        }
+    }
+    EXPECT_EQ(gearOps, (std::set<std::string>{"VehicleController.GearDrive", "VehicleController.GearNeutral",
+                                              "VehicleController.GearReverse"}));
+}
+
+// Each level as played: its layout alone, the goal on its marker and its texts on the header.
+TEST_F(Speedway, EveryLevelShowsItsOwnLayoutGoalAndObjective) {
+    for (int level = 0; level < static_cast<int>(levels().size()); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        runtime.reset();
+        session.reset();
+        platform::HeadlessOptions options;
+        options.contentDirectory = kContent;
+        runtime = std::make_unique<platform::HeadlessRuntime>(options);
+        kerbside::setupGame(runtime->engine(), kContent);
+        session = std::make_unique<platform::AutomationSession>(*runtime);
+        platform::registerVehicleAutomation(*session);
+        startLevel(level);
+        const json& info = levels()[static_cast<std::size_t>(level)].at("info");
+        EXPECT_EQ(value("/Canvas/LevelInfo/LevelObjective", "text"), info.at("levelObjective"));
+        EXPECT_EQ(value("/Canvas/LevelInfo/LevelNo", "text"), "Level " + number2(level));
+        EXPECT_EQ(value("/Canvas/LevelInfo/Reward/Amount", "text"),
+                  std::to_string(info.at("levelCashReward").get<int>()));
+        for (int other = 0; other < static_cast<int>(levels().size()); ++other) {
+            EXPECT_EQ(value(levelPath(other), "active"), other == level) << "layout " << other;
+        }
+        EXPECT_EQ(value("/EndPoint", "position"), value(levelPath(level) + "/EndPoint", "position"));
+        EXPECT_EQ(value("/EndPoint", "rotation"), value(levelPath(level) + "/EndPoint", "rotation"));
+        EXPECT_TRUE(active("/Canvas/StartScreen"));
+        EXPECT_FALSE(active("/Canvas/GamePlayScreen"));
+        EXPECT_EQ(ask({{"op", "state"}})["timeScale"], 0.0);
+    }
+}
+
+// --- Playing a level to the end ------------------------------------------------------------------
+
+TEST_F(Speedway, ParkingLevelOneCompletesPaysOnceAndOpensLevelTwo) {
+    startLevel(0);
+    pressStartAndEngine();
+    EXPECT_TRUE(active("/Canvas/GamePlayScreen"));
+    ASSERT_TRUE(driveWaypoints(0));
+    EXPECT_FALSE(active("/Canvas/CompleteScreen")) << "still in gear: not parked yet";
+    selectNeutral();
+    ASSERT_TRUE(active("/Canvas/CompleteScreen"));
+    EXPECT_EQ(value("/Canvas/CompleteScreen/Card/Reward/Amount", "text"), "100");
+
+    const json before = ask({{"op", "prefs.get"}, {"key", "GameCash"}});
+    const int cash = before.value("missing", false) ? 1000 : before["int"].get<int>();
+    const json collect = ask({{"op", "press"}, {"target", "GameManager.RewardPlayerWithCash"}});
+    EXPECT_EQ(collect["path"], "/Canvas/CompleteScreen/Card/CollectButton");
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_FALSE(active("/Canvas/CompleteScreen/Card/CollectButton"));
+    EXPECT_TRUE(active("/Canvas/CompleteScreen/Card/Collected"));
+    EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "GameCash"}})["int"], cash + 100);
+    // The button is gone, so the reward cannot be collected twice.
+    EXPECT_EQ(session->handle({{"op", "press"}, {"target", "GameManager.RewardPlayerWithCash"}})["ok"], false);
+    EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "GameCash"}})["int"], cash + 100);
+
+    ask({{"op", "press"}, {"target", "GameManager.NextLevel"}});
+    EXPECT_TRUE(active("/Canvas/LoadingScreen"));
+    bool reloaded = false;
+    for (int i = 0; i < 100 && !reloaded; ++i) {
+        run(0.1);
+        reloaded = ask({{"op", "state"}})["loading"].is_null() && active(levelPath(1));
+    }
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "LevelCompletedByPlayer"}})["int"], 1);
+    EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "LastLevelSelectedIndex"}})["int"], 1);
+    EXPECT_FALSE(active(levelPath(0)));
+    EXPECT_TRUE(active("/Canvas/StartScreen"));
+    EXPECT_EQ(value("/Canvas/LevelInfo/LevelObjective", "text"), levels()[1].at("info").at("levelObjective"));
+}
+
+class EveryLevel : public Speedway, public testing::WithParamInterface<int> {};
+
+// The waypoints of every level, driven with the free car and its own tank, end in a clean
+// win: nothing hit, fuel to spare, the complete screen up.
+TEST_P(EveryLevel, IsWonWithTheFreeCarAlongItsWaypoints) {
+    const int level = GetParam();
+    startLevel(level);
+    pressStartAndEngine();
+    ASSERT_TRUE(driveWaypoints(level)) << "the drive took too long";
+    selectNeutral();
+    EXPECT_TRUE(active("/Canvas/CompleteScreen"));
+    EXPECT_FALSE(active("/Canvas/FailScreen"));
+    EXPECT_EQ(ask({{"op", "field"}, {"target", "GameManager.playerLife"}})["value"], 1.0) << "a knock on the way";
+    EXPECT_GT(carField("fuelTank"), 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::Range(0, static_cast<int>(levels().size())),
+                         [](const auto& p) { return "Level" + number2(p.param); });
+
+// --- What the props do ---------------------------------------------------------------------------
+
+struct Encounter {
+    const char* name;
+    int level;
+    std::vector<double> pose;  // x, z, heading in degrees
+    double throttle;
+    double seconds;
+    const char* watched;  // an object under the level, or "" for the car
+    const char* prop;     // what changes: "life", "fuel", "gone", or "x" of the watched object
+    double atLeast;       // the smallest change that counts
+};
+
+class Encounters : public Speedway, public testing::WithParamInterface<Encounter> {};
+
+TEST_P(Encounters, ChangeWhatThePlayerSees) {
+    const Encounter& e = GetParam();
+    startLevel(e.level);
+    pressStartAndEngine();
+    run(3.0);  // past the tuning from the garage ratings
+    ask({{"op", "teleport"}, {"path", carPath(0)}, {"position", {e.pose[0], 0, e.pose[1]}},
+         {"rotation", {0, e.pose[2], 0}}});
+    const std::string watched = levelPath(e.level) + "/" + e.watched;
+    auto measure = [&]() -> double {
+        if (std::string(e.prop) == "life") {
+            return ask({{"op", "field"}, {"target", "GameManager.playerLife"}})["value"].get<double>();
+        }
+        if (std::string(e.prop) == "fuel") {
+            return carField("fuelTank");
+        }
+        if (std::string(e.prop) == "gone") {
+            const json children = value(levelPath(e.level), "children");
+            return std::count(children.begin(), children.end(), e.watched);
+        }
+        return value(watched, "position")[0].get<double>();
+    };
+    const double before = measure();
+    ask({{"op", "gear"}, {"gear", "D"}});
+    ask({{"op", "input"}, {"throttle", e.throttle}});
+    run(e.seconds);
+    const double change = std::abs(measure() - before);
+    EXPECT_GE(change, e.atLeast) << "before " << before;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Props, Encounters,
+    testing::Values(Encounter{"StripedBarrierCostsLife", 6, {-2.5, 7, 0}, 0.6, 2.5, "", "life", 0.35},
+                    Encounter{"ParkedCarCostsLife", 0, {-6.2, 21, 0}, 0.6, 2.5, "", "life", 0.35},
+                    Encounter{"ConeLineCostsLife", 4, {-2.1, 3, 0}, 0.5, 3, "", "life", 0.35},
+                    Encounter{"FuelCanFillsTheTank", 8, {26, 105, 90}, 0.5, 2, "", "fuel", 400},
+                    Encounter{"FuelCanGoesOnceTaken", 8, {26, 105, 90}, 0.5, 2, "Fuel1", "gone", 1},
+                    Encounter{"PadShovesTheCrateAcross", 11, {0, 6.5, 0}, 0.3, 3, "Crate1", "x", 8},
+                    Encounter{"GateSlidesOpen", 10, {0, 14.5, 0}, 0.5, 3, "Gate1", "x", 5}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- The screens on different windows ------------------------------------------------------------
+
+struct Window {
+    int width;
+    int height;
+};
+
+class ScreensFit : public Speedway, public testing::WithParamInterface<Window> {};
+
+// Every screen, on its own, keeps its texts and controls inside the window, and no two
+// controls a player could press lie on top of each other.
+TEST_P(ScreensFit, WithNothingCutOffOrOverlapping) {
+    const Window w = GetParam();
+    startLevel(0);
+    for (const char* screen :
+         {"StartScreen", "GamePlayScreen", "PauseScreen", "CompleteScreen", "FailScreen", "LoadingScreen"}) {
+        SCOPED_TRACE(screen);
+        ask({{"op", "call"}, {"target", "GameManager.ChangeScreen"}, {"arg", screen}});
+        // A frame, so the on-screen driving controls show only the group of the mode in force.
+        ask({{"op", "frames"}, {"count", 1}});
+        const std::vector<platform::ui::UiNode> nodes = platform::ui::layoutUi(runtime->engine(), w.width, w.height);
+        std::vector<const platform::ui::UiNode*> controls;
+        for (const auto& node : nodes) {
+            const bool shown = node.text != nullptr || node.image != nullptr || node.button != nullptr ||
+                               node.toggle != nullptr;
+            if (!shown || node.bounds.width <= 0 || node.bounds.height <= 0) {
+                continue;
+            }
+            EXPECT_GE(node.bounds.x, 0) << node.object->name();
+            EXPECT_GE(node.bounds.y, 0) << node.object->name();
+            EXPECT_LE(node.bounds.x + node.bounds.width, static_cast<float>(w.width) + 0.5f) << node.object->name();
+            EXPECT_LE(node.bounds.y + node.bounds.height, static_cast<float>(w.height) + 0.5f) << node.object->name();
+            const bool pressable = node.button != nullptr || node.toggle != nullptr ||
+                                   node.object->getComponent<platform::HoldButton>() != nullptr;
+            if (pressable) {
+                controls.push_back(&node);
+            }
+        }
+        for (std::size_t a = 0; a < controls.size(); ++a) {
+            for (std::size_t b = a + 1; b < controls.size(); ++b) {
+                const auto& p = controls[a]->bounds;
+                const auto& q = controls[b]->bounds;
+                const bool overlap =
+                    p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
+                EXPECT_FALSE(overlap) << controls[a]->object->name() << " and " << controls[b]->object->name();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
+                         testing::Values(Window{1280, 720}, Window{800, 600}, Window{1920, 1080}, Window{2560, 1080},
+                                         Window{1024, 768}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
+
+}  // namespace
