@@ -1,5 +1,6 @@
 #include "CameraMove.h"
 #include "Cars.h"
+#include "ControlModeDisplay.h"
 #include "Loading.h"
 #include "Menu.h"
 #include "data/GameRegistration.h"
@@ -82,5 +83,6 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("Next_Level_Selection", &Cars::Next_Level_Selection)
         .op("Previous_Level_Selection", &Cars::Previous_Level_Selection)
         .op("Select_Level_Index", &Cars::Select_Level_Index);
+    r.add<ControlModeDisplay>("ControlModeDisplay");
     r.add<CameraMove>("CameraMove").op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);
 }

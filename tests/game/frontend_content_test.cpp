@@ -25,6 +25,7 @@
 #include "platform/HeadlessRuntime.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Prefs.h"
 #include "platform/Rendering.h"
 #include "platform/Screenshot.h"
 #include "platform/Ui.h"

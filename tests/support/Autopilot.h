@@ -81,7 +81,7 @@ public:
         float cornerSpeed = 3.0f;         ///< m/s through a right-angle corner
         float approachSpeed = 0.8f;       ///< m/s crawling the last metre
         float planningDecel = 2.5f;       ///< m/s^2 the speed plan assumes for slowing
-        float lookaheadMin = 2.5f;        ///< m
+        float lookaheadMin = 3.0f;        ///< m
         float lookaheadPerSpeed = 0.45f;  ///< s: extra lookahead per m/s
         float lookaheadMax = 7.0f;        ///< m
         float speedGain = 0.6f;           ///< pedal per m/s of speed error

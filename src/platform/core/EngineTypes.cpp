@@ -99,6 +99,7 @@ void registerUi(TypeRegistry& types) {
         .field("name", &Animator::StateLook::name)
         .field("tint", &Animator::StateLook::tint)
         .field("pulse", &Animator::StateLook::pulse);
+    types.add<ToggleGroup>("ToggleGroup");
     types.add<Animator>("Animator")
         .field("states", &Animator::states)
         .property<std::string>("currentState", [](const Animator& a) { return a.currentState(); })

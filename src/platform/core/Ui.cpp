@@ -58,6 +58,13 @@ bool Toggle::press() {
         return false;
     }
     isOn_ = true;
+    if (GameObject* group = gameObject().parent(); group != nullptr && group->getComponent<ToggleGroup>() != nullptr) {
+        for (GameObject* sibling : group->children()) {
+            if (Toggle* other = sibling->getComponent<Toggle>(); other != nullptr && other != this) {
+                other->setIsOn(false);
+            }
+        }
+    }
     const std::vector<Binding> calls = bindings;
     for (const Binding& b : calls) {
         invokeBinding(b);

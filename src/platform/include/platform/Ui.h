@@ -114,6 +114,10 @@ private:
     bool isOn_ = false;
 };
 
+/// Makes the toggles on its object's children one choice: a player's press on one of them
+/// turns the others off. Setting a toggle from code leaves the others alone.
+class ToggleGroup : public Component {};
+
 /// Plays named states; the desktop renderer draws the look each state names.
 class Animator : public Component {
 public:
