@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "DesktopAutomation.h"
 #include "GameContent.h"
 #include "platform/AutomationSession.h"
 #include "platform/Engine.h"
@@ -50,8 +51,12 @@ std::string number2(int index) {
     return text;
 }
 
-std::string levelPath(int index) { return "/All_Game_Levels/Level_" + number2(index); }
-std::string carPath(int index) { return "/All_Player_Cars/Car_" + number2(index); }
+std::string levelPath(int index) {
+    return "/All_Game_Levels/Level_" + number2(index);
+}
+std::string carPath(int index) {
+    return "/All_Player_Cars/Car_" + number2(index);
+}
 
 // --- A small autopilot over a level's waypoints ---------------------------------------------
 //
@@ -76,7 +81,7 @@ std::vector<Leg> legsOf(const json& entry) {
     std::vector<Leg> legs;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const json& p = points[i];
-        const std::string gear = p.size() > 2                ? p[2].get<std::string>()
+        const std::string gear = p.size() > 2             ? p[2].get<std::string>()
                                  : i + 1 == points.size() ? entry.at("parkGear").get<std::string>()
                                                           : std::string("D");
         if (legs.empty() || legs.back().gear != gear) {
@@ -103,7 +108,9 @@ OnPath followPath(const std::vector<Point>& path, Point from, double distance) {
         const double l2 = vx * vx + vz * vz;
         lengths.push_back(std::sqrt(l2));
         const double t =
-            l2 > 0 ? std::clamp(((from.x - path[k].x) * vx + (from.z - path[k].z) * vz) / l2, 0.0, 1.0) : 0.0;
+            l2 > 0
+                ? std::clamp(((from.x - path[k].x) * vx + (from.z - path[k].z) * vz) / l2, 0.0, 1.0)
+                : 0.0;
         const double d = std::hypot(from.x - (path[k].x + vx * t), from.z - (path[k].z + vz * t));
         if (d < bestD - 1e-9) {
             bestD = d;
@@ -124,23 +131,32 @@ OnPath followPath(const std::vector<Point>& path, Point from, double distance) {
         t = 0;
     }
     const double u = std::min(1.0, t + (lengths[k] > 0 ? left / lengths[k] : 1.0));
-    return {{path[k].x + (path[k + 1].x - path[k].x) * u, path[k].z + (path[k + 1].z - path[k].z) * u}, remaining};
+    return {
+        {path[k].x + (path[k + 1].x - path[k].x) * u, path[k].z + (path[k + 1].z - path[k].z) * u},
+        remaining};
 }
 
 class Speedway : public testing::Test {
-protected:
-    Speedway() {
+  protected:
+    Speedway() { relaunch(); }
+    ~Speedway() override {
+        session.reset();
+        runtime.reset();
+        platform::setMobileControlMode(0);
+    }
+
+    /// A fresh game process: nothing saved, nothing started. The desktop layer's reach
+    /// check makes "press" refuse a control hidden under a popup, as a player's tap would.
+    void relaunch() {
+        session.reset();
+        runtime.reset();
         platform::HeadlessOptions options;
         options.contentDirectory = kContent;
         runtime = std::make_unique<platform::HeadlessRuntime>(options);
         kerbside::setupGame(runtime->engine(), kContent);
         session = std::make_unique<platform::AutomationSession>(*runtime);
         platform::registerVehicleAutomation(*session);
-        platform::setMobileControlMode(0);
-    }
-    ~Speedway() override {
-        session.reset();
-        runtime.reset();
+        kerbside::registerDesktopAutomation(*session);
         platform::setMobileControlMode(0);
     }
 
@@ -154,7 +170,8 @@ protected:
         return ask({{"op", "get"}, {"path", path}, {"prop", prop}})["value"];
     }
     double carField(const std::string& field) {
-        return ask({{"op", "field"}, {"target", "VehicleController." + field}})["value"].get<double>();
+        return ask({{"op", "field"}, {"target", "VehicleController." + field}})["value"]
+            .get<double>();
     }
     bool active(const std::string& path) { return value(path, "activeInHierarchy").get<bool>(); }
     void run(double seconds) { ask({{"op", "run"}, {"seconds", seconds}}); }
@@ -165,9 +182,10 @@ protected:
         ask({{"op", "prefs.set"}, {"key", "LastLevelSelectedIndex"}, {"int", level}});
         ask({{"op", "prefs.set"}, {"key", "LastCarSelectedIndex"}, {"int", 0}});
         const json& info = cars()[0].at("info");
-        for (const auto& [key, rating] : {std::pair{"CarSpeed", "carSpeed"}, std::pair{"CarBrake", "carBrake"},
-                                          std::pair{"CarMaxSpeed", "carMaxSpeed"},
-                                          std::pair{"CarFuelCapacity", "carFuelCapacity"}}) {
+        for (const auto& [key, rating] :
+             {std::pair{"CarSpeed", "carSpeed"}, std::pair{"CarBrake", "carBrake"},
+              std::pair{"CarMaxSpeed", "carMaxSpeed"},
+              std::pair{"CarFuelCapacity", "carFuelCapacity"}}) {
             ask({{"op", "prefs.set"}, {"key", key}, {"float", info.at(rating).get<double>()}});
         }
         ASSERT_EQ(ask({{"op", "start"}, {"scene", "Speedway"}})["ok"], true);
@@ -198,8 +216,10 @@ protected:
             path.insert(path.end(), leg.points.begin(), leg.points.end());
             const Point end = path.back();
             const Point before = path[path.size() - 2];
-            const double pieceLength = std::max(std::hypot(end.x - before.x, end.z - before.z), 1e-6);
-            const Point pieceDirection{(end.x - before.x) / pieceLength, (end.z - before.z) / pieceLength};
+            const double pieceLength =
+                std::max(std::hypot(end.x - before.x, end.z - before.z), 1e-6);
+            const Point pieceDirection{(end.x - before.x) / pieceLength,
+                                       (end.z - before.z) / pieceLength};
             // Entering a bay, forward or backwards, the car moves along the bay's forward axis.
             const Point onward = final ? bayForward : pieceDirection;
             std::vector<Point> extended = path;
@@ -210,7 +230,8 @@ protected:
                     return false;
                 }
                 const json position = value(carPath(0), "position");
-                const double yaw = value(carPath(0), "rotation")[1].get<double>() * std::numbers::pi / 180.0;
+                const double yaw =
+                    value(carPath(0), "rotation")[1].get<double>() * std::numbers::pi / 180.0;
                 const double speed = carField("speed");
                 const Point car{position[0].get<double>(), position[2].get<double>()};
                 const Point forward{std::sin(yaw), std::cos(yaw)};
@@ -220,16 +241,18 @@ protected:
                 const double remaining = followPath(path, car, 0.1).remaining;
                 const double dx = target.x - rear.x;
                 const double dz = target.z - rear.z;
-                const double alpha =
-                    std::atan2(dx * right.x + dz * right.z, (dx * forward.x + dz * forward.z) * sign);
-                const double delta = std::atan(2 * 2.6 * std::sin(alpha) / std::max(std::hypot(dx, dz), 0.5));
+                const double alpha = std::atan2(dx * right.x + dz * right.z,
+                                                (dx * forward.x + dz * forward.z) * sign);
+                const double delta =
+                    std::atan(2 * 2.6 * std::sin(alpha) / std::max(std::hypot(dx, dz), 0.5));
                 const double steer = std::clamp(delta * 180.0 / std::numbers::pi / 28.0, -1.0, 1.0);
                 const double cruise = leg.gear == "D" ? 22.0 : 4.5;
                 const double wanted = std::min(cruise, 2.2 + remaining * (final ? 2.0 : 2.5));
                 const double error = wanted - std::abs(speed);
                 double throttle = std::clamp(0.1 * error + 0.1, 0.0, 1.0);
                 double brake = error < -1.5 ? std::clamp(-0.2 * error, 0.0, 1.0) : 0.0;
-                const double along = (car.x - end.x) * pieceDirection.x + (car.z - end.z) * pieceDirection.z;
+                const double along =
+                    (car.x - end.x) * pieceDirection.x + (car.z - end.z) * pieceDirection.z;
                 if (remaining < (final ? 0.25 : 0.8) || (along > -0.05 && remaining < 3)) {
                     ask({{"op", "input"}, {"throttle", 0}, {"brake", 1}, {"steer", steer}});
                     run(0.5);
@@ -264,14 +287,16 @@ TEST_F(Speedway, BuildsOneLevelLayoutAndOneHeaderPerLevelEntry) {
     const json layouts = value("/All_Game_Levels", "children");
     ASSERT_GE(levels().size(), 15u);
     ASSERT_EQ(layouts.size(), levels().size());
-    const json headers = ask({{"op", "field"}, {"target", "GameData.allLevelInformation"}})["value"];
+    const json headers =
+        ask({{"op", "field"}, {"target", "GameData.allLevelInformation"}})["value"];
     ASSERT_EQ(headers.size(), levels().size());
     int previousReward = 0;
     for (std::size_t i = 0; i < levels().size(); ++i) {
         const json& info = levels()[i].at("info");
         EXPECT_EQ(layouts[i], "Level_" + number2(static_cast<int>(i)));
         EXPECT_EQ(headers[i], info) << "entry " << i;
-        EXPECT_GT(info.at("levelCashReward").get<int>(), previousReward) << "rewards rise, entry " << i;
+        EXPECT_GT(info.at("levelCashReward").get<int>(), previousReward)
+            << "rewards rise, entry " << i;
         previousReward = info.at("levelCashReward").get<int>();
         const json children = value(levelPath(static_cast<int>(i)), "children");
         EXPECT_EQ(std::count(children.begin(), children.end(), "EndPoint"), 1) << "entry " << i;
@@ -302,8 +327,9 @@ TEST_F(Speedway, BuildsOneCarPerEntryWithTheFreeModestCarFirst) {
         EXPECT_FALSE(cars()[i].at("name").get<std::string>().empty());
         EXPECT_EQ(value(path, "tag"), "Player");
         EXPECT_EQ(value(path, "active"), i == 0) << "only the saved car drives";
-        for (const auto& [wheel, tag] : {std::pair{"WheelLF", "LFTyer"}, std::pair{"WheelRF", "RFTyer"},
-                                         std::pair{"WheelLR", "LRTyer"}, std::pair{"WheelRR", "RRTyer"}}) {
+        for (const auto& [wheel, tag] :
+             {std::pair{"WheelLF", "LFTyer"}, std::pair{"WheelRF", "RFTyer"},
+              std::pair{"WheelLR", "LRTyer"}, std::pair{"WheelRR", "RRTyer"}}) {
             EXPECT_EQ(value(path + "/" + wheel, "tag"), tag) << path;
         }
         // Every car waits on the start pose the levels are built around.
@@ -314,8 +340,10 @@ TEST_F(Speedway, BuildsOneCarPerEntryWithTheFreeModestCarFirst) {
     const json& free = cars()[0].at("car").at("override").at("").at("VehicleController");
     for (std::size_t i = 1; i < cars().size(); ++i) {
         const json& tuning = cars()[i].at("car").at("override").at("").at("VehicleController");
-        EXPECT_GT(tuning.at("engineTorque").get<double>(), free.at("engineTorque").get<double>()) << "car " << i;
-        EXPECT_GE(tuning.at("fuelTankCapacity").get<double>(), free.at("fuelTankCapacity").get<double>())
+        EXPECT_GT(tuning.at("engineTorque").get<double>(), free.at("engineTorque").get<double>())
+            << "car " << i;
+        EXPECT_GE(tuning.at("fuelTankCapacity").get<double>(),
+                  free.at("fuelTankCapacity").get<double>())
             << "car " << i;
     }
 }
@@ -337,22 +365,16 @@ TEST_F(Speedway, GearButtonsReachWhicheverCarIsDriven) {
             EXPECT_EQ(targets.size(), cars().size()) << control.dump();
         }
     }
-    EXPECT_EQ(gearOps, (std::set<std::string>{"VehicleController.GearDrive", "VehicleController.GearNeutral",
-                                              "VehicleController.GearReverse"}));
+    EXPECT_EQ(gearOps,
+              (std::set<std::string>{"VehicleController.GearDrive", "VehicleController.GearNeutral",
+                                     "VehicleController.GearReverse"}));
 }
 
 // Each level as played: its layout alone, the goal on its marker and its texts on the header.
 TEST_F(Speedway, EveryLevelShowsItsOwnLayoutGoalAndObjective) {
     for (int level = 0; level < static_cast<int>(levels().size()); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        runtime.reset();
-        session.reset();
-        platform::HeadlessOptions options;
-        options.contentDirectory = kContent;
-        runtime = std::make_unique<platform::HeadlessRuntime>(options);
-        kerbside::setupGame(runtime->engine(), kContent);
-        session = std::make_unique<platform::AutomationSession>(*runtime);
-        platform::registerVehicleAutomation(*session);
+        relaunch();
         startLevel(level);
         const json& info = levels()[static_cast<std::size_t>(level)].at("info");
         EXPECT_EQ(value("/Canvas/LevelInfo/LevelObjective", "text"), info.at("levelObjective"));
@@ -362,13 +384,63 @@ TEST_F(Speedway, EveryLevelShowsItsOwnLayoutGoalAndObjective) {
         for (int other = 0; other < static_cast<int>(levels().size()); ++other) {
             EXPECT_EQ(value(levelPath(other), "active"), other == level) << "layout " << other;
         }
-        EXPECT_EQ(value("/EndPoint", "position"), value(levelPath(level) + "/EndPoint", "position"));
-        EXPECT_EQ(value("/EndPoint", "rotation"), value(levelPath(level) + "/EndPoint", "rotation"));
+        EXPECT_EQ(value("/EndPoint", "position"),
+                  value(levelPath(level) + "/EndPoint", "position"));
+        EXPECT_EQ(value("/EndPoint", "rotation"),
+                  value(levelPath(level) + "/EndPoint", "rotation"));
         EXPECT_TRUE(active("/Canvas/StartScreen"));
         EXPECT_FALSE(active("/Canvas/GamePlayScreen"));
         EXPECT_EQ(ask({{"op", "state"}})["timeScale"], 0.0);
     }
 }
+
+// --- The head-up display ------------------------------------------------------------------------
+
+TEST_F(Speedway, GaugesFollowTheTankAndTheCarsLife) {
+    startLevel(0);
+    pressStartAndEngine();
+    run(2.5);  // the game starts watching the tank 3 s after the start
+    const std::string gauge = "/Canvas/GamePlayScreen/Gauges/FuelGauge";
+    EXPECT_EQ(value(gauge, "animatorState"), "Fuel Full");
+    const double capacity = carField("fuelTankCapacity");
+    ask({{"op", "setfield"}, {"target", "VehicleController.fuelTank"}, {"value", 60}});
+    ask({{"op", "setfield"}, {"target", "GameManager.playerLife"}, {"value", 0.3}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(value(gauge, "animatorState"), "Fuel Low");
+    EXPECT_NEAR(value(gauge + "/Fill", "fill").get<double>(), 60 / capacity, 1e-4);
+    EXPECT_NEAR(value("/Canvas/GamePlayScreen/Gauges/LifeFill", "fill").get<double>(), 0.3, 1e-6);
+    EXPECT_TRUE(active("/Canvas/GamePlayScreen"));
+    ask({{"op", "setfield"}, {"target", "VehicleController.fuelTank"}, {"value", 4}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_TRUE(active("/Canvas/FailScreen")) << "an empty tank ends the level";
+}
+
+class ControlModes : public Speedway, public testing::WithParamInterface<int> {};
+
+// Toggle i picks control mode i: the saved choice and the on-screen controls of that mode.
+TEST_P(ControlModes, ToggleShowsItsOwnControls) {
+    const int mode = GetParam();
+    startLevel(0);
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    const json pressed =
+        ask({{"op", "press"}, {"target", "GameManager.ChangeGameController"}, {"arg", mode}});
+    EXPECT_EQ(pressed["path"],
+              "/Canvas/GamePlayScreen/GameControllerButtons/" + std::string(mode == 0   ? "Buttons"
+                                                                            : mode == 1 ? "Tilt"
+                                                                                        : "Wheel"));
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "GameController"}})["int"], mode);
+    EXPECT_EQ(ask({{"op", "state"}})["controlMode"], mode);
+    const char* groups[] = {"Buttons", "Tilt", "Wheel", "Joystick"};
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_EQ(active("/Canvas/GamePlayScreen/DrivingControls/" + std::string(groups[g])),
+                  g == mode)
+            << groups[g];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ControlModes, testing::Values(0, 1, 2),
+                         [](const auto& p) { return "Mode" + std::to_string(p.param); });
 
 // --- Playing a level to the end ------------------------------------------------------------------
 
@@ -391,7 +463,9 @@ TEST_F(Speedway, ParkingLevelOneCompletesPaysOnceAndOpensLevelTwo) {
     EXPECT_TRUE(active("/Canvas/CompleteScreen/Card/Collected"));
     EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "GameCash"}})["int"], cash + 100);
     // The button is gone, so the reward cannot be collected twice.
-    EXPECT_EQ(session->handle({{"op", "press"}, {"target", "GameManager.RewardPlayerWithCash"}})["ok"], false);
+    EXPECT_EQ(
+        session->handle({{"op", "press"}, {"target", "GameManager.RewardPlayerWithCash"}})["ok"],
+        false);
     EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "GameCash"}})["int"], cash + 100);
 
     ask({{"op", "press"}, {"target", "GameManager.NextLevel"}});
@@ -406,7 +480,8 @@ TEST_F(Speedway, ParkingLevelOneCompletesPaysOnceAndOpensLevelTwo) {
     EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "LastLevelSelectedIndex"}})["int"], 1);
     EXPECT_FALSE(active(levelPath(0)));
     EXPECT_TRUE(active("/Canvas/StartScreen"));
-    EXPECT_EQ(value("/Canvas/LevelInfo/LevelObjective", "text"), levels()[1].at("info").at("levelObjective"));
+    EXPECT_EQ(value("/Canvas/LevelInfo/LevelObjective", "text"),
+              levels()[1].at("info").at("levelObjective"));
 }
 
 class EveryLevel : public Speedway, public testing::WithParamInterface<int> {};
@@ -421,7 +496,8 @@ TEST_P(EveryLevel, IsWonWithTheFreeCarAlongItsWaypoints) {
     selectNeutral();
     EXPECT_TRUE(active("/Canvas/CompleteScreen"));
     EXPECT_FALSE(active("/Canvas/FailScreen"));
-    EXPECT_EQ(ask({{"op", "field"}, {"target", "GameManager.playerLife"}})["value"], 1.0) << "a knock on the way";
+    EXPECT_EQ(ask({{"op", "field"}, {"target", "GameManager.playerLife"}})["value"], 1.0)
+        << "a knock on the way";
     EXPECT_GT(carField("fuelTank"), 5.0);
 }
 
@@ -448,12 +524,15 @@ TEST_P(Encounters, ChangeWhatThePlayerSees) {
     startLevel(e.level);
     pressStartAndEngine();
     run(3.0);  // past the tuning from the garage ratings
-    ask({{"op", "teleport"}, {"path", carPath(0)}, {"position", {e.pose[0], 0, e.pose[1]}},
+    ask({{"op", "teleport"},
+         {"path", carPath(0)},
+         {"position", {e.pose[0], 0, e.pose[1]}},
          {"rotation", {0, e.pose[2], 0}}});
     const std::string watched = levelPath(e.level) + "/" + e.watched;
     auto measure = [&]() -> double {
         if (std::string(e.prop) == "life") {
-            return ask({{"op", "field"}, {"target", "GameManager.playerLife"}})["value"].get<double>();
+            return ask({{"op", "field"}, {"target", "GameManager.playerLife"}})["value"]
+                .get<double>();
         }
         if (std::string(e.prop) == "fuel") {
             return carField("fuelTank");
@@ -472,15 +551,41 @@ TEST_P(Encounters, ChangeWhatThePlayerSees) {
     EXPECT_GE(change, e.atLeast) << "before " << before;
 }
 
+// Push pads and gates wait for the car: nothing of the level itself sets them off.
+TEST_F(Speedway, PushedPropsStayPutUntilTheCarComes) {
+    int pushed = 0;
+    for (int level = 0; level < static_cast<int>(levels().size()); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        relaunch();
+        startLevel(level);
+        ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+        std::vector<std::pair<std::string, json>> placed;
+        const json tree = ask({{"op", "tree"}, {"path", levelPath(level)}})["tree"];
+        for (const json& object : tree[0]["children"]) {
+            const json& types = object["components"];
+            if (std::find(types.begin(), types.end(), "AddForce") != types.end()) {
+                placed.emplace_back(object["path"], value(object["path"], "position"));
+            }
+        }
+        run(3.0);
+        for (const auto& [path, position] : placed) {
+            EXPECT_EQ(value(path, "position"), position) << path;
+        }
+        pushed += static_cast<int>(placed.size());
+    }
+    EXPECT_GE(pushed, 4) << "the levels with moving obstacles";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Props, Encounters,
-    testing::Values(Encounter{"StripedBarrierCostsLife", 6, {-2.5, 7, 0}, 0.6, 2.5, "", "life", 0.35},
-                    Encounter{"ParkedCarCostsLife", 0, {-6.2, 21, 0}, 0.6, 2.5, "", "life", 0.35},
-                    Encounter{"ConeLineCostsLife", 4, {-2.1, 3, 0}, 0.5, 3, "", "life", 0.35},
-                    Encounter{"FuelCanFillsTheTank", 8, {26, 105, 90}, 0.5, 2, "", "fuel", 400},
-                    Encounter{"FuelCanGoesOnceTaken", 8, {26, 105, 90}, 0.5, 2, "Fuel1", "gone", 1},
-                    Encounter{"PadShovesTheCrateAcross", 11, {0, 6.5, 0}, 0.3, 3, "Crate1", "x", 8},
-                    Encounter{"GateSlidesOpen", 10, {0, 14.5, 0}, 0.5, 3, "Gate1", "x", 5}),
+    testing::Values(
+        Encounter{"StripedBarrierCostsLife", 6, {-2.5, 7, 0}, 0.6, 2.5, "", "life", 0.35},
+        Encounter{"ParkedCarCostsLife", 0, {-6.2, 21, 0}, 0.6, 2.5, "", "life", 0.35},
+        Encounter{"ConeLineCostsLife", 4, {-2.1, 3, 0}, 0.5, 3, "", "life", 0.35},
+        Encounter{"FuelCanFillsTheTank", 8, {26, 105, 90}, 0.5, 2, "", "fuel", 400},
+        Encounter{"FuelCanGoesOnceTaken", 8, {26, 105, 90}, 0.5, 2, "Fuel1", "gone", 1},
+        Encounter{"PadShovesTheCrateAcross", 11, {0, 6.5, 0}, 0.3, 3, "Crate1", "x", 8},
+        Encounter{"GateSlidesOpen", 10, {0, 14.5, 0}, 0.5, 3, "Gate1", "x", 5}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- The screens on different windows ------------------------------------------------------------
@@ -497,24 +602,27 @@ class ScreensFit : public Speedway, public testing::WithParamInterface<Window> {
 TEST_P(ScreensFit, WithNothingCutOffOrOverlapping) {
     const Window w = GetParam();
     startLevel(0);
-    for (const char* screen :
-         {"StartScreen", "GamePlayScreen", "PauseScreen", "CompleteScreen", "FailScreen", "LoadingScreen"}) {
+    for (const char* screen : {"StartScreen", "GamePlayScreen", "PauseScreen", "CompleteScreen",
+                               "FailScreen", "LoadingScreen"}) {
         SCOPED_TRACE(screen);
         ask({{"op", "call"}, {"target", "GameManager.ChangeScreen"}, {"arg", screen}});
         // A frame, so the on-screen driving controls show only the group of the mode in force.
         ask({{"op", "frames"}, {"count", 1}});
-        const std::vector<platform::ui::UiNode> nodes = platform::ui::layoutUi(runtime->engine(), w.width, w.height);
+        const std::vector<platform::ui::UiNode> nodes =
+            platform::ui::layoutUi(runtime->engine(), w.width, w.height);
         std::vector<const platform::ui::UiNode*> controls;
         for (const auto& node : nodes) {
-            const bool shown = node.text != nullptr || node.image != nullptr || node.button != nullptr ||
-                               node.toggle != nullptr;
+            const bool shown = node.text != nullptr || node.image != nullptr ||
+                               node.button != nullptr || node.toggle != nullptr;
             if (!shown || node.bounds.width <= 0 || node.bounds.height <= 0) {
                 continue;
             }
             EXPECT_GE(node.bounds.x, 0) << node.object->name();
             EXPECT_GE(node.bounds.y, 0) << node.object->name();
-            EXPECT_LE(node.bounds.x + node.bounds.width, static_cast<float>(w.width) + 0.5f) << node.object->name();
-            EXPECT_LE(node.bounds.y + node.bounds.height, static_cast<float>(w.height) + 0.5f) << node.object->name();
+            EXPECT_LE(node.bounds.x + node.bounds.width, static_cast<float>(w.width) + 0.5f)
+                << node.object->name();
+            EXPECT_LE(node.bounds.y + node.bounds.height, static_cast<float>(w.height) + 0.5f)
+                << node.object->name();
             const bool pressable = node.button != nullptr || node.toggle != nullptr ||
                                    node.object->getComponent<platform::HoldButton>() != nullptr;
             if (pressable) {
@@ -525,19 +633,21 @@ TEST_P(ScreensFit, WithNothingCutOffOrOverlapping) {
             for (std::size_t b = a + 1; b < controls.size(); ++b) {
                 const auto& p = controls[a]->bounds;
                 const auto& q = controls[b]->bounds;
-                const bool overlap =
-                    p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
-                EXPECT_FALSE(overlap) << controls[a]->object->name() << " and " << controls[b]->object->name();
+                const bool overlap = p.x < q.x + q.width && q.x < p.x + p.width &&
+                                     p.y < q.y + q.height && q.y < p.y + p.height;
+                EXPECT_FALSE(overlap)
+                    << controls[a]->object->name() << " and " << controls[b]->object->name();
             }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
-                         testing::Values(Window{1280, 720}, Window{800, 600}, Window{1920, 1080}, Window{2560, 1080},
-                                         Window{1024, 768}),
+                         testing::Values(Window{1280, 720}, Window{800, 600}, Window{1920, 1080},
+                                         Window{2560, 1080}, Window{1024, 768}),
                          [](const auto& p) {
-                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                             return std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height);
                          });
 
 }  // namespace

@@ -1,0 +1,414 @@
+// Random play never breaks the game: a seeded monkey plays a few thousand levels of the
+// real content headless, from the boot screen on. It taps whatever control a player could
+// reach on the 1280 x 720 screen (start, gears, engine, pause, resume, restart, home, next,
+// collect, the menu and the garage), holds random throttle, brake, steering and handbrake,
+// answers ad requests at random and now and then lets the autopilot win a level. After
+// every frame the saved keys must be within their ranges and the driving scene sane. The
+// sanitizer build runs it under AddressSanitizer, UndefinedBehaviorSanitizer and
+// LeakSanitizer.
+//
+// The saved keys and their ranges (levels, cars and level sets counted in the content):
+//   FirstRun, FirstAdsRun, ReviewIsGiven        int 0 or 1
+//   GameController                              int 0..2 (buttons, tilt, wheel)
+//   LastCarSelectedIndex                        int 0..cars-1
+//   LastLevelSelectedIndex, LevelCompletedByPlayer  int 0..levels-1
+//   LastLevelSetSelectedIndex                   int 0..level sets-1
+//   GameCash                                    int, never negative
+//   CarBuyStatus<car>                           int 0 or 1, car 0..cars-1
+//   GlobalVolume, GlobalSoundsVolume, GlobalUISoundsVolume, GlobalMusicVolume  float 0..1
+//   CarSpeed, CarBrake, CarMaxSpeed, CarFuelCapacity  float 0..10 (the garage's ratings)
+// and no other key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Autopilot.h"
+#include "GameContent.h"
+#include "data/CatalogueHolders.h"
+#include "data/GameKeys.h"
+#include "driving/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/HeadlessRuntime.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/RecordingServices.h"
+#include "platform/Ui.h"
+#include "platform/UiLayout.h"
+#include "platform/VehicleController.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERBSIDE_SOAK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KERBSIDE_SOAK_SANITIZED 1
+#endif
+
+namespace {
+
+using platform::Gear;
+using testing_support::activeScreen;
+
+// Levels started per run. Each costs a scene load or three, which dominate; the sanitizers
+// make everything several times slower and the debug build's loads are slow, so they play
+// fewer.
+#if defined(KERBSIDE_SOAK_SANITIZED)
+constexpr int kLevels = 150;
+#elif defined(NDEBUG)
+constexpr int kLevels = 3000;
+#else
+constexpr int kLevels = 300;
+#endif
+constexpr std::uint64_t kSeed = 0x6d6f6e6b6579;  // "monkey"
+// A level start takes a few dozen frames of play and at most three loads; far more than
+// this many frames per level means the monkey is stuck somewhere with nothing to press.
+constexpr int kFramesPerLevelBudget = 400;
+
+int catalogueSize(const char* name) {
+    std::ifstream in(std::string(KERBSIDE_CONTENT_DIR) + "/catalogues/" + name + ".json");
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    return doc.is_object() && doc.contains("entries") && doc["entries"].is_array()
+               ? static_cast<int>(doc["entries"].size())
+               : 0;
+}
+
+struct KeyRange {
+    bool isFloat;
+    double min;
+    double max;
+};
+
+/// What is wrong with the saved keys, or "" when every key is known and within its range.
+std::string checkSavedKeys(const platform::Prefs& prefs, int levels, int cars, int levelSets) {
+    const double intMax = std::numeric_limits<std::int32_t>::max();
+    std::map<std::string, KeyRange, std::less<>> ranges = {
+        {GameKeys::FirstRun, {false, 0, 1}},
+        {GameKeys::FirstAdsRun, {false, 0, 1}},
+        {GameKeys::ReviewIsGiven, {false, 0, 1}},
+        {GameKeys::GameController, {false, 0, 2}},
+        {GameKeys::LastCarSelectedIndex, {false, 0, cars - 1.0}},
+        {GameKeys::LastLevelSelectedIndex, {false, 0, levels - 1.0}},
+        {GameKeys::LevelCompletedByPlayer, {false, 0, levels - 1.0}},
+        {GameKeys::LastLevelSetSelectedIndex, {false, 0, levelSets - 1.0}},
+        {GameKeys::GameCash, {false, 0, intMax}},
+        {GameKeys::GlobalVolume, {true, 0, 1}},
+        {GameKeys::GlobalSoundsVolume, {true, 0, 1}},
+        {GameKeys::GlobalUISoundsVolume, {true, 0, 1}},
+        {GameKeys::GlobalMusicVolume, {true, 0, 1}},
+        {GameKeys::CarSpeed, {true, 0, 10}},
+        {GameKeys::CarBrake, {true, 0, 10}},
+        {GameKeys::CarMaxSpeed, {true, 0, 10}},
+        {GameKeys::CarFuelCapacity, {true, 0, 10}},
+    };
+    for (int car = 0; car < cars; ++car) {
+        ranges[GameKeys::CarBuyStatusKey(car)] = {false, 0, 1};
+    }
+    for (const platform::PrefEntry& entry : prefs.all()) {
+        const auto range = ranges.find(entry.key);
+        if (range == ranges.end()) {
+            return "an unknown saved key \"" + entry.key + "\"";
+        }
+        const bool isFloat = std::holds_alternative<float>(entry.value);
+        if (isFloat != range->second.isFloat) {
+            return entry.key + " is saved as " + (isFloat ? "a float" : "an integer");
+        }
+        const double value = isFloat ? static_cast<double>(std::get<float>(entry.value))
+                                     : static_cast<double>(std::get<std::int32_t>(entry.value));
+        if (!(value >= range->second.min && value <= range->second.max)) {
+            std::ostringstream why;
+            why << entry.key << " is " << value << ", outside " << range->second.min << ".." << range->second.max;
+            return why.str();
+        }
+    }
+    return "";
+}
+
+bool finite(platform::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+/// What is wrong with the driving scene now, or "".
+std::string checkDrivingScene(platform::Engine& engine, const GameManager& manager) {
+    if (engine.pendingLoad() == nullptr && activeScreen(manager).empty()) {
+        return "the driving scene shows no screen, or several at once";
+    }
+    if (engine.timeScale() != 0.0f && engine.timeScale() != 1.0f) {
+        return "the time scale is " + std::to_string(engine.timeScale());
+    }
+    if (!(manager.playerLife <= 1.0f)) {
+        return "the player's life is " + std::to_string(manager.playerLife);
+    }
+    if (const platform::VehicleController* car = manager.car()) {
+        if (!(car->fuelTank >= 0.0f)) {
+            return "the tank holds " + std::to_string(car->fuelTank);
+        }
+        if (!finite(car->gameObject().position()) || !finite(car->rigidBody()->velocity())) {
+            return "the car's pose or velocity is not a number";
+        }
+    }
+    return "";
+}
+
+/// The controls a player's tap could reach now: interactable, active, and the top-most
+/// thing under their own centre on the reference screen.
+std::vector<platform::ui::ControlRef> reachableControls(const platform::Engine& engine) {
+    const std::vector<platform::ui::UiNode> nodes = platform::ui::layoutUi(engine, 1280, 720);
+    std::vector<platform::ui::ControlRef> out;
+    for (const platform::ui::UiNode& node : nodes) {
+        if (!platform::ui::isInteractable(node)) {
+            continue;
+        }
+        const platform::ui::ControlRef own{node.button, node.toggle};
+        const platform::ui::ControlRef hit =
+            platform::ui::controlAt(nodes, node.bounds.centerX(), node.bounds.centerY());
+        if (hit == own) {
+            out.push_back(own);
+        }
+    }
+    return out;
+}
+
+const std::vector<platform::Binding>& bindingsOf(const platform::ui::ControlRef& c) {
+    return c.button != nullptr ? c.button->bindings : c.toggle->bindings;
+}
+
+bool boundTo(const platform::ui::ControlRef& c, const std::vector<std::string>& operations) {
+    return std::any_of(bindingsOf(c).begin(), bindingsOf(c).end(), [&operations](const platform::Binding& b) {
+        return std::find(operations.begin(), operations.end(), b.operation) != operations.end();
+    });
+}
+
+struct Tally {
+    int levels = 0;
+    int wins = 0;
+    int losses = 0;
+    int presses = 0;
+    int autopilotLevels = 0;
+    std::map<std::string, int> operations;
+};
+
+class Monkey {
+public:
+    Monkey(platform::HeadlessRuntime& runtime, std::uint64_t seed) : runtime_(runtime), rng_(seed) {}
+
+    /// Plays until `levels` level starts or until something is wrong; "" when all went well.
+    std::string play(int levels, Tally& tally) {
+        platform::Engine& engine = runtime_.engine();
+        const int levelCount = catalogueSize("levels");
+        const int carCount = catalogueSize("cars");
+        if (levelCount == 0 || carCount == 0) {
+            return "the levels or cars catalogue is empty";
+        }
+        routes_ = testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+        if (!engine.loadSceneNow(engine.scenes().firstScene())) {
+            return "the first scene does not load";
+        }
+        int levelSets = levelCount;  // until the garage says how many sets it shows
+        std::uint64_t lastManager = 0;
+        long frames = 0;
+        const long frameBudget = static_cast<long>(levels) * kFramesPerLevelBudget;
+        while (tally.levels < levels) {
+            if (++frames > frameBudget) {
+                return "stuck: " + std::to_string(frames) + " frames for " + std::to_string(tally.levels) +
+                       " levels, now in scene " + engine.activeSceneName() + where(engine);
+            }
+            GameManager* manager = engine.pendingLoad() == nullptr ? engine.findObjectOfType<GameManager>() : nullptr;
+            if (manager != nullptr && manager->gameObject().id() != lastManager) {
+                lastManager = manager->gameObject().id();
+                ++tally.levels;
+                beginLevel(*manager, tally);
+            }
+            if (AllLevelSet::instance != nullptr && !AllLevelSet::instance->allSetInfo.empty()) {
+                levelSets = static_cast<int>(AllLevelSet::instance->allSetInfo.size());
+            }
+            if (manager != nullptr) {
+                actInDrivingScene(*manager, tally);
+            } else {
+                actInMenus(engine, tally);
+            }
+            maybeAnswerAds();
+            engine.runFrame(frameSeconds());
+            runtime_.calls().clear();  // the record would grow for the whole run otherwise
+
+            if (const std::string keys = checkSavedKeys(runtime_.prefs(), levelCount, carCount, levelSets);
+                !keys.empty()) {
+                return "after " + std::to_string(frames) + " frames: " + keys + where(engine);
+            }
+            if (engine.pendingLoad() == nullptr) {
+                if (const GameManager* now = engine.findObjectOfType<GameManager>()) {
+                    if (const std::string scene = checkDrivingScene(engine, *now); !scene.empty()) {
+                        return "after " + std::to_string(frames) + " frames: " + scene + where(engine);
+                    }
+                }
+            }
+        }
+        return "";
+    }
+
+private:
+    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    bool chance(float p) { return uniform(0.0f, 1.0f) < p; }
+    template <class T>
+    const T& pick(const std::vector<T>& items) {
+        return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(rng_)];
+    }
+
+    static std::string where(const platform::Engine& engine) {
+        std::string shown;
+        if (const GameManager* m = engine.findObjectOfType<GameManager>()) {
+            shown = ", screen " + activeScreen(*m);
+        }
+        return shown;
+    }
+
+    // Mostly large frames, which the game allows (up to a quarter second), to get through
+    // many levels; now and then the game's own frame rate.
+    float frameSeconds() { return chance(0.2f) ? 1.0f / 60.0f : 0.25f; }
+
+    void beginLevel(const GameManager& manager, Tally& tally) {
+        autopilot_.reset();
+        const int level = manager.levelIndex;
+        // One level in ten is played to a win, so progress, rewards and the completed
+        // screen get their share of random taps too.
+        if (chance(0.1f) && level >= 0 && level < static_cast<int>(routes_.size()) &&
+            routes_[static_cast<std::size_t>(level)].problem.empty()) {
+            autopilot_.emplace(routes_[static_cast<std::size_t>(level)]);
+            ++tally.autopilotLevels;
+        }
+    }
+
+    void press(const platform::ui::ControlRef& control, Tally& tally) {
+        for (const platform::Binding& b : bindingsOf(control)) {
+            ++tally.operations[b.type + "." + b.operation];
+        }
+        ++tally.presses;
+        control.activate();
+    }
+
+    void actInDrivingScene(GameManager& manager, Tally& tally) {
+        const std::string screen = activeScreen(manager);
+        platform::VehicleController* car = manager.car();
+        if (autopilot_ && car != nullptr) {
+            if (screen == "StartScreen") {
+                manager.StartGame();
+                manager.StartEngine();
+            } else if (screen == "GamePlayScreen") {
+                autopilot_->drive(*car);
+                return;
+            }
+            // Won or lost: the taps take over from here.
+            tally.wins += screen == "CompleteScreen" ? 1 : 0;
+            tally.losses += screen == "FailScreen" ? 1 : 0;
+            autopilot_.reset();
+        }
+        if (car != nullptr && chance(0.25f)) {
+            platform::VehicleInput input;
+            input.throttle = chance(0.7f) ? uniform(0.0f, 1.0f) : 0.0f;
+            input.brake = chance(0.2f) ? uniform(0.0f, 1.0f) : 0.0f;
+            input.steer = uniform(-1.0f, 1.0f);
+            input.handbrake = chance(0.1f);
+            car->setHeldInput(input);
+        }
+        // A tap now and then: more often where the screen waits for one.
+        const float tapChance = screen == "GamePlayScreen" ? 0.08f : 0.3f;
+        if (chance(tapChance)) {
+            const auto controls = reachableControls(runtime_.engine());
+            if (!controls.empty()) {
+                press(pick(controls), tally);
+            }
+        }
+    }
+
+    void actInMenus(platform::Engine& engine, Tally& tally) {
+        if (!chance(0.3f)) {
+            return;
+        }
+        const auto controls = reachableControls(engine);
+        if (controls.empty()) {
+            return;
+        }
+        // Mostly the way back to a level, so the run plays levels rather than settings.
+        static const std::vector<std::string> onwards = {"Accept",           "Select_Vehicle",     "Select_Car",
+                                                         "Select_Level_Index", "Close_Popup_Screen", "Back"};
+        std::vector<platform::ui::ControlRef> forward;
+        for (const auto& c : controls) {
+            if (boundTo(c, onwards)) {
+                forward.push_back(c);
+            }
+        }
+        press(!forward.empty() && chance(0.8f) ? pick(forward) : pick(controls), tally);
+    }
+
+    // The simulated ad networks: ready or not at random, and a shown ad now and then
+    // completes or is skipped, as players do.
+    void maybeAnswerAds() {
+        if (!chance(0.02f)) {
+            return;
+        }
+        platform::RecordingAdService& ads = runtime_.ads();
+        static const std::vector<std::string> networks = {"Audience Network", "EngineAds", "AdMob"};
+        const std::string& network = pick(networks);
+        ads.setInterstitialReady(network, chance(0.5f));
+        ads.setRewardedReady(network, chance(0.5f));
+        if (chance(0.5f)) {
+            static const std::vector<platform::AdNotice> notices = {platform::AdNotice::InterstitialCompleted,
+                                                                    platform::AdNotice::RewardedCompleted,
+                                                                    platform::AdNotice::RewardedSkipped};
+            ads.fire(pick(notices), network);
+        }
+    }
+
+    platform::HeadlessRuntime& runtime_;
+    std::mt19937_64 rng_;
+    std::vector<testing_support::LevelRoute> routes_;
+    std::optional<testing_support::Autopilot> autopilot_;
+};
+
+TEST(Soak, RandomPlayOverThousandsOfLevelsKeepsTheGameAndItsSavedKeysSound) {
+    std::vector<std::string> errors;
+    platform::log::ScopedSink sink([&errors](platform::log::Level level, std::string_view message) {
+        if (level == platform::log::Level::Error && errors.size() < 5) {
+            errors.emplace_back(message);
+        }
+    });
+    platform::HeadlessOptions options;
+    options.seed = kSeed;
+    platform::HeadlessRuntime runtime(options);
+    kerbside::setupGame(runtime.engine(), KERBSIDE_CONTENT_DIR);
+
+    Tally tally;
+    Monkey monkey(runtime, kSeed);
+    const std::string problem = monkey.play(kLevels, tally);
+    EXPECT_EQ(problem, "") << "seed " << kSeed << ", level start " << tally.levels;
+    std::string firstErrors;
+    for (const std::string& e : errors) {
+        firstErrors += "\n  " + e;
+    }
+    EXPECT_TRUE(errors.empty()) << "the game logged errors during random play:" << firstErrors;
+
+    // The run did what it is for: many levels, and taps on the controls that end them.
+    EXPECT_GE(tally.levels, kLevels);
+    for (const char* op : {"GameManager.StartGame", "GameManager.PauseGame", "GameManager.ResumeGame",
+                           "GameManager.RestartLevel", "GameManager.GoToHomeScreen", "GameManager.NextLevel"}) {
+        EXPECT_GT(tally.operations[op], 0) << op << " was never tapped";
+    }
+    EXPECT_GT(tally.wins, 0) << "no level was won, so progress and rewards went untested";
+    std::printf("soak: %d levels, %d presses, %d played by the autopilot (%d won, %d lost)\n", tally.levels,
+                tally.presses, tally.autopilotLevels, tally.wins, tally.losses);
+}
+
+}  // namespace
