@@ -55,9 +55,8 @@ void loadToFirstFrame(benchmark::State& state, const std::string& scene) {
         }
         runtime->engine().runFrame(kFrame);
     }
-    state.PauseTiming();
+    // The timer stopped with the loop; the last scene's unload is not measured.
     runtime.reset();
-    state.ResumeTiming();
 }
 
 }  // namespace

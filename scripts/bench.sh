@@ -19,7 +19,7 @@ cmake --preset release >/dev/null
 rm -f build/bin/kerbside
 cmake --build --preset release
 
-echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "Machine: nproc $(nproc) (of $(nproc --all) online), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo
 
 results=build/release/bench/results.txt

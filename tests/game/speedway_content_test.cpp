@@ -69,6 +69,16 @@ struct Point {
     double z = 0;
 };
 
+constexpr double kRadians = std::numbers::pi / 180.0;
+// The Car prefab's geometry: the wheelbase, and the rear axle behind the car's centre.
+constexpr double kWheelBase = 2.6;
+constexpr double kRearAxle = 1.3;
+// The wheel angle, in degrees, asked for by a full steering input.
+constexpr double kFullSteer = 28.0;
+// Speeds in km/h: brisk enough for the long levels, gentle when backing into a gap.
+constexpr double kCruiseForward = 22.0;
+constexpr double kCruiseReverse = 4.5;
+
 struct Leg {
     std::string gear;
     std::vector<Point> points;
@@ -198,67 +208,74 @@ class Speedway : public testing::Test {
         run(1.0);
     }
 
+    struct Pose {
+        Point at;
+        Point forward;
+        Point right;
+        double speed;  // km/h along the car, negative backwards
+    };
+    Pose carPose() {
+        const json position = value(carPath(0), "position");
+        const double yaw = value(carPath(0), "rotation")[1].get<double>() * kRadians;
+        return {{position[0].get<double>(), position[2].get<double>()},
+                {std::sin(yaw), std::cos(yaw)},
+                {std::cos(yaw), -std::sin(yaw)},
+                carField("speed")};
+    }
+
     /// Drives the waypoints of `level` with car 0 and stops in the bay with the brake held.
     /// Returns false when the drive ran out of time.
     bool driveWaypoints(int level) {
-        const json& entry = levels()[static_cast<std::size_t>(level)];
-        const json bayRotation = value("/EndPoint", "rotation");
-        const double bayYaw = bayRotation[1].get<double>() * std::numbers::pi / 180.0;
-        const Point bayForward{std::sin(bayYaw), std::cos(bayYaw)};
-        const std::vector<Leg> legs = legsOf(entry);
+        const double bayYaw = value("/EndPoint", "rotation")[1].get<double>() * kRadians;
+        const std::vector<Leg> legs = legsOf(levels()[static_cast<std::size_t>(level)]);
         double time = 0;
         for (std::size_t l = 0; l < legs.size(); ++l) {
             const Leg& leg = legs[l];
             const bool final = l + 1 == legs.size();
             const double sign = leg.gear == "D" ? 1.0 : -1.0;
-            const json start = value(carPath(0), "position");
-            std::vector<Point> path{{start[0].get<double>(), start[2].get<double>()}};
+            std::vector<Point> path{carPose().at};
             path.insert(path.end(), leg.points.begin(), leg.points.end());
             const Point end = path.back();
             const Point before = path[path.size() - 2];
-            const double pieceLength =
-                std::max(std::hypot(end.x - before.x, end.z - before.z), 1e-6);
-            const Point pieceDirection{(end.x - before.x) / pieceLength,
-                                       (end.z - before.z) / pieceLength};
-            // Entering a bay, forward or backwards, the car moves along the bay's forward axis.
-            const Point onward = final ? bayForward : pieceDirection;
-            std::vector<Point> extended = path;
-            extended.push_back({end.x + onward.x * 6, end.z + onward.z * 6});
+            const double length = std::max(std::hypot(end.x - before.x, end.z - before.z), 1e-6);
+            const Point lastDirection{(end.x - before.x) / length, (end.z - before.z) / length};
+            // Entering a bay, forward or backwards, the car moves along the bay's forward
+            // axis; aiming past the centre along it lines the car up with the lines.
+            const Point onward = final ? Point{std::sin(bayYaw), std::cos(bayYaw)} : lastDirection;
+            std::vector<Point> aimed = path;
+            aimed.push_back({end.x + onward.x * 6, end.z + onward.z * 6});
             ask({{"op", "gear"}, {"gear", leg.gear}});
             for (;;) {
                 if (time > 180) {
                     return false;
                 }
-                const json position = value(carPath(0), "position");
-                const double yaw =
-                    value(carPath(0), "rotation")[1].get<double>() * std::numbers::pi / 180.0;
-                const double speed = carField("speed");
-                const Point car{position[0].get<double>(), position[2].get<double>()};
-                const Point forward{std::sin(yaw), std::cos(yaw)};
-                const Point right{std::cos(yaw), -std::sin(yaw)};
-                const Point rear{car.x - forward.x * 1.3, car.z - forward.z * 1.3};
-                const Point target = followPath(extended, rear, leg.gear == "D" ? 3.6 : 3.0).ahead;
-                const double remaining = followPath(path, car, 0.1).remaining;
-                const double dx = target.x - rear.x;
-                const double dz = target.z - rear.z;
-                const double alpha = std::atan2(dx * right.x + dz * right.z,
-                                                (dx * forward.x + dz * forward.z) * sign);
-                const double delta =
-                    std::atan(2 * 2.6 * std::sin(alpha) / std::max(std::hypot(dx, dz), 0.5));
-                const double steer = std::clamp(delta * 180.0 / std::numbers::pi / 28.0, -1.0, 1.0);
-                const double cruise = leg.gear == "D" ? 22.0 : 4.5;
-                const double wanted = std::min(cruise, 2.2 + remaining * (final ? 2.0 : 2.5));
-                const double error = wanted - std::abs(speed);
-                double throttle = std::clamp(0.1 * error + 0.1, 0.0, 1.0);
-                double brake = error < -1.5 ? std::clamp(-0.2 * error, 0.0, 1.0) : 0.0;
+                const Pose car = carPose();
+                const Point rear{car.at.x - car.forward.x * kRearAxle,
+                                 car.at.z - car.forward.z * kRearAxle};
+                const Point target = followPath(aimed, rear, leg.gear == "D" ? 3.6 : 3.0).ahead;
+                const double remaining = followPath(path, car.at, 0.1).remaining;
                 const double along =
-                    (car.x - end.x) * pieceDirection.x + (car.z - end.z) * pieceDirection.z;
+                    (car.at.x - end.x) * lastDirection.x + (car.at.z - end.z) * lastDirection.z;
                 if (remaining < (final ? 0.25 : 0.8) || (along > -0.05 && remaining < 3)) {
-                    ask({{"op", "input"}, {"throttle", 0}, {"brake", 1}, {"steer", steer}});
+                    ask({{"op", "input"}, {"throttle", 0}, {"brake", 1}});
                     run(0.5);
                     break;
                 }
-                if (throttle > 0 && speed * sign < -0.3) {
+                // Pure pursuit: the arc from the rear axle through the target point.
+                const double dx = target.x - rear.x;
+                const double dz = target.z - rear.z;
+                const double alpha = std::atan2(dx * car.right.x + dz * car.right.z,
+                                                (dx * car.forward.x + dz * car.forward.z) * sign);
+                const double wheel =
+                    std::atan(2 * kWheelBase * std::sin(alpha) / std::max(std::hypot(dx, dz), 0.5));
+                const double steer = std::clamp(wheel / kRadians / kFullSteer, -1.0, 1.0);
+                // Slows down towards the end of the leg, and never rolls the wrong way.
+                const double cruise = leg.gear == "D" ? kCruiseForward : kCruiseReverse;
+                const double wanted = std::min(cruise, 2.2 + remaining * (final ? 2.0 : 2.5));
+                const double error = wanted - std::abs(car.speed);
+                double throttle = std::clamp(0.1 * error + 0.1, 0.0, 1.0);
+                double brake = error < -1.5 ? std::clamp(-0.2 * error, 0.0, 1.0) : 0.0;
+                if (throttle > 0 && car.speed * sign < -0.3) {
                     throttle = 0;
                     brake = 1;
                 }
@@ -422,6 +439,9 @@ TEST_P(ControlModes, ToggleShowsItsOwnControls) {
     const int mode = GetParam();
     startLevel(0);
     ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    // From another mode first, so every case sees its toggle turn on and another turn off.
+    ask({{"op", "press"}, {"target", "GameManager.ChangeGameController"}, {"arg", (mode + 1) % 3}});
+    ask({{"op", "frames"}, {"count", 1}});
     const json pressed =
         ask({{"op", "press"}, {"target", "GameManager.ChangeGameController"}, {"arg", mode}});
     EXPECT_EQ(pressed["path"],
@@ -433,9 +453,13 @@ TEST_P(ControlModes, ToggleShowsItsOwnControls) {
     EXPECT_EQ(ask({{"op", "state"}})["controlMode"], mode);
     const char* groups[] = {"Buttons", "Tilt", "Wheel", "Joystick"};
     for (int g = 0; g < 4; ++g) {
-        EXPECT_EQ(active("/Canvas/GamePlayScreen/DrivingControls/" + std::string(groups[g])),
-                  g == mode)
-            << groups[g];
+        const std::string group = groups[g];
+        EXPECT_EQ(active("/Canvas/GamePlayScreen/DrivingControls/" + group), g == mode) << group;
+        if (g < 3) {
+            EXPECT_EQ(value("/Canvas/GamePlayScreen/GameControllerButtons/" + group, "isOn"),
+                      g == mode)
+                << "only the chosen toggle is on: " << group;
+        }
     }
 }
 
@@ -448,6 +472,13 @@ TEST_F(Speedway, ParkingLevelOneCompletesPaysOnceAndOpensLevelTwo) {
     startLevel(0);
     pressStartAndEngine();
     EXPECT_TRUE(active("/Canvas/GamePlayScreen"));
+    // The badge wobbles over the bay the goal moved to, not where the goal was built.
+    const json bay = value("/EndPoint", "position");
+    const json badge = value("/EndPoint/Marker", "position");
+    EXPECT_LE(std::abs(badge[0].get<double>() - bay[0].get<double>()), 1.01);
+    EXPECT_LE(std::abs(badge[2].get<double>() - bay[2].get<double>()), 1.01);
+    run(0.3);
+    EXPECT_NE(badge, value("/EndPoint/Marker", "position")) << "the badge holds still";
     ASSERT_TRUE(driveWaypoints(0));
     EXPECT_FALSE(active("/Canvas/CompleteScreen")) << "still in gear: not parked yet";
     selectNeutral();
@@ -644,7 +675,7 @@ TEST_P(ScreensFit, WithNothingCutOffOrOverlapping) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
                          testing::Values(Window{1280, 720}, Window{800, 600}, Window{1920, 1080},
-                                         Window{2560, 1080}, Window{1024, 768}),
+                                         Window{2560, 1080}, Window{1024, 768}, Window{720, 1280}),
                          [](const auto& p) {
                              return std::to_string(p.param.width) + "x" +
                                     std::to_string(p.param.height);

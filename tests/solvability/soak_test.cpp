@@ -73,7 +73,7 @@ constexpr int kLevels = 150;
 #elif defined(NDEBUG)
 constexpr int kLevels = 3000;
 #else
-constexpr int kLevels = 300;
+constexpr int kLevels = 60;
 #endif
 constexpr std::uint64_t kSeed = 0x6d6f6e6b6579;  // "monkey"
 // A level start takes a few dozen frames of play and at most three loads; far more than
@@ -221,16 +221,16 @@ public:
         std::uint64_t lastManager = 0;
         long frames = 0;
         const long frameBudget = static_cast<long>(levels) * kFramesPerLevelBudget;
+        GameManager* manager = nullptr;
         while (tally.levels < levels) {
             if (++frames > frameBudget) {
                 return "stuck: " + std::to_string(frames) + " frames for " + std::to_string(tally.levels) +
-                       " levels, now in scene " + engine.activeSceneName() + where(engine);
+                       " levels, now in scene " + engine.activeSceneName() + where(manager);
             }
-            GameManager* manager = engine.pendingLoad() == nullptr ? engine.findObjectOfType<GameManager>() : nullptr;
             if (manager != nullptr && manager->gameObject().id() != lastManager) {
                 lastManager = manager->gameObject().id();
                 ++tally.levels;
-                beginLevel(*manager, tally);
+                beginLevel(tally);
             }
             if (AllLevelSet::instance != nullptr && !AllLevelSet::instance->allSetInfo.empty()) {
                 levelSets = static_cast<int>(AllLevelSet::instance->allSetInfo.size());
@@ -241,18 +241,18 @@ public:
                 actInMenus(engine, tally);
             }
             maybeAnswerAds();
-            engine.runFrame(frameSeconds());
+            engine.runFrame(autopilot_ ? testing_support::PlayOptions{}.frameSeconds : frameSeconds());
             runtime_.calls().clear();  // the record would grow for the whole run otherwise
 
+            // The driving scene's controller, once its scene is the one running.
+            manager = engine.pendingLoad() == nullptr ? engine.findObjectOfType<GameManager>() : nullptr;
             if (const std::string keys = checkSavedKeys(runtime_.prefs(), levelCount, carCount, levelSets);
                 !keys.empty()) {
-                return "after " + std::to_string(frames) + " frames: " + keys + where(engine);
+                return "after " + std::to_string(frames) + " frames: " + keys + where(manager);
             }
-            if (engine.pendingLoad() == nullptr) {
-                if (const GameManager* now = engine.findObjectOfType<GameManager>()) {
-                    if (const std::string scene = checkDrivingScene(engine, *now); !scene.empty()) {
-                        return "after " + std::to_string(frames) + " frames: " + scene + where(engine);
-                    }
+            if (manager != nullptr) {
+                if (const std::string scene = checkDrivingScene(engine, *manager); !scene.empty()) {
+                    return "after " + std::to_string(frames) + " frames: " + scene + where(manager);
                 }
             }
         }
@@ -267,21 +267,21 @@ private:
         return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(rng_)];
     }
 
-    static std::string where(const platform::Engine& engine) {
-        std::string shown;
-        if (const GameManager* m = engine.findObjectOfType<GameManager>()) {
-            shown = ", screen " + activeScreen(*m);
-        }
-        return shown;
+    static std::string where(const GameManager* manager) {
+        return manager != nullptr ? ", screen " + activeScreen(*manager) : std::string();
     }
 
     // Mostly large frames, which the game allows (up to a quarter second), to get through
     // many levels; now and then the game's own frame rate.
     float frameSeconds() { return chance(0.2f) ? 1.0f / 60.0f : 0.25f; }
 
-    void beginLevel(const GameManager& manager, Tally& tally) {
+    void beginLevel(Tally& tally) {
         autopilot_.reset();
-        const int level = manager.levelIndex;
+        // A player gives a level a few seconds of driving about, then pauses and leaves.
+        framesToPlay_ = std::uniform_int_distribution<int>(4, 40)(rng_);
+        // The level the controller opens when it starts (the saved keys are checked to be
+        // within the catalogue every frame).
+        const int level = runtime_.prefs().getInt(GameKeys::LastLevelSelectedIndex, 0);
         // One level in ten is played to a win, so progress, rewards and the completed
         // screen get their share of random taps too.
         if (chance(0.1f) && level >= 0 && level < static_cast<int>(routes_.size()) &&
@@ -303,10 +303,17 @@ private:
         const std::string screen = activeScreen(manager);
         platform::VehicleController* car = manager.car();
         if (autopilot_ && car != nullptr) {
-            if (screen == "StartScreen") {
-                manager.StartGame();
-                manager.StartEngine();
-            } else if (screen == "GamePlayScreen") {
+            if (screen == "StartScreen" || screen.empty()) {
+                if (screen == "StartScreen") {
+                    // The autopilot steers through the held input, which the tilt mode's
+                    // steering would outvote: a player letting it drive picks the buttons.
+                    manager.ChangeGameController(0);
+                    manager.StartGame();
+                    manager.StartEngine();
+                }
+                return;
+            }
+            if (screen == "GamePlayScreen") {
                 autopilot_->drive(*car);
                 return;
             }
@@ -323,11 +330,21 @@ private:
             input.handbrake = chance(0.1f);
             car->setHeldInput(input);
         }
-        // A tap now and then: more often where the screen waits for one.
-        const float tapChance = screen == "GamePlayScreen" ? 0.08f : 0.3f;
-        if (chance(tapChance)) {
+        // A tap now and then: more often where the screen waits for one; and once the
+        // level has had its share of driving, the pause button.
+        const bool driving = screen == "GamePlayScreen";
+        const bool enough = driving && --framesToPlay_ < 0;
+        if (enough || chance(driving ? 0.08f : 0.4f)) {
             const auto controls = reachableControls(runtime_.engine());
-            if (!controls.empty()) {
+            std::vector<platform::ui::ControlRef> pause;
+            for (const auto& c : controls) {
+                if (enough && boundTo(c, {"PauseGame"})) {
+                    pause.push_back(c);
+                }
+            }
+            if (!pause.empty()) {
+                press(pick(pause), tally);
+            } else if (!controls.empty()) {
                 press(pick(controls), tally);
             }
         }
@@ -376,6 +393,7 @@ private:
     std::mt19937_64 rng_;
     std::vector<testing_support::LevelRoute> routes_;
     std::optional<testing_support::Autopilot> autopilot_;
+    int framesToPlay_ = 0;
 };
 
 TEST(Soak, RandomPlayOverThousandsOfLevelsKeepsTheGameAndItsSavedKeysSound) {

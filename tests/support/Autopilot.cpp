@@ -438,7 +438,7 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
         return run;
     }
     platform::Prefs& prefs = engine.prefs();
-    prefs.setInt(GameKeys::LastCarSelectedIndex, 0);
+    prefs.setInt(GameKeys::LastCarSelectedIndex, options.car);
     prefs.setInt(GameKeys::LastLevelSelectedIndex, route.index);
     if (!engine.loadSceneNow("Speedway")) {
         run.failure = "the driving scene \"Speedway\" does not load";

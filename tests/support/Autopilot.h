@@ -188,13 +188,15 @@ struct PlayOptions {
     /// Game seconds after the start button before the run counts as lost.
     double timeLimit = 120.0;
     Autopilot::Settings autopilot;
+    /// The car to drive, by its index in the cars catalogue.
+    int car = 0;
 };
 
 /// The screen the driving scene shows ("StartScreen", "CompleteScreen", ...), or "" when
 /// it shows none or several, or there is no driving scene.
 std::string activeScreen(const GameManager& manager);
 
-/// Plays one level as a player would: saves the level (and car 0), loads "Speedway",
+/// Plays one level as a player would: saves the level and the car, loads "Speedway",
 /// presses start, starts the engine and lets the autopilot drive until the completed
 /// screen, another outcome or the time limit. The engine must have the game's content
 /// set up (kerbside::setupGame). Never moves the car or touches its fuel.

@@ -1,0 +1,208 @@
+// One interactive desktop frame at 1280 x 720 on SDL's software renderer: the engine's
+// frame, the poses between physics steps and the whole drawing (world, UI, test ads),
+// flushed, as the desktop runtime does it when no GPU is at hand. The renderer draws into
+// a memory surface, so no display is needed.
+//
+//   Showcase   the scene that uses every drawing element, standing still
+//   Speedway   the driving scene's gameplay screen (StartGame pressed), the player's car
+//              driving with half throttle, so the camera follows a moving car
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "FrameRenderer.h"
+#include "GameContent.h"
+#include "PoseInterpolator.h"
+#include "driving/GameManager.h"
+#include "platform/HeadlessRuntime.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/VehicleController.h"
+#include "platform/VehicleRegistry.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kFrame = 1.0f / 60.0f;
+// A drive this long stays on the level at half throttle; then the car is put back at its
+// start, outside the timing, so every measured frame is a driving frame.
+constexpr int kFramesPerDrive = 480;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// The desktop frame without a window: the software renderer on a surface of the window's
+// size, as the runtime falls back to when it gets no accelerated renderer.
+class DesktopFrame {
+  public:
+    DesktopFrame() {
+        surface_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (surface_) {
+            renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        }
+        if (renderer_) {
+            frame_ = std::make_unique<platform::desktop::FrameRenderer>(renderer_.get());
+        }
+    }
+    bool ok() const { return frame_ != nullptr; }
+
+    /// One frame of the engine and its drawing, as the runtime's loop runs it.
+    void run(platform::Engine& engine) {
+        engine.runFrame(kFrame);
+        poses_.afterFrame(engine);
+        platform::desktop::FrameInput input;
+        input.width = kWidth;
+        input.height = kHeight;
+        input.poses = &poses_;
+        frame_->render(engine, input);
+        SDL_RenderFlush(renderer_.get());
+    }
+
+  private:
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<platform::desktop::FrameRenderer> frame_;
+    platform::desktop::PoseInterpolator poses_;
+};
+
+std::filesystem::path contentDirectory() {
+    return KERBSIDE_CONTENT_DIR;
+}
+
+// The game's content on a headless engine; false (with the benchmark failed) when the
+// scene cannot be had.
+bool loadGameScene(benchmark::State& state, platform::HeadlessRuntime& runtime,
+                   const std::string& scene) {
+    try {
+        kerbside::setupGame(runtime.engine(), contentDirectory());
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("the content did not load: ") + e.what()).c_str());
+        return false;
+    }
+    if (!runtime.engine().loadSceneNow(scene)) {
+        state.SkipWithError(("the scene " + scene + " did not load").c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_DesktopFrameShowcase(benchmark::State& state) {
+    platform::HeadlessRuntime runtime;
+    platform::Engine& engine = runtime.engine();
+    DesktopFrame frame;
+    if (!frame.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    if (!loadGameScene(state, runtime, "Showcase")) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        frame.run(engine);
+    }
+    for (auto _ : state) {
+        frame.run(engine);
+    }
+}
+BENCHMARK(BM_DesktopFrameShowcase)->Unit(benchmark::kMillisecond);
+
+struct StartPose {
+    platform::Vec3 position;
+    platform::Quat rotation;
+};
+
+void putBack(platform::VehicleController& car, const StartPose& start) {
+    car.fuelTank = car.fuelTankCapacity;
+    car.gameObject().setPosition(start.position);
+    car.gameObject().setRotation(start.rotation);
+    if (platform::RigidBody* body = car.rigidBody()) {
+        body->setVelocity({});
+        body->setAngularVelocity(0.0f);
+    }
+}
+
+void BM_DesktopFrameSpeedway(benchmark::State& state) {
+    platform::HeadlessRuntime runtime;
+    platform::Engine& engine = runtime.engine();
+    DesktopFrame frame;
+    if (!frame.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    if (!loadGameScene(state, runtime, "Speedway")) {
+        return;
+    }
+    frame.run(engine);
+    auto* manager = engine.findObjectOfType<GameManager>();
+    if (manager == nullptr) {
+        state.SkipWithError("the driving scene has no GameManager");
+        return;
+    }
+    manager->StartGame();
+    manager->StartEngine();
+    frame.run(engine);
+    platform::VehicleController* car = platform::VehicleRegistry::findActivePlayerVehicle(engine);
+    if (car == nullptr) {
+        state.SkipWithError("the driving scene has no player car");
+        return;
+    }
+    const StartPose start{car->gameObject().position(), car->gameObject().rotation()};
+    // The game's StartEngine selects neutral, as seen by the frame after it; drive is
+    // selected once that frame has run.
+    car->setGear(platform::Gear::Drive);
+    car->setHeldInput(platform::VehicleInput{0.5f, 0.0f, 0.0f, false});
+    // Past the engine's start-up (0.8 s), so every measured frame drives.
+    for (int i = 0; i < 120; ++i) {
+        frame.run(engine);
+    }
+
+    float topSpeed = 0.0f;
+    int framesThisDrive = 0;
+    for (auto _ : state) {
+        frame.run(engine);
+        if (++framesThisDrive == kFramesPerDrive) {
+            state.PauseTiming();
+            topSpeed = std::max(topSpeed, std::abs(car->forwardSpeed()));
+            putBack(*car, start);
+            framesThisDrive = 0;
+            state.ResumeTiming();
+        }
+    }
+    topSpeed = std::max(topSpeed, std::abs(car->forwardSpeed()));
+    // A car standing still (or a paused game) would make a flattering, meaningless figure.
+    if (!car->engineRunning() || engine.timeScale() != 1.0f || topSpeed < 3.0f) {
+        state.SkipWithError("the car was not driving during the measured frames");
+        return;
+    }
+    state.counters["top_kmh"] = topSpeed;
+}
+BENCHMARK(BM_DesktopFrameSpeedway)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The software renderer needs no display; the dummy driver keeps SDL off any there is.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    // The engine's log would interleave with the table; failures reach it through
+    // SkipWithError instead.
+    platform::log::ScopedSink quiet([](platform::log::Level, std::string_view) {});
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

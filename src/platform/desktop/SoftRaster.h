@@ -1,0 +1,79 @@
+#pragma once
+// Triangles into a 32-bit ARGB pixel buffer, pixel for pixel as SDL2's software renderer
+// draws SDL_RenderGeometry (SDL_triangle.c): vertices on whole pixels (in SDL's fixed
+// point with one fraction bit), pixel centres sampled, the top-left fill rule, colours and
+// texture coordinates interpolated with integer barycentric weights and truncating
+// division, nearest-texel sampling, and SDL's own blending arithmetic.
+//
+// Where SDL tests every pixel of a triangle's bounding box, allocates a scratch surface
+// for each blended triangle and divides per pixel, this works out each row's covered span
+// from the edge equations and steps the interpolated values with exact integer
+// increments, so a frame costs a small fraction of what the same frame costs through
+// SDL_RenderGeometry, while the pixels come out the same.
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::desktop {
+
+/// An immutable picture in 32-bit ARGB (alpha in the top byte), for textured triangles.
+/// Every image gets an identity of its own, so a drawing that uses it can be recognised
+/// from one frame to the next.
+struct SoftImage {
+    SoftImage() = default;
+    SoftImage(int w, int h, std::vector<std::uint32_t> argb);
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t id = 0;
+};
+
+/// A vertex as SDL's software renderer holds it: position in fixed point (pixels * 2),
+/// texel coordinates in whole texels, colour as SDL_Color bytes (r, g, b, a from the low
+/// byte up).
+struct SoftVertex {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t u = 0;
+    std::int32_t v = 0;
+    std::uint32_t color = 0;
+};
+
+/// A rectangle of pixels: x0 <= x < x1, y0 <= y < y1.
+struct PixelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelBox intersect(const PixelBox& o) const;
+};
+
+/// The pixels a triangle may touch (what SDL scans), before any clipping.
+PixelBox triangleBounds(const SoftVertex& a, const SoftVertex& b, const SoftVertex& c);
+
+class SoftTarget {
+  public:
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* data() const { return pixels_.data(); }
+
+    /// Sets every pixel of `clip` (as SDL_RenderClear does for the whole target).
+    void fill(const PixelBox& clip, std::uint32_t argb);
+    /// A triangle in its vertex colours, blended over the pixels (SDL_BLENDMODE_BLEND).
+    void fillTriangle(const SoftVertex* v, const PixelBox& clip);
+    /// A textured triangle: each texel times the interpolated colour, blended over the
+    /// pixels. Texel coordinates are as SDL computes them from the vertices' 0..1 ones.
+    void blitTriangle(const SoftVertex* v, const SoftImage& image, const PixelBox& clip);
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace platform::desktop
