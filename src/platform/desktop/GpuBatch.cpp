@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "SoftFrame.h"
 #include "platform/Log.h"
 
 namespace platform::desktop {
@@ -21,8 +23,41 @@ GpuBatch::GpuBatch(SDL_Renderer* renderer) : renderer_(renderer) {
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture) {
+GpuBatch::~GpuBatch() = default;
+
+bool GpuBatch::beginFrame(int width, int height, Color clear) {
+    inFrame_ = false;
+    if (!unshared_) {
+        return false;
+    }
+    flush();
+    if (!soft_) {
+        soft_ = std::make_unique<SoftFrame>(renderer_);
+    }
+    const std::uint32_t argb = 0xff000000u | static_cast<std::uint32_t>(channel(clear.r)) << 16 |
+                               static_cast<std::uint32_t>(channel(clear.g)) << 8 |
+                               static_cast<std::uint32_t>(channel(clear.b));
+    inFrame_ = soft_->begin(width, height, argb);
+    return inFrame_;
+}
+
+void GpuBatch::endFrame() {
+    if (inFrame_) {
+        inFrame_ = false;
+        soft_->finish();
+    } else {
+        flush();
+    }
+}
+
+void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture, const SoftImage* image) {
     if (mesh.empty()) {
+        return;
+    }
+    if (inFrame_) {
+        if (texture == nullptr || image != nullptr) {
+            soft_->add(mesh, image);
+        }
         return;
     }
     if (texture != texture_) {
@@ -59,7 +94,7 @@ void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture) {
 }
 
 void GpuBatch::flush() {
-    if (!indices_.empty()) {
+    if (!indices_.empty() && !inFrame_) {
         if (SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
                                static_cast<int>(vertices_.size()), indices_.data(),
                                static_cast<int>(indices_.size())) != 0) {

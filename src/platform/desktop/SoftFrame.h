@@ -1,0 +1,73 @@
+#pragma once
+// A whole frame drawn on the CPU for SDL's software renderer, redrawing only what changed.
+//
+// Every draw of the frame is kept as an item: its triangles as SDL's software renderer
+// would hold them (SoftRaster.h), the pixels they may touch and a hash of all of that
+// (positions, colours, texel coordinates, the image's identity). The window is cut into
+// tiles, and each tile gets a hash of the items over it, in drawing order. A tile whose
+// hash is what it was last frame would come out exactly as it already is in the retained
+// picture, so only the other tiles are drawn again: a screen that stands still costs one
+// copy to the renderer, a blinking button a few tiles, a moving camera the whole frame.
+// Nothing has to say what changed, so nothing can forget to.
+//
+// The picture is kept in a streaming texture and copied to the renderer unblended at the
+// end of the frame, which overwrites all of it, as the clear colour used to.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Mesh.h"
+#include "SoftRaster.h"
+
+namespace platform::desktop {
+
+class SoftFrame {
+  public:
+    explicit SoftFrame(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SoftFrame();
+    SoftFrame(const SoftFrame&) = delete;
+    SoftFrame& operator=(const SoftFrame&) = delete;
+
+    /// Starts a frame of the given size, cleared to an opaque colour (0xAARRGGBB); false
+    /// when the renderer cannot take such a frame (no texture could be made).
+    bool begin(int width, int height, std::uint32_t clearArgb);
+    /// Queues a mesh, textured with `image` or (null) in its vertex colours.
+    void add(const Mesh& mesh, const SoftImage* image);
+    /// Draws what changed and copies the frame to the renderer.
+    void finish();
+
+    /// Pixels drawn again by the last finish(), for tests and benchmarks.
+    std::int64_t redrawnPixels() const { return redrawn_; }
+
+  private:
+    struct Item {
+        PixelBox box;
+        std::uint32_t first = 0;  // into vertices_, three per triangle
+        std::uint32_t count = 0;
+        const SoftImage* image = nullptr;
+        bool clear = false;
+        std::uint32_t clearArgb = 0;
+        std::uint64_t hash = 0;
+    };
+
+    void drawRegion(const PixelBox& region);
+    bool ensureTexture();
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int tilesX_ = 0;
+    int tilesY_ = 0;
+    SoftTarget target_;
+    std::vector<SoftVertex> vertices_;
+    std::vector<Item> items_;
+    std::vector<std::uint64_t> tiles_;
+    std::vector<std::uint64_t> shown_;  // the tile hashes of the retained picture
+    bool valid_ = false;                // whether shown_ describes target_
+    std::int64_t redrawn_ = 0;
+};
+
+}  // namespace platform::desktop
