@@ -24,7 +24,9 @@ bool& failedStorage() {
 
 }  // namespace
 
-const std::filesystem::path& contentDirectory() { return contentDirectoryStorage(); }
+const std::filesystem::path& contentDirectory() {
+    return contentDirectoryStorage();
+}
 
 void fail(benchmark::State& state, const std::string& why) {
     failedStorage() = true;

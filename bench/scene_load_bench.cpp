@@ -72,10 +72,9 @@ void registerSceneLoadBenchmarks() {
     }
     std::sort(scenes.begin(), scenes.end());
     for (const std::string& scene : scenes) {
-        benchmark::RegisterBenchmark(("BM_SceneLoadToFirstFrame/" + scene).c_str(),
-                                     [scene](benchmark::State& state) {
-                                         loadToFirstFrame(state, scene);
-                                     })
+        benchmark::RegisterBenchmark(
+            ("BM_SceneLoadToFirstFrame/" + scene).c_str(),
+            [scene](benchmark::State& state) { loadToFirstFrame(state, scene); })
             ->Unit(benchmark::kMillisecond);
     }
 }

@@ -74,9 +74,11 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     fs::create_directories(out);
-    const fs::path work = fs::temp_directory_path() / ("kerbside-prefs-seeds-" + std::to_string(::getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("kerbside-prefs-seeds-" + std::to_string(::getpid()));
     platform::log::ScopedSink quiet([](platform::log::Level, std::string_view) {});
-    makeSeed(out, work, "empty.sqlite", [](platform::SqlitePrefs&) {}, false);
+    makeSeed(
+        out, work, "empty.sqlite", [](platform::SqlitePrefs&) {}, false);
     makeSeed(out, work, "game-keys.sqlite", fillGameKeys, false);
     makeSeed(out, work, "game-keys-with-wal.sqlite", fillGameKeys, true);
     makeSeed(out, work, "many-keys.sqlite", fillManyKeys, false);

@@ -23,8 +23,13 @@ echo "Machine: nproc $(nproc) (of $(nproc --all) online), $(grep -m1 'model name
 echo
 
 results=build/release/bench/results.txt
-build/release/bench/kerbside_bench --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true --benchmark_filter="$filter" | tee "$results"
+: > "$results"
+# The desktop benchmark exists only where the desktop backend is built.
+for bench in kerbside_bench kerbside_desktop_bench; do
+    [ -x "build/release/bench/$bench" ] || continue
+    "build/release/bench/$bench" --benchmark_repetitions="$repetitions" \
+        --benchmark_report_aggregates_only=true --benchmark_filter="$filter" | tee -a "$results"
+done
 
 echo
 echo "Medians against their targets:"

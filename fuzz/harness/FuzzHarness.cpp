@@ -29,7 +29,7 @@ using nlohmann::json;
 // Every message of a run, so promises about what is logged can be checked and the
 // fuzzer's output is not flooded.
 class LogCapture {
-public:
+  public:
     LogCapture()
         : sink_([this](platform::log::Level level, std::string_view message) {
               if (level == platform::log::Level::Error) {
@@ -38,13 +38,13 @@ public:
           }) {}
     std::vector<std::string> errors;
 
-private:
+  private:
     platform::log::ScopedSink sink_;
 };
 
 // Drops whatever a build left staged, also when the build throws what it must not.
 class StagingGuard {
-public:
+  public:
     explicit StagingGuard(platform::Engine& engine) : engine_(engine) { engine_.beginStaging(); }
     ~StagingGuard() {
         if (engine_.staging()) {
@@ -54,7 +54,7 @@ public:
     StagingGuard(const StagingGuard&) = delete;
     StagingGuard& operator=(const StagingGuard&) = delete;
 
-private:
+  private:
     platform::Engine& engine_;
 };
 
@@ -194,8 +194,7 @@ std::string PrefsOpenHarness::run(std::string_view fileBytes) {
                 return "the write-ahead log of a set-aside database was not kept with it";
             }
         }
-        if (log.errors.size() != 1 ||
-            log.errors.front().find("moved it to") == std::string::npos) {
+        if (log.errors.size() != 1 || log.errors.front().find("moved it to") == std::string::npos) {
             return "a set-aside file was not reported in one message: " + firstOf(log.errors);
         }
         if (expected.size() != 2) {

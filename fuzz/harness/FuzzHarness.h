@@ -23,7 +23,7 @@ namespace fuzzing {
 /// content folder's prefabs, then thrown away. Promise: a bad file is a ContentError and
 /// nothing else; the engine is left with nothing staged.
 class SceneLoaderHarness {
-public:
+  public:
     explicit SceneLoaderHarness(const std::filesystem::path& contentDirectory);
     ~SceneLoaderHarness();
     SceneLoaderHarness(const SceneLoaderHarness&) = delete;
@@ -31,7 +31,7 @@ public:
 
     std::string run(std::string_view sceneText);
 
-private:
+  private:
     std::unique_ptr<platform::HeadlessRuntime> runtime_;
 };
 
@@ -42,7 +42,7 @@ private:
 /// An input holding kWalSeparator is split there: the bytes before are the database, the
 /// bytes after its write-ahead log (prefs.sqlite-wal), as a killed game leaves them.
 class PrefsOpenHarness {
-public:
+  public:
     static constexpr std::string_view kWalSeparator = "\n#KERBSIDE-WAL#\n";
 
     /// `scratch` is emptied and reused by every run.
@@ -53,7 +53,7 @@ public:
 
     std::string run(std::string_view fileBytes);
 
-private:
+  private:
     std::filesystem::path scratch_;
 };
 
@@ -61,11 +61,11 @@ private:
 /// on the given content. Promise: every request gets one JSON object answer with a
 /// boolean "ok" ("error" naming the problem when false), and handleLine never throws.
 class AutomationHarness {
-public:
+  public:
     explicit AutomationHarness(std::filesystem::path contentDirectory);
     std::string run(std::string_view script);
 
-private:
+  private:
     std::filesystem::path contentDirectory_;
 };
 

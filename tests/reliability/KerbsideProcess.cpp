@@ -105,7 +105,9 @@ void ignoreSigpipe() {
 
 }  // namespace
 
-fs::path kerbsideBinary() { return fs::path(KERBSIDE_BIN_DIR) / "kerbside"; }
+fs::path kerbsideBinary() {
+    return fs::path(KERBSIDE_BIN_DIR) / "kerbside";
+}
 
 std::string ExitStatus::describe() const {
     return signalled ? "killed by signal " + std::to_string(signal)
@@ -241,8 +243,8 @@ RunResult runKerbside(const std::vector<std::string>& args, const std::string& i
 
 ScratchDir::ScratchDir(const std::string& name) {
     static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("kerbside-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    path_ = fs::temp_directory_path() / ("kerbside-" + name + "-" + std::to_string(::getpid()) +
+                                         "-" + std::to_string(++counter));
     fs::remove_all(path_);
     fs::create_directories(path_);
 }

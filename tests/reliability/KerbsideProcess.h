@@ -18,15 +18,15 @@ std::filesystem::path kerbsideBinary();
 /// How a process ended.
 struct ExitStatus {
     bool signalled = false;
-    int code = -1;    ///< the exit code when not signalled
-    int signal = 0;   ///< the signal when signalled
+    int code = -1;   ///< the exit code when not signalled
+    int signal = 0;  ///< the signal when signalled
     std::string describe() const;
 };
 
 /// A running kerbside: requests go in on standard input, answers come back on standard
 /// output a line at a time, standard error goes to a file to read afterwards.
 class KerbsideProcess {
-public:
+  public:
     KerbsideProcess(const std::vector<std::string>& args, std::filesystem::path stderrFile,
                     std::optional<std::filesystem::path> workingDirectory = std::nullopt);
     ~KerbsideProcess();
@@ -37,7 +37,8 @@ public:
     bool send(const std::string& line);
     /// The next answer line, or nothing if none comes within `timeout` (or the process
     /// closed its output).
-    std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    std::optional<std::string> readLine(
+        std::chrono::milliseconds timeout = std::chrono::seconds(30));
     /// Closes standard input (end of requests) and waits for the exit.
     ExitStatus finish(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     /// SIGKILL, then reaps it.
@@ -45,7 +46,7 @@ public:
 
     pid_t pid() const { return pid_; }
 
-private:
+  private:
     ExitStatus waitFor(std::chrono::milliseconds timeout);
     void closeInput();
 
@@ -70,14 +71,14 @@ RunResult runKerbside(const std::vector<std::string>& args, const std::string& i
 
 /// A fresh folder under the system's temporary directory, removed with the object.
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(const std::string& name);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -39,7 +39,8 @@ std::map<std::string, std::string> goodContent() {
         {"settings.json", R"({"developerName": "Kerbside Studio", "fullscreen": false})"},
         {"assets.json", R"({"sprites": {"Dot": {"color": [1, 1, 1, 1]}}})"},
         {"scenes/Tiny.json", kGoodScene},
-        {"prefabs/Sign.json", R"({"name": "Sign", "components": [{"type": "Text", "fields": {"text": "Stop"}}]})"},
+        {"prefabs/Sign.json",
+         R"({"name": "Sign", "components": [{"type": "Text", "fields": {"text": "Stop"}}]})"},
     };
 }
 
@@ -54,44 +55,103 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 struct BrokenContent {
     const char* name;
-    const char* file;        // the file that is broken
-    std::string text;        // its broken text
-    int exitCode;            // 1: the launch stops; 0: it goes on with defaults
+    const char* file;                  // the file that is broken
+    std::string text;                  // its broken text
+    int exitCode;                      // 1: the launch stops; 0: it goes on with defaults
     std::vector<std::string> message;  // what standard error must say, in pieces
 };
 
 std::vector<BrokenContent> brokenContents() {
     const std::string scene = kGoodScene;
     return {
-        {"SceneUnknownType", "scenes/Tiny.json", replaced(scene, "\"Text\"", "\"Txet\""), 1,
+        {"SceneUnknownType",
+         "scenes/Tiny.json",
+         replaced(scene, "\"Text\"", "\"Txet\""),
+         1,
          {"scenes/Tiny.json", "/Canvas/Panel", "unknown component type 'Txet'"}},
-        {"SceneUnknownField", "scenes/Tiny.json", replaced(scene, "\"text\": \"Hello\"", "\"txet\": \"Hello\""), 1,
+        {"SceneUnknownField",
+         "scenes/Tiny.json",
+         replaced(scene, "\"text\": \"Hello\"", "\"txet\": \"Hello\""),
+         1,
          {"scenes/Tiny.json", "/Canvas/Panel", "Text.txet", "unknown field"}},
-        {"SceneWrongType", "scenes/Tiny.json", replaced(scene, "\"text\": \"Hello\"", "\"text\": 5"), 1,
+        {"SceneWrongType",
+         "scenes/Tiny.json",
+         replaced(scene, "\"text\": \"Hello\"", "\"text\": 5"),
+         1,
          {"scenes/Tiny.json", "/Canvas/Panel", "Text.text", "expected a string"}},
-        {"SceneUnknownObjectKey", "scenes/Tiny.json", replaced(scene, "\"active\": false", "\"actve\": false"), 1,
+        {"SceneUnknownObjectKey",
+         "scenes/Tiny.json",
+         replaced(scene, "\"active\": false", "\"actve\": false"),
+         1,
          {"scenes/Tiny.json", "/Canvas/Panel", "unknown key 'actve'"}},
-        {"SceneDanglingReference", "scenes/Tiny.json", replaced(scene, "\"/Canvas/Panel\"", "\"/Canvas/Pannel\""), 1,
-         {"scenes/Tiny.json", "/Canvas/ShowPanel", "Button.bindings", "no object at path '/Canvas/Pannel'"}},
-        {"SceneMissingAsset", "scenes/Tiny.json", replaced(scene, "\"sprite\": \"Dot\"", "\"sprite\": \"Dash\""), 1,
+        {"SceneDanglingReference",
+         "scenes/Tiny.json",
+         replaced(scene, "\"/Canvas/Panel\"", "\"/Canvas/Pannel\""),
+         1,
+         {"scenes/Tiny.json", "/Canvas/ShowPanel", "Button.bindings",
+          "no object at path '/Canvas/Pannel'"}},
+        {"SceneMissingAsset",
+         "scenes/Tiny.json",
+         replaced(scene, "\"sprite\": \"Dot\"", "\"sprite\": \"Dash\""),
+         1,
          {"scenes/Tiny.json", "/Canvas/Badge", "Image.sprite", "Dash"}},
-        {"SceneMissingPrefab", "scenes/Tiny.json", replaced(scene, "\"prefab\": \"Sign\"", "\"prefab\": \"Sigh\""), 1,
+        {"SceneMissingPrefab",
+         "scenes/Tiny.json",
+         replaced(scene, "\"prefab\": \"Sign\"", "\"prefab\": \"Sigh\""),
+         1,
          {"scenes/Tiny.json", "Sigh"}},
-        {"SceneMalformedJson", "scenes/Tiny.json", scene.substr(0, scene.size() / 2), 1,
+        {"SceneMalformedJson",
+         "scenes/Tiny.json",
+         scene.substr(0, scene.size() / 2),
+         1,
          {"scenes/Tiny.json", "invalid JSON"}},
-        {"SceneNotUtf8", "scenes/Tiny.json", replaced(scene, "Hello", "H\xff\xfe"), 1,
+        {"SceneNotUtf8",
+         "scenes/Tiny.json",
+         replaced(scene, "Hello", "H\xff\xfe"),
+         1,
          {"scenes/Tiny.json", "invalid JSON"}},
         {"SceneEmptyFile", "scenes/Tiny.json", "", 1, {"scenes/Tiny.json"}},
         {"SceneNotAnObject", "scenes/Tiny.json", "[1, 2, 3]", 1, {"scenes/Tiny.json"}},
-        {"PrefabWrongType", "prefabs/Sign.json", R"({"name": "Sign", "components": [{"type": "Text", "fields": {"text": []}}]})", 1,
+        {"PrefabWrongType",
+         "prefabs/Sign.json",
+         R"({"name": "Sign", "components": [{"type": "Text", "fields": {"text": []}}]})",
+         1,
          {"prefabs/Sign.json", "Text.text"}},
-        {"AssetsMalformedJson", "assets.json", R"({"sprites": {)", 1, {"assets.json", "invalid JSON"}},
-        {"AssetsUnknownKey", "assets.json", R"({"sprits": {}})", 1, {"assets.json", "unknown key 'sprits'"}},
-        {"AssetsWrongType", "assets.json", R"({"sprites": {"Dot": {"color": "white"}}})", 1, {"assets.json", "Dot"}},
-        {"SettingsWrongType", "settings.json", R"({"fullscreen": 3})", 0, {"settings.json", "fullscreen", "using the default settings"}},
-        {"SettingsUnknownKey", "settings.json", R"({"fullscren": true})", 0, {"settings.json", "fullscren", "using the default settings"}},
-        {"SettingsMalformedJson", "settings.json", R"({"fullscreen": )", 0, {"settings.json", "invalid JSON", "using the default settings"}},
-        {"GameUnknownFirstScene", "game.json", R"({"firstScene": "Tinny"})", 1, {"game.json", "Tinny"}},
+        {"AssetsMalformedJson",
+         "assets.json",
+         R"({"sprites": {)",
+         1,
+         {"assets.json", "invalid JSON"}},
+        {"AssetsUnknownKey",
+         "assets.json",
+         R"({"sprits": {}})",
+         1,
+         {"assets.json", "unknown key 'sprits'"}},
+        {"AssetsWrongType",
+         "assets.json",
+         R"({"sprites": {"Dot": {"color": "white"}}})",
+         1,
+         {"assets.json", "Dot"}},
+        {"SettingsWrongType",
+         "settings.json",
+         R"({"fullscreen": 3})",
+         0,
+         {"settings.json", "fullscreen", "using the default settings"}},
+        {"SettingsUnknownKey",
+         "settings.json",
+         R"({"fullscren": true})",
+         0,
+         {"settings.json", "fullscren", "using the default settings"}},
+        {"SettingsMalformedJson",
+         "settings.json",
+         R"({"fullscreen": )",
+         0,
+         {"settings.json", "invalid JSON", "using the default settings"}},
+        {"GameUnknownFirstScene",
+         "game.json",
+         R"({"firstScene": "Tinny"})",
+         1,
+         {"game.json", "Tinny"}},
         {"GameWrongType", "game.json", R"({"firstScene": 3})", 1, {"game.json", "firstScene"}},
         {"GameMalformedJson", "game.json", R"({"firstScene": )", 1, {"game.json"}},
     };
@@ -104,7 +164,9 @@ void writeContent(const fs::path& dir, const std::map<std::string, std::string>&
     }
 }
 
-void PrintTo(const BrokenContent& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenContent& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenContentFile : public ::testing::TestWithParam<BrokenContent> {};
 
@@ -121,7 +183,9 @@ TEST_P(BrokenContentFile, GivesAClearMessageAndNeverACrash) {
     ASSERT_FALSE(r.status.signalled) << r.status.describe() << "\n" << r.err;
     EXPECT_EQ(r.status.code, c.exitCode) << r.err;
     for (const std::string& piece : c.message) {
-        EXPECT_NE(r.err.find(piece), std::string::npos) << "standard error should say '" << piece << "':\n" << r.err;
+        EXPECT_NE(r.err.find(piece), std::string::npos)
+            << "standard error should say '" << piece << "':\n"
+            << r.err;
     }
     // The content folder's own path is noise to an author; messages name files within it.
     EXPECT_EQ(r.err.find(content.string() + "/"), std::string::npos) << r.err;
@@ -148,8 +212,9 @@ TEST(GoodContent, LoadsFromARelativeContentFolder) {
     // Launchers and scripts often pass a path relative to where they run.
     ScratchDir scratch("content");
     writeContent(scratch.path() / "content", goodContent());
-    const auto r = reliability::runKerbside({"--headless", "--content-dir", "content", "--frames", "2"}, "",
-                                            scratch.path(), scratch.path());
+    const auto r =
+        reliability::runKerbside({"--headless", "--content-dir", "content", "--frames", "2"}, "",
+                                 scratch.path(), scratch.path());
     EXPECT_EQ(r.status.code, 0) << r.err;
     EXPECT_NE(r.out.find("ran 2 headless frames of scene 'Tiny'"), std::string::npos) << r.err;
 }
@@ -160,12 +225,13 @@ TEST(BrokenContentInAutomation, StartAnswersWithTheReasonAndTheSessionGoesOn) {
     auto files = goodContent();
     files["scenes/Tiny.json"] = replaced(kGoodScene, "\"text\": \"Hello\"", "\"text\": 5");
     writeContent(content, files);
-    const auto r = reliability::runKerbside(
-        {"--headless", "--automation", "--content-dir", content.string()},
-        "{\"op\":\"start\"}\n{\"op\":\"state\"}\n", scratch.path());
+    const auto r =
+        reliability::runKerbside({"--headless", "--automation", "--content-dir", content.string()},
+                                 "{\"op\":\"start\"}\n{\"op\":\"state\"}\n", scratch.path());
     EXPECT_EQ(r.status.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"frame\":0"), std::string::npos) << "the session answers after the failed start: " << r.out;
+    EXPECT_NE(r.out.find("\"frame\":0"), std::string::npos)
+        << "the session answers after the failed start: " << r.out;
     EXPECT_NE(r.err.find("scenes/Tiny.json: /Canvas/Panel: Text.text"), std::string::npos) << r.err;
 }
 

@@ -46,8 +46,9 @@ struct Saved {
 };
 
 std::vector<std::string> args(const fs::path& dataDir) {
-    return {"--headless", "--automation", "--data-dir", dataDir.string(), "--content-dir",
-            std::string(KERBSIDE_TEST_DATA_DIR) + "/tiny-content"};
+    return {"--headless",    "--automation",
+            "--data-dir",    dataDir.string(),
+            "--content-dir", std::string(KERBSIDE_TEST_DATA_DIR) + "/tiny-content"};
 }
 
 json setRequest(const std::string& key, const Saved& v) {
@@ -122,9 +123,14 @@ TEST_P(KilledWhileSaving, EveryConfirmedValueSurvivesAndNothingIsSetAside) {
     const fs::path dataDir = scratch.path() / "data";
     const fs::path errFile = scratch.path() / "stderr.txt";
 
-    const std::vector<std::string> keys = {"GameCash",  "LastCarSelectedIndex", "GlobalVolume",
-                                           "CarSpeed",  "LevelCompletedByPlayer", "FirstRun",
-                                           "Key\"'; 6", "K\xc3\xa9y7"};
+    const std::vector<std::string> keys = {"GameCash",
+                                           "LastCarSelectedIndex",
+                                           "GlobalVolume",
+                                           "CarSpeed",
+                                           "LevelCompletedByPlayer",
+                                           "FirstRun",
+                                           "Key\"'; 6",
+                                           "K\xc3\xa9y7"};
     // What a key may hold now: its last confirmed value (none: may be missing) and every
     // value sent after it whose answer never came.
     std::map<std::string, Saved> confirmed;
@@ -209,7 +215,8 @@ TEST_P(KilledWhileSaving, EveryConfirmedValueSurvivesAndNothingIsSetAside) {
 
         const std::vector<std::string> errors = errorLines(reliability::readFile(errFile));
         ASSERT_TRUE(errors.empty()) << "round " << round << " logged: " << errors.front();
-        ASSERT_FALSE(anySetAside(dataDir)) << "round " << round << ": a killed game's store was set aside";
+        ASSERT_FALSE(anySetAside(dataDir))
+            << "round " << round << ": a killed game's store was set aside";
     }
 
     // A last, clean run: everything confirmed is there and the process ends normally.
@@ -232,8 +239,12 @@ struct Damage {
     std::string (*apply)(const std::string& good);
 };
 
-std::string firstHundredBytes(const std::string& good) { return good.substr(0, 100); }
-std::string firstHalf(const std::string& good) { return good.substr(0, good.size() / 2); }
+std::string firstHundredBytes(const std::string& good) {
+    return good.substr(0, 100);
+}
+std::string firstHalf(const std::string& good) {
+    return good.substr(0, good.size() / 2);
+}
 std::string garbage(const std::string& good) {
     std::mt19937 rng(7);
     std::string bytes(good.size(), '\0');
@@ -242,7 +253,9 @@ std::string garbage(const std::string& good) {
     }
     return bytes;
 }
-std::string textFile(const std::string&) { return "GameCash=999999\nLastCarSelectedIndex=3\n"; }
+std::string textFile(const std::string&) {
+    return "GameCash=999999\nLastCarSelectedIndex=3\n";
+}
 std::string pageZeroed(const std::string& good) {
     // The table's page wiped, as a torn write could leave it; the header still looks fine.
     std::string bytes = good;
@@ -252,7 +265,9 @@ std::string pageZeroed(const std::string& good) {
     return bytes;
 }
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class DamagedPrefsFile : public ::testing::TestWithParam<Damage> {};
 
@@ -265,7 +280,9 @@ TEST_P(DamagedPrefsFile, IsSetAsideWithAClearMessageAndTheGameStarts) {
     {
         std::string input;
         for (int i = 0; i < 300; ++i) {
-            input += setRequest("LevelCompletedByPlayer" + std::to_string(i), Saved::ofInt(i)).dump() + "\n";
+            input +=
+                setRequest("LevelCompletedByPlayer" + std::to_string(i), Saved::ofInt(i)).dump() +
+                "\n";
         }
         const auto r = reliability::runKerbside(args(dataDir), input, scratch.path());
         ASSERT_EQ(r.status.code, 0) << r.err;
@@ -275,20 +292,25 @@ TEST_P(DamagedPrefsFile, IsSetAsideWithAClearMessageAndTheGameStarts) {
     const std::string damaged = GetParam().apply(good);
     reliability::writeFile(database, damaged);
 
-    const auto first = reliability::runKerbside(
-        args(dataDir), "{\"op\":\"prefs.get\",\"key\":\"GameCash\"}\n{\"op\":\"prefs.set\",\"key\":\"GameCash\",\"int\":5}\n",
-        scratch.path());
+    const auto first =
+        reliability::runKerbside(args(dataDir),
+                                 "{\"op\":\"prefs.get\",\"key\":\"GameCash\"}\n{\"op\":\"prefs."
+                                 "set\",\"key\":\"GameCash\",\"int\":5}\n",
+                                 scratch.path());
     EXPECT_FALSE(first.status.signalled) << first.status.describe();
     EXPECT_EQ(first.status.code, 0) << first.err;
-    EXPECT_EQ(first.out, "{\"missing\":true,\"ok\":true}\n{\"ok\":true}\n") << "the game answers from a fresh store";
+    EXPECT_EQ(first.out, "{\"missing\":true,\"ok\":true}\n{\"ok\":true}\n")
+        << "the game answers from a fresh store";
     EXPECT_NE(first.err.find("prefs.sqlite"), std::string::npos) << first.err;
-    EXPECT_NE(first.err.find("is not a usable preferences database"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("is not a usable preferences database"), std::string::npos)
+        << first.err;
     EXPECT_NE(first.err.find("moved it to"), std::string::npos) << first.err;
 
     std::vector<fs::path> asides;
     for (const auto& entry : fs::directory_iterator(dataDir)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+        if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
             asides.push_back(entry.path());
         }
     }
@@ -298,7 +320,8 @@ TEST_P(DamagedPrefsFile, IsSetAsideWithAClearMessageAndTheGameStarts) {
         << "the message names where the file went: " << first.err;
 
     // The fresh store is a good one: the next run reads it quietly.
-    const auto second = reliability::runKerbside(args(dataDir), "{\"op\":\"prefs.get\",\"key\":\"GameCash\"}\n", scratch.path());
+    const auto second = reliability::runKerbside(
+        args(dataDir), "{\"op\":\"prefs.get\",\"key\":\"GameCash\"}\n", scratch.path());
     EXPECT_EQ(second.status.code, 0);
     EXPECT_EQ(second.out, "{\"int\":5,\"ok\":true}\n");
     EXPECT_TRUE(errorLines(second.err).empty()) << second.err;

@@ -60,8 +60,9 @@ std::string replay(const Regression& r, const std::string& bytes) {
             return harness.run(bytes);
         }
         if (r.fuzzer == "prefs_open") {
-            fuzzing::PrefsOpenHarness harness(fs::temp_directory_path() /
-                                              ("kerbside-regression-prefs-" + std::to_string(::getpid())));
+            fuzzing::PrefsOpenHarness harness(
+                fs::temp_directory_path() /
+                ("kerbside-regression-prefs-" + std::to_string(::getpid())));
             return harness.run(bytes);
         }
         fuzzing::AutomationHarness harness(fs::path(KERBSIDE_TEST_DATA_DIR) / "tiny-content");
@@ -72,7 +73,9 @@ std::string replay(const Regression& r, const std::string& bytes) {
 }
 
 // Names the input in failure messages instead of dumping the struct's bytes.
-void PrintTo(const Regression& r, std::ostream* os) { *os << r.fuzzer << "/" << r.input.filename().string(); }
+void PrintTo(const Regression& r, std::ostream* os) {
+    *os << r.fuzzer << "/" << r.input.filename().string();
+}
 
 class FuzzRegression : public ::testing::TestWithParam<Regression> {};
 

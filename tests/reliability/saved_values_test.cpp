@@ -44,31 +44,54 @@ struct SavedState {
 std::vector<SavedState> savedStates() {
     return {
         {"IndicesPastTheEnd",
-         {{"LastCarSelectedIndex", 99}, {"LastLevelSelectedIndex", 99}, {"LastLevelSetSelectedIndex", 42},
-          {"GameController", 7}, {"LevelCompletedByPlayer", 1000}}},
+         {{"LastCarSelectedIndex", 99},
+          {"LastLevelSelectedIndex", 99},
+          {"LastLevelSetSelectedIndex", 42},
+          {"GameController", 7},
+          {"LevelCompletedByPlayer", 1000}}},
         {"NegativeIndices",
-         {{"LastCarSelectedIndex", -1}, {"LastLevelSelectedIndex", -5}, {"LastLevelSetSelectedIndex", -2},
-          {"GameController", -1}, {"LevelCompletedByPlayer", -3}}},
+         {{"LastCarSelectedIndex", -1},
+          {"LastLevelSelectedIndex", -5},
+          {"LastLevelSetSelectedIndex", -2},
+          {"GameController", -1},
+          {"LevelCompletedByPlayer", -3}}},
         {"ExtremeIndices",
-         {{"LastCarSelectedIndex", kIntMin}, {"LastLevelSelectedIndex", kIntMax},
-          {"LastLevelSetSelectedIndex", kIntMin}, {"GameController", kIntMax},
+         {{"LastCarSelectedIndex", kIntMin},
+          {"LastLevelSelectedIndex", kIntMax},
+          {"LastLevelSetSelectedIndex", kIntMin},
+          {"GameController", kIntMax},
           {"LevelCompletedByPlayer", kIntMax}}},
         {"NegativeCashAndOddOwnership",
          {{"GameCash", -500}, {"CarBuyStatus0", -7}, {"CarBuyStatus1", 2}, {"CarBuyStatus99", 1}}},
         {"ExtremeCash", {{"GameCash", kIntMin}, {"CarBuyStatus0", kIntMax}}},
         {"CashAtTheTop", {{"GameCash", kIntMax}}},
         {"NotANumberTuning",
-         {{"CarFuelCapacity", kNaN}, {"CarSpeed", kNaN}, {"CarBrake", kNaN}, {"CarMaxSpeed", kNaN}}},
+         {{"CarFuelCapacity", kNaN},
+          {"CarSpeed", kNaN},
+          {"CarBrake", kNaN},
+          {"CarMaxSpeed", kNaN}}},
         {"InfiniteTuning",
-         {{"CarFuelCapacity", -kInf}, {"CarSpeed", kInf}, {"CarBrake", -kInf}, {"CarMaxSpeed", kInf}}},
+         {{"CarFuelCapacity", -kInf},
+          {"CarSpeed", kInf},
+          {"CarBrake", -kInf},
+          {"CarMaxSpeed", kInf}}},
         {"ZeroAndHugeTuning",
-         {{"CarFuelCapacity", 0.0f}, {"CarSpeed", -1e30f}, {"CarBrake", 1e30f}, {"CarMaxSpeed", 0.0f}}},
+         {{"CarFuelCapacity", 0.0f},
+          {"CarSpeed", -1e30f},
+          {"CarBrake", 1e30f},
+          {"CarMaxSpeed", 0.0f}}},
         {"VolumesOutOfRange",
-         {{"GlobalVolume", kNaN}, {"GlobalMusicVolume", 5.0f}, {"GlobalSoundsVolume", -1.0f},
+         {{"GlobalVolume", kNaN},
+          {"GlobalMusicVolume", 5.0f},
+          {"GlobalSoundsVolume", -1.0f},
           {"GlobalUISoundsVolume", kInf}}},
         {"KeysOfTheWrongType",
-         {{"GameCash", 1.5f}, {"LastCarSelectedIndex", kNaN}, {"GlobalVolume", 3}, {"CarFuelCapacity", -1}}},
-        {"FlagsWithOddValues", {{"FirstRun", 12345}, {"FirstAdsRun", -1}, {"ReviewIsGiven", kIntMin}}},
+         {{"GameCash", 1.5f},
+          {"LastCarSelectedIndex", kNaN},
+          {"GlobalVolume", 3},
+          {"CarFuelCapacity", -1}}},
+        {"FlagsWithOddValues",
+         {{"FirstRun", 12345}, {"FirstAdsRun", -1}, {"ReviewIsGiven", kIntMin}}},
     };
 }
 
@@ -78,10 +101,10 @@ std::vector<std::string> scriptFor(const std::string& scene) {
     std::vector<std::string> script = {json{{"op", "start"}, {"scene", scene}}.dump(),
                                        R"({"op":"frames","count":120})"};
     if (scene == "Speedway") {
-        script.insert(script.end(), {R"({"op":"press","target":"GameManager.StartGame"})",
-                                     R"({"op":"gear","gear":"D"})",
-                                     R"({"op":"input","throttle":1,"steer":0.3})",
-                                     R"({"op":"run","seconds":4})"});
+        script.insert(
+            script.end(),
+            {R"({"op":"press","target":"GameManager.StartGame"})", R"({"op":"gear","gear":"D"})",
+             R"({"op":"input","throttle":1,"steer":0.3})", R"({"op":"run","seconds":4})"});
     } else {
         script.push_back(R"({"op":"run","seconds":3})");
     }
@@ -89,15 +112,20 @@ std::vector<std::string> scriptFor(const std::string& scene) {
     return script;
 }
 
-fs::path realContent() { return KERBSIDE_CONTENT_DIR; }
+fs::path realContent() {
+    return KERBSIDE_CONTENT_DIR;
+}
 
-void PrintTo(const SavedState& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const SavedState& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class OutOfRangeSavedValues : public ::testing::TestWithParam<SavedState> {};
 
 TEST_P(OutOfRangeSavedValues, EveryScenePlaysWithoutACrash) {
     if (!fs::exists(realContent() / "scenes" / "Speedway.json")) {
-        GTEST_SKIP() << "needs the real driving scene, content/scenes/Speedway.json, which is not there yet";
+        GTEST_SKIP()
+            << "needs the real driving scene, content/scenes/Speedway.json, which is not there yet";
     }
     ScratchDir scratch("saved-values");
     const fs::path dataDir = scratch.path() / "data";
@@ -123,9 +151,10 @@ TEST_P(OutOfRangeSavedValues, EveryScenePlaysWithoutACrash) {
         for (const std::string& line : script) {
             input += line + "\n";
         }
-        const auto r = reliability::runKerbside(
-            {"--headless", "--automation", "--data-dir", dataDir.string(), "--content-dir", realContent().string()},
-            input, scratch.path());
+        const auto r =
+            reliability::runKerbside({"--headless", "--automation", "--data-dir", dataDir.string(),
+                                      "--content-dir", realContent().string()},
+                                     input, scratch.path());
         ASSERT_FALSE(r.status.signalled) << scene << ": " << r.status.describe() << "\n" << r.err;
         EXPECT_EQ(r.status.code, 0) << scene << "\n" << r.err;
 
@@ -139,7 +168,8 @@ TEST_P(OutOfRangeSavedValues, EveryScenePlaysWithoutACrash) {
         ASSERT_EQ(answers.size(), script.size()) << scene << ": one answer per request\n" << r.out;
         for (std::size_t i = 0; i < script.size(); ++i) {
             EXPECT_EQ(answers[i].value("ok", false), true)
-                << scene << ": " << script[i] << "\n  answered " << answers[i].dump() << "\n" << r.err;
+                << scene << ": " << script[i] << "\n  answered " << answers[i].dump() << "\n"
+                << r.err;
         }
     }
 }

@@ -28,9 +28,11 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
 
 void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     const CameraView view = cameraView(engine, input.width, input.height);
-    SDL_SetRenderDrawColor(renderer_, channel(view.clearColor.r), channel(view.clearColor.g),
-                           channel(view.clearColor.b), 255);
-    SDL_RenderClear(renderer_);
+    if (!batch_.beginFrame(input.width, input.height, view.clearColor)) {
+        SDL_SetRenderDrawColor(renderer_, channel(view.clearColor.r), channel(view.clearColor.g),
+                               channel(view.clearColor.b), 255);
+        SDL_RenderClear(renderer_);
+    }
 
     world_.draw(batch_, engine, view, input.poses);
     const auto nodes = ui::layoutUi(engine, input.width, input.height);
@@ -39,7 +41,7 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     if (const auto* ads = dynamic_cast<const SimulatedAdService*>(&engine.ads())) {
         drawAds(batch_, text_, *ads, input.width, input.height, input.ads);
     }
-    batch_.flush();
+    batch_.endFrame();
     text_.endFrame();
 }
 

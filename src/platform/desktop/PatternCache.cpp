@@ -1,6 +1,8 @@
 #include "PatternCache.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "Patterns.h"
 #include "platform/Log.h"
@@ -8,14 +10,14 @@
 namespace platform::desktop {
 
 PatternCache::~PatternCache() {
-    for (auto& [key, texture] : textures_) {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
+    for (auto& [key, p] : patterns_) {
+        if (p.texture != nullptr) {
+            SDL_DestroyTexture(p.texture);
         }
     }
 }
 
-SDL_Texture* PatternCache::texture(const Texture& t) {
+const PatternCache::Pattern* PatternCache::pattern(const Texture& t) {
     if (t.pattern == "solid") {
         return nullptr;
     }
@@ -26,8 +28,8 @@ SDL_Texture* PatternCache::texture(const Texture& t) {
                   static_cast<double>(t.secondary.r), static_cast<double>(t.secondary.g),
                   static_cast<double>(t.secondary.b), static_cast<double>(t.secondary.a));
     const std::string key = t.pattern + colours;
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        return it->second;
+    if (auto it = patterns_.find(key); it != patterns_.end()) {
+        return it->second.texture != nullptr ? &it->second : nullptr;
     }
     if (!knownPattern(t.pattern)) {
         log::warning("texture '" + t.name() + "' has the unknown pattern '" + t.pattern +
@@ -46,8 +48,19 @@ SDL_Texture* PatternCache::texture(const Texture& t) {
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    textures_[key] = texture;
-    return texture;
+    Pattern& p = patterns_[key];
+    p.texture = texture;
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    std::vector<std::uint32_t> argb(pixels.size() / 4);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint8_t* px = &pixels[i * 4];
+        argb[i] = static_cast<std::uint32_t>(px[3]) << 24 | static_cast<std::uint32_t>(px[0]) << 16 |
+                  static_cast<std::uint32_t>(px[1]) << 8 | px[2];
+    }
+    p.image = SoftImage(kPatternSize, kPatternSize, std::move(argb));
+    return &p;
 }
 
 }  // namespace platform::desktop

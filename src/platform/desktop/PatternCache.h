@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "SoftRaster.h"
 #include "platform/Assets.h"
 
 namespace platform::desktop {
@@ -20,13 +21,19 @@ class PatternCache {
     PatternCache(const PatternCache&) = delete;
     PatternCache& operator=(const PatternCache&) = delete;
 
-    /// The texture for a Texture asset, or null for a solid one (drawn with vertex colours
+    /// A pattern as the renderer's texture and as pixels for the software frame.
+    struct Pattern {
+        SDL_Texture* texture = nullptr;
+        SoftImage image;
+    };
+
+    /// The pattern for a Texture asset, or null for a solid one (drawn with vertex colours
     /// alone) or when the texture could not be made.
-    SDL_Texture* texture(const Texture& texture);
+    const Pattern* pattern(const Texture& texture);
 
   private:
     SDL_Renderer* renderer_;
-    std::map<std::string, SDL_Texture*> textures_;
+    std::map<std::string, Pattern> patterns_;
 };
 
 }  // namespace platform::desktop

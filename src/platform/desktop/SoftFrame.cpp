@@ -7,6 +7,8 @@ namespace platform::desktop {
 namespace {
 
 constexpr int kTile = 32;
+// Triangles covering fewer pixels than this hide too little to be worth tracking.
+constexpr std::int64_t kOccluderPixels = 512;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
     h ^= value * 0x9e3779b97f4a7c15ull;
@@ -14,14 +16,21 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
     return h * 0xbf58476d1ce4e5b9ull;
 }
 
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+// GpuBatch's conversion, lround(clamp(v) * 255), without the library call: in double the
+// float product plus a half is exact, so truncating it rounds halves away from zero too.
+std::uint32_t channel(float v) {
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    return scaled >= 0.0f ? static_cast<std::uint32_t>(static_cast<double>(scaled) + 0.5) : 0u;
+}
+
+std::uint32_t packColor(const Color& c) {
+    return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;
 }
 
 // A vertex as SDL_RenderGeometry hands it to the software renderer: the position moved by
 // half a pixel (that renderer truncates, the half pixel makes it round), truncated to a
 // whole pixel and put in fixed point; texture coordinates scaled to texels, truncated.
-SoftVertex toSoft(const Vertex& v, const SoftImage* image) {
+SoftVertex toSoft(const Vertex& v, const SoftImage* image, std::uint32_t color) {
     SoftVertex out;
     out.x = static_cast<int>(v.x + 0.5f) * 2;
     out.y = static_cast<int>(v.y + 0.5f) * 2;
@@ -29,10 +38,7 @@ SoftVertex toSoft(const Vertex& v, const SoftImage* image) {
         out.u = static_cast<int>(v.u * static_cast<float>(image->width));
         out.v = static_cast<int>(v.v * static_cast<float>(image->height));
     }
-    out.color = static_cast<std::uint32_t>(channel(v.color.r)) |
-                static_cast<std::uint32_t>(channel(v.color.g)) << 8 |
-                static_cast<std::uint32_t>(channel(v.color.b)) << 16 |
-                static_cast<std::uint32_t>(channel(v.color.a)) << 24;
+    out.color = color;
     return out;
 }
 
@@ -86,10 +92,21 @@ void SoftFrame::add(const Mesh& mesh, const SoftImage* image) {
     item.box = {width_, height_, 0, 0};
     std::uint64_t h = mix(0x747269ull, image != nullptr ? image->id : 0);
     const PixelBox screen{0, 0, width_, height_};
+    // Meshes mostly repeat one or two colours; each is converted once.
+    Color lastColor{-1.0f, -1.0f, -1.0f, -1.0f};
+    std::uint32_t lastPacked = 0;
+    auto packed = [&](const Color& c) {
+        if (c.r != lastColor.r || c.g != lastColor.g || c.b != lastColor.b || c.a != lastColor.a) {
+            lastColor = c;
+            lastPacked = packColor(c);
+        }
+        return lastPacked;
+    };
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         SoftVertex tri[3];
         for (int k = 0; k < 3; ++k) {
-            tri[k] = toSoft(mesh.vertices[static_cast<std::size_t>(mesh.indices[i + k])], image);
+            const Vertex& source = mesh.vertices[static_cast<std::size_t>(mesh.indices[i + k])];
+            tri[k] = toSoft(source, image, packed(source.color));
         }
         const PixelBox b = triangleBounds(tri[0], tri[1], tri[2]).intersect(screen);
         const std::int64_t area = static_cast<std::int64_t>(tri[1].x - tri[0].x) *
@@ -119,20 +136,40 @@ void SoftFrame::add(const Mesh& mesh, const SoftImage* image) {
 }
 
 void SoftFrame::drawRegion(const PixelBox& region) {
-    for (const Item& item : items_) {
+    // Large opaque triangles first: what they will paint over is not drawn before them
+    // (the ground under the road, a panel's shadow under the panel).
+    hidden_.reset(region);
+    const int count = static_cast<int>(items_.size());
+    for (int k = 0; k < count; ++k) {
+        const Item& item = items_[static_cast<std::size_t>(k)];
+        if (item.clear || item.box.intersect(region).empty()) {
+            continue;
+        }
+        const SoftVertex* v = vertices_.data() + item.first;
+        for (std::uint32_t i = 0; i < item.count; i += 3) {
+            const PixelBox b = triangleBounds(v[i], v[i + 1], v[i + 2]).intersect(region);
+            if (!b.empty() &&
+                static_cast<std::int64_t>(b.x1 - b.x0) * (b.y1 - b.y0) >= kOccluderPixels &&
+                Occluders::overwrites(v + i, item.image)) {
+                hidden_.add(v + i, k);
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        const Item& item = items_[static_cast<std::size_t>(k)];
         if (item.box.intersect(region).empty()) {
             continue;
         }
         if (item.clear) {
-            target_.fill(region, item.clearArgb);
+            target_.fill(region, item.clearArgb, hidden_, k);
             continue;
         }
         const SoftVertex* v = vertices_.data() + item.first;
         for (std::uint32_t i = 0; i < item.count; i += 3) {
             if (item.image != nullptr) {
-                target_.blitTriangle(v + i, *item.image, region);
+                target_.blitTriangle(v + i, *item.image, region, &hidden_, k);
             } else {
-                target_.fillTriangle(v + i, region);
+                target_.fillTriangle(v + i, region, &hidden_, k);
             }
         }
     }

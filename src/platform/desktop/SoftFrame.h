@@ -62,6 +62,7 @@ class SoftFrame {
     int tilesX_ = 0;
     int tilesY_ = 0;
     SoftTarget target_;
+    Occluders hidden_;
     std::vector<SoftVertex> vertices_;
     std::vector<Item> items_;
     std::vector<std::uint64_t> tiles_;

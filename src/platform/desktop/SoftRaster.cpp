@@ -24,18 +24,26 @@ std::uint32_t argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint3
 
 // SDL blends a filled triangle by drawing it into a scratch surface and blitting that
 // with per-pixel alpha; on x86-64 the blitter is its MMX one (BlitRGBtoRGBPixelAlphaMMX),
-// which weighs source and destination separately, each truncated.
-std::uint32_t blendPixel(std::uint32_t dst, std::uint32_t src) {
-    const std::uint32_t a = src >> 24;
-    const std::uint32_t na = 255u - a;
-    auto lane = [&](int shift) {
-        const std::uint32_t s = (src >> shift) & 0xffu;
-        const std::uint32_t d = (dst >> shift) & 0xffu;
-        const std::uint32_t m = shift == 24 ? 255u : a;
-        return std::min(((s * m) >> 8) + ((d * na) >> 8), 255u) << shift;
-    };
-    return lane(24) | lane(16) | lane(8) | lane(0);
-}
+// which weighs source and destination separately, each product truncated:
+//   out = (src * a >> 8) + (dst * (255 - a) >> 8), and for alpha (a * 255 >> 8) + ...
+// The sum never passes 254, so two channels 16 bits apart are worked on at once.
+struct Blend {
+    std::uint32_t source = 0;  // the source's weighted channels, packed
+    std::uint32_t keep = 0;    // 255 - a
+
+    explicit Blend(std::uint32_t src) {
+        const std::uint32_t a = src >> 24;
+        keep = 255u - a;
+        const std::uint32_t rb = ((src & 0x00ff00ffu) * a >> 8) & 0x00ff00ffu;
+        const std::uint32_t g = (((src >> 8) & 0xffu) * a >> 8) << 8;
+        source = rb | g | ((a * 255u >> 8) << 24);
+    }
+    std::uint32_t over(std::uint32_t dst) const {
+        const std::uint32_t rb = ((dst & 0x00ff00ffu) * keep >> 8) & 0x00ff00ffu;
+        const std::uint32_t ag = (((dst >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u;
+        return source + rb + ag;
+    }
+};
 
 std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
     std::int64_t q = n / d;
@@ -78,10 +86,9 @@ struct Lerp {
     void step(std::int64_t area) {
         q += dq;
         r += dr;
-        if (r >= area) {
-            r -= area;
-            ++q;
-        }
+        const bool carry = r >= area;
+        r -= carry ? area : 0;
+        q += carry ? 1 : 0;
     }
 };
 
@@ -128,37 +135,6 @@ struct Edges {
         return true;
     }
 
-    // The covered pixels of the row whose weights at the box's left edge are `row`, as
-    // offsets from the left edge; false when none is.
-    bool span(const std::int64_t* row, int& first, int& last) const {
-        std::int64_t lo = 0;
-        std::int64_t hi = box.x1 - box.x0 - 1;
-        for (int i = 0; i < 3; ++i) {
-            const std::int64_t c = row[i] + bias[i];
-            const std::int64_t s = sx[i];
-            if (s == 0) {
-                if (c < 0) {
-                    return false;
-                }
-            } else if (s > 0) {
-                if (c < 0) {
-                    lo = std::max(lo, (-c + s - 1) / s);
-                }
-            } else {
-                if (c < 0) {
-                    return false;
-                }
-                hi = std::min(hi, c / -s);
-            }
-        }
-        if (lo > hi) {
-            return false;
-        }
-        first = static_cast<int>(lo);
-        last = static_cast<int>(hi);
-        return true;
-    }
-
     std::int64_t perPixel(std::int64_t a, std::int64_t b, std::int64_t c) const {
         return sx[0] * a + sx[1] * b + sx[2] * c;
     }
@@ -167,7 +143,10 @@ struct Edges {
 }  // namespace
 
 SoftImage::SoftImage(int w, int h, std::vector<std::uint32_t> argb)
-    : width(w), height(h), pixels(std::move(argb)), id(nextImageId()) {}
+    : width(w), height(h), pixels(std::move(argb)), id(nextImageId()) {
+    opaque = std::all_of(pixels.begin(), pixels.end(),
+                         [](std::uint32_t p) { return (p >> 24) == 255u; });
+}
 
 PixelBox PixelBox::intersect(const PixelBox& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
@@ -197,71 +176,93 @@ void SoftTarget::fill(const PixelBox& clip, std::uint32_t value) {
     }
 }
 
-void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip) {
-    Edges e;
-    if (!e.setup(v, clip.intersect({0, 0, width_, height_}))) {
-        return;
+void SoftTarget::fill(const PixelBox& clip, std::uint32_t value, const Occluders& hidden,
+                      int item) {
+    const PixelBox b = clip.intersect({0, 0, width_, height_});
+    for (int y = b.y0; y < b.y1; ++y) {
+        std::uint32_t* out = row(y);
+        hidden.visible(y, item, b.x0, b.x1 - 1,
+                       [&](int from, int to) { std::fill(out + from, out + to + 1, value); });
     }
-    const std::uint32_t c0 = v[0].color;
-    const bool uniform = c0 == v[1].color && c0 == v[2].color;
-    if (uniform && alpha(c0) == 0) {
-        return;  // SDL blends a fully transparent scratch surface: nothing changes
+}
+
+namespace {
+
+// floor(n / d) for a numerator that moves by a fixed amount per row, stepped without
+// dividing (d > 0).
+struct RowQuotient {
+    std::int64_t q = 0;
+    std::int64_t r = 0;
+    std::int64_t dq = 0;
+    std::int64_t dr = 0;
+    std::int64_t d = 1;
+
+    void start(std::int64_t n, std::int64_t perRow, std::int64_t divisor) {
+        d = divisor;
+        q = floorDiv(n, d);
+        r = n - q * d;
+        dq = floorDiv(perRow, d);
+        dr = perRow - dq * d;
     }
-    const std::uint32_t flat = argb(static_cast<std::uint32_t>(red(c0)),
-                                    static_cast<std::uint32_t>(green(c0)),
-                                    static_cast<std::uint32_t>(blue(c0)),
-                                    static_cast<std::uint32_t>(alpha(c0)));
-    Lerp channel[4];
-    if (!uniform) {
-        for (int k = 0; k < 4; ++k) {
-            const int shift = k * 8;
-            channel[k].prepare(e.perPixel((v[0].color >> shift) & 0xffu,
-                                          (v[1].color >> shift) & 0xffu,
-                                          (v[2].color >> shift) & 0xffu),
-                               e.area);
+    void step() {
+        q += dq;
+        r += dr;
+        const bool carry = r >= d;
+        r -= carry ? d : 0;
+        q += carry ? 1 : 0;
+    }
+};
+
+// Runs draw(y, weights, from, to) over every covered pixel run of the triangle (offsets
+// from the box's left edge; weights are the w_i at the left edge), leaving out what
+// `hidden` says later draws paint over.
+//
+// A pixel k of a row is covered when w_i + bias_i + k sx_i >= 0 for each edge: an edge
+// rising to the right bounds k from below by ceil(-(w_i + bias_i) / sx_i), one falling
+// bounds it from above by floor((w_i + bias_i) / -sx_i), and both move by a fixed amount
+// per row, so each row's run comes out of a few additions.
+template <class Draw>
+void eachSpan(const Edges& e, const Occluders* hidden, int item, Draw&& draw) {
+    std::int64_t row[3] = {e.w[0], e.w[1], e.w[2]};
+    RowQuotient bound[3];
+    int kind[3];  // 0: level edge, 1: lower bound, 2: upper bound
+    for (int i = 0; i < 3; ++i) {
+        const std::int64_t c = e.w[i] + e.bias[i];
+        const std::int64_t sx = e.sx[i];
+        if (sx == 0) {
+            kind[i] = 0;
+        } else if (sx > 0) {
+            kind[i] = 1;
+            bound[i].start(-c + sx - 1, -e.sy[i], sx);
+        } else {
+            kind[i] = 2;
+            bound[i].start(c, e.sy[i], -sx);
         }
     }
-    std::int64_t row[3] = {e.w[0], e.w[1], e.w[2]};
+    const std::int64_t widest = e.box.x1 - e.box.x0 - 1;
     for (int y = e.box.y0; y < e.box.y1; ++y) {
-        int first = 0;
-        int last = -1;
-        if (e.span(row, first, last)) {
-            std::uint32_t* out = this->row(y) + e.box.x0;
-            if (uniform) {
-                if (alpha(c0) == 255) {
-                    std::fill(out + first, out + last + 1, flat);
-                } else {
-                    for (int x = first; x <= last; ++x) {
-                        out[x] = blendPixel(out[x], flat);
-                    }
-                }
+        std::int64_t lo = 0;
+        std::int64_t hi = widest;
+        for (int i = 0; i < 3; ++i) {
+            if (kind[i] == 0) {
+                hi = row[i] + e.bias[i] < 0 ? -1 : hi;
+            } else if (kind[i] == 1) {
+                lo = std::max(lo, bound[i].q);
+                bound[i].step();
             } else {
-                const std::int64_t w0 = row[0] + e.sx[0] * first;
-                const std::int64_t w1 = row[1] + e.sx[1] * first;
-                const std::int64_t w2 = row[2] + e.sx[2] * first;
-                for (int k = 0; k < 4; ++k) {
-                    const int shift = k * 8;
-                    channel[k].start(w0 * ((v[0].color >> shift) & 0xffu) +
-                                         w1 * ((v[1].color >> shift) & 0xffu) +
-                                         w2 * ((v[2].color >> shift) & 0xffu),
-                                     e.area);
-                }
-                for (int x = first; x <= last; ++x) {
-                    const auto a = static_cast<std::uint32_t>(channel[3].q);
-                    if (a == 255u) {
-                        out[x] = argb(static_cast<std::uint32_t>(channel[0].q),
-                                      static_cast<std::uint32_t>(channel[1].q),
-                                      static_cast<std::uint32_t>(channel[2].q), 255u);
-                    } else if (a != 0u) {
-                        out[x] = blendPixel(out[x], argb(static_cast<std::uint32_t>(channel[0].q),
-                                                         static_cast<std::uint32_t>(channel[1].q),
-                                                         static_cast<std::uint32_t>(channel[2].q),
-                                                         a));
-                    }
-                    for (Lerp& l : channel) {
-                        l.step(e.area);
-                    }
-                }
+                hi = std::min(hi, bound[i].q);
+                bound[i].step();
+            }
+        }
+        if (lo <= hi) {
+            const int first = static_cast<int>(lo);
+            const int last = static_cast<int>(hi);
+            if (hidden == nullptr) {
+                draw(y, row, first, last);
+            } else {
+                hidden->visible(y, item, e.box.x0 + first, e.box.x0 + last, [&](int a, int b) {
+                    draw(y, row, a - e.box.x0, b - e.box.x0);
+                });
             }
         }
         for (int i = 0; i < 3; ++i) {
@@ -270,7 +271,124 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip) {
     }
 }
 
-void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const PixelBox& clip) {
+// The weighted sum w0 q0 + w1 q1 + w2 q2 at offset x of a row whose weights start at `row`.
+std::int64_t weighted(const Edges& e, const std::int64_t* row, int x, std::int64_t q0,
+                      std::int64_t q1, std::int64_t q2) {
+    return (row[0] + e.sx[0] * x) * q0 + (row[1] + e.sx[1] * x) * q1 + (row[2] + e.sx[2] * x) * q2;
+}
+
+std::int64_t byte(std::uint32_t c, int k) {
+    return static_cast<std::int64_t>((c >> (k * 8)) & 0xffu);
+}
+
+}  // namespace
+
+void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const Occluders* hidden,
+                              int item) {
+    Edges e;
+    if (!e.setup(v, clip.intersect({0, 0, width_, height_}))) {
+        return;
+    }
+    const std::uint32_t c0 = v[0].color;
+    const std::uint32_t c1 = v[1].color;
+    const std::uint32_t c2 = v[2].color;
+    const bool uniform = c0 == c1 && c0 == c2;
+    const bool rgbUniform = ((c0 ^ c1) & 0xffffffu) == 0 && ((c0 ^ c2) & 0xffffffu) == 0;
+    if (uniform && alpha(c0) == 0) {
+        return;  // SDL blends a fully transparent scratch surface: nothing changes
+    }
+    const std::uint32_t flat =
+        argb(static_cast<std::uint32_t>(red(c0)), static_cast<std::uint32_t>(green(c0)),
+             static_cast<std::uint32_t>(blue(c0)), static_cast<std::uint32_t>(alpha(c0)));
+
+    if (uniform) {
+        if (alpha(c0) == 255) {
+            eachSpan(e, hidden, item, [&](int y, const std::int64_t*, int first, int last) {
+                std::uint32_t* out = row(y) + e.box.x0;
+                std::fill(out + first, out + last + 1, flat);
+            });
+        } else {
+            const Blend blend(flat);
+            eachSpan(e, hidden, item, [&](int y, const std::int64_t*, int first, int last) {
+                std::uint32_t* out = row(y) + e.box.x0;
+                for (int x = first; x <= last; ++x) {
+                    out[x] = blend.over(out[x]);
+                }
+            });
+        }
+        return;
+    }
+    if (rgbUniform) {
+        // A soft edge: one colour fading out, only its alpha interpolated.
+        Lerp a;
+        a.prepare(e.perPixel(byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.area);
+        const std::uint32_t rgb = flat & 0x00ffffffu;
+        eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+            std::uint32_t* out = row(y) + e.box.x0;
+            a.start(weighted(e, wrow, first, byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.area);
+            for (int x = first; x <= last; ++x) {
+                const auto alphaHere = static_cast<std::uint32_t>(a.q);
+                if (alphaHere == 255u) {
+                    out[x] = rgb | 0xff000000u;
+                } else if (alphaHere != 0u) {
+                    out[x] = Blend(rgb | alphaHere << 24).over(out[x]);
+                }
+                a.step(e.area);
+            }
+        });
+        return;
+    }
+    Lerp channel[4];
+    for (int k = 0; k < 4; ++k) {
+        channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.area);
+    }
+    eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+        std::uint32_t* out = row(y) + e.box.x0;
+        for (int k = 0; k < 4; ++k) {
+            channel[k].start(weighted(e, wrow, first, byte(c0, k), byte(c1, k), byte(c2, k)),
+                             e.area);
+        }
+        for (int x = first; x <= last; ++x) {
+            const auto a = static_cast<std::uint32_t>(channel[3].q);
+            const std::uint32_t c = argb(static_cast<std::uint32_t>(channel[0].q),
+                                         static_cast<std::uint32_t>(channel[1].q),
+                                         static_cast<std::uint32_t>(channel[2].q), a);
+            if (a == 255u) {
+                out[x] = c;
+            } else if (a != 0u) {
+                out[x] = Blend(c).over(out[x]);
+            }
+            for (Lerp& l : channel) {
+                l.step(e.area);
+            }
+        }
+    });
+}
+
+namespace {
+
+// SDL interpolates texel coordinates up to and including the largest, so it takes one off
+// the largest of each axis first.
+void pullInMax(std::int64_t* s) {
+    const std::int64_t lo = std::min({s[0], s[1], s[2]});
+    const std::int64_t hi = std::max({s[0], s[1], s[2]});
+    if (hi > lo) {
+        for (int i = 0; i < 3; ++i) {
+            if (s[i] == hi) {
+                --s[i];
+            }
+        }
+    }
+}
+
+bool unmodulated(const SoftVertex* v) {
+    return v[0].color == 0xffffffffu && v[1].color == 0xffffffffu && v[2].color == 0xffffffffu;
+}
+
+}  // namespace
+
+void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const PixelBox& clip,
+                              const Occluders* hidden, int item) {
     if (image.width <= 0 || image.height <= 0) {
         return;
     }
@@ -278,131 +396,166 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     if (!e.setup(v, clip.intersect({0, 0, width_, height_}))) {
         return;
     }
-    // SDL interpolates texel coordinates up to and including the largest, so it takes one
-    // off the largest of each axis first.
     std::int64_t su[3] = {v[0].u, v[1].u, v[2].u};
     std::int64_t sv[3] = {v[0].v, v[1].v, v[2].v};
-    auto pullInMax = [](std::int64_t* s) {
-        const std::int64_t lo = std::min({s[0], s[1], s[2]});
-        const std::int64_t hi = std::max({s[0], s[1], s[2]});
-        if (hi > lo) {
-            for (int i = 0; i < 3; ++i) {
-                if (s[i] == hi) {
-                    --s[i];
-                }
-            }
-        }
-    };
     pullInMax(su);
     pullInMax(sv);
 
     const std::uint32_t c0 = v[0].color;
-    const bool uniform = c0 == v[1].color && c0 == v[2].color;
+    const std::uint32_t c1 = v[1].color;
+    const std::uint32_t c2 = v[2].color;
+    const bool uniform = c0 == c1 && c0 == c2;
     bool modulateColor = false;
     bool modulateAlpha = false;
     for (int i = 0; i < 3; ++i) {
         modulateColor = modulateColor || (v[i].color & 0xffffffu) != 0xffffffu;
         modulateAlpha = modulateAlpha || alpha(v[i].color) != 255;
     }
-    const bool plain = uniform && !modulateColor && !modulateAlpha;
 
     Lerp tu;
     Lerp tv;
     tu.prepare(e.perPixel(su[0], su[1], su[2]), e.area);
     tv.prepare(e.perPixel(sv[0], sv[1], sv[2]), e.area);
+    const std::uint32_t* texels = image.pixels.data();
+    const std::int64_t pitch = image.width;
+    const std::int64_t maxU = image.width - 1;
+    const std::int64_t maxV = image.height - 1;
+    // Interpolated coordinates stay within the vertices' own, so when those are inside the
+    // image no pixel needs clamping; opaque texels unmodulated are simply copied.
+    const bool inside = std::max({su[0], su[1], su[2]}) <= maxU &&
+                        std::max({sv[0], sv[1], sv[2]}) <= maxV;
+    auto startTexel = [&](const std::int64_t* wrow, int first) {
+        tu.start(weighted(e, wrow, first, su[0], su[1], su[2]), e.area);
+        tv.start(weighted(e, wrow, first, sv[0], sv[1], sv[2]), e.area);
+    };
+
+    if (unmodulated(v) && image.opaque && inside) {
+        eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+            std::uint32_t* out = row(y) + e.box.x0;
+            startTexel(wrow, first);
+            if (tv.dq == 0 && tv.dr == 0) {
+                // The texture is not turned on screen: one texel row per pixel row.
+                const std::uint32_t* src = texels + tv.q * pitch;
+                for (int x = first; x <= last; ++x) {
+                    out[x] = src[tu.q];
+                    tu.step(e.area);
+                }
+            } else {
+                for (int x = first; x <= last; ++x) {
+                    out[x] = texels[tv.q * pitch + tu.q];
+                    tu.step(e.area);
+                    tv.step(e.area);
+                }
+            }
+        });
+        return;
+    }
+
     Lerp channel[4];
     if (!uniform) {
         for (int k = 0; k < 4; ++k) {
-            const int shift = k * 8;
-            channel[k].prepare(e.perPixel((v[0].color >> shift) & 0xffu,
-                                          (v[1].color >> shift) & 0xffu,
-                                          (v[2].color >> shift) & 0xffu),
-                               e.area);
+            channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.area);
         }
     }
-    const std::uint32_t* texels = image.pixels.data();
-    const std::int64_t maxU = image.width - 1;
-    const std::int64_t maxV = image.height - 1;
-    const std::uint32_t fixedR = static_cast<std::uint32_t>(red(c0));
-    const std::uint32_t fixedG = static_cast<std::uint32_t>(green(c0));
-    const std::uint32_t fixedB = static_cast<std::uint32_t>(blue(c0));
-    const std::uint32_t fixedA = static_cast<std::uint32_t>(alpha(c0));
-
-    std::int64_t row[3] = {e.w[0], e.w[1], e.w[2]};
-    for (int y = e.box.y0; y < e.box.y1; ++y) {
-        int first = 0;
-        int last = -1;
-        if (e.span(row, first, last)) {
-            std::uint32_t* out = this->row(y) + e.box.x0;
-            const std::int64_t w0 = row[0] + e.sx[0] * first;
-            const std::int64_t w1 = row[1] + e.sx[1] * first;
-            const std::int64_t w2 = row[2] + e.sx[2] * first;
-            tu.start(w0 * su[0] + w1 * su[1] + w2 * su[2], e.area);
-            tv.start(w0 * sv[0] + w1 * sv[1] + w2 * sv[2], e.area);
+    const auto fixedR = static_cast<std::uint32_t>(red(c0));
+    const auto fixedG = static_cast<std::uint32_t>(green(c0));
+    const auto fixedB = static_cast<std::uint32_t>(blue(c0));
+    const auto fixedA = static_cast<std::uint32_t>(alpha(c0));
+    eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+        std::uint32_t* out = row(y) + e.box.x0;
+        startTexel(wrow, first);
+        if (!uniform) {
+            for (int k = 0; k < 4; ++k) {
+                channel[k].start(weighted(e, wrow, first, byte(c0, k), byte(c1, k), byte(c2, k)),
+                                 e.area);
+            }
+        }
+        for (int x = first; x <= last; ++x) {
+            const std::uint32_t texel =
+                texels[std::min(tv.q, maxV) * pitch + std::min(tu.q, maxU)];
+            // SDL_BlitTriangle_Slow: modulate, premultiply, then blend.
+            std::uint32_t srcA = texel >> 24;
+            std::uint32_t srcR = (texel >> 16) & 0xffu;
+            std::uint32_t srcG = (texel >> 8) & 0xffu;
+            std::uint32_t srcB = texel & 0xffu;
+            std::uint32_t modR = fixedR;
+            std::uint32_t modG = fixedG;
+            std::uint32_t modB = fixedB;
+            std::uint32_t modA = fixedA;
             if (!uniform) {
-                for (int k = 0; k < 4; ++k) {
-                    const int shift = k * 8;
-                    channel[k].start(w0 * ((v[0].color >> shift) & 0xffu) +
-                                         w1 * ((v[1].color >> shift) & 0xffu) +
-                                         w2 * ((v[2].color >> shift) & 0xffu),
-                                     e.area);
+                modR = static_cast<std::uint32_t>(channel[0].q);
+                modG = static_cast<std::uint32_t>(channel[1].q);
+                modB = static_cast<std::uint32_t>(channel[2].q);
+                modA = static_cast<std::uint32_t>(channel[3].q);
+                for (Lerp& l : channel) {
+                    l.step(e.area);
                 }
             }
-            for (int x = first; x <= last; ++x) {
-                const std::int64_t tx = std::min(tu.q, maxU);
-                const std::int64_t ty = std::min(tv.q, maxV);
-                const std::uint32_t texel =
-                    texels[static_cast<std::size_t>(ty * image.width + tx)];
-                std::uint32_t srcA = texel >> 24;
-                if (plain && srcA == 255u) {
-                    out[x] = texel;
-                } else {
-                    // SDL_BlitTriangle_Slow: modulate, premultiply, then blend.
-                    std::uint32_t srcR = (texel >> 16) & 0xffu;
-                    std::uint32_t srcG = (texel >> 8) & 0xffu;
-                    std::uint32_t srcB = texel & 0xffu;
-                    std::uint32_t modR = fixedR;
-                    std::uint32_t modG = fixedG;
-                    std::uint32_t modB = fixedB;
-                    std::uint32_t modA = fixedA;
-                    if (!uniform) {
-                        modR = static_cast<std::uint32_t>(channel[0].q);
-                        modG = static_cast<std::uint32_t>(channel[1].q);
-                        modB = static_cast<std::uint32_t>(channel[2].q);
-                        modA = static_cast<std::uint32_t>(channel[3].q);
-                    }
-                    if (modulateColor) {
-                        srcR = srcR * modR / 255u;
-                        srcG = srcG * modG / 255u;
-                        srcB = srcB * modB / 255u;
-                    }
-                    if (modulateAlpha) {
-                        srcA = srcA * modA / 255u;
-                    }
-                    if (srcA < 255u) {
-                        srcR = srcR * srcA / 255u;
-                        srcG = srcG * srcA / 255u;
-                        srcB = srcB * srcA / 255u;
-                    }
-                    const std::uint32_t d = out[x];
-                    const std::uint32_t keep = 255u - srcA;
-                    out[x] = argb(srcR + keep * ((d >> 16) & 0xffu) / 255u,
-                                  srcG + keep * ((d >> 8) & 0xffu) / 255u,
-                                  srcB + keep * (d & 0xffu) / 255u, srcA + keep * (d >> 24) / 255u);
-                }
-                tu.step(e.area);
-                tv.step(e.area);
-                if (!uniform) {
-                    for (Lerp& l : channel) {
-                        l.step(e.area);
-                    }
-                }
+            tu.step(e.area);
+            tv.step(e.area);
+            if (modulateColor) {
+                srcR = srcR * modR / 255u;
+                srcG = srcG * modG / 255u;
+                srcB = srcB * modB / 255u;
             }
+            if (modulateAlpha) {
+                srcA = srcA * modA / 255u;
+            }
+            if (srcA == 0u) {
+                continue;  // adds nothing: every channel keeps its value
+            }
+            if (srcA < 255u) {
+                srcR = srcR * srcA / 255u;
+                srcG = srcG * srcA / 255u;
+                srcB = srcB * srcA / 255u;
+            }
+            const std::uint32_t d = out[x];
+            const std::uint32_t keep = 255u - srcA;
+            out[x] = argb(srcR + keep * ((d >> 16) & 0xffu) / 255u,
+                          srcG + keep * ((d >> 8) & 0xffu) / 255u,
+                          srcB + keep * (d & 0xffu) / 255u, srcA + keep * (d >> 24) / 255u);
         }
-        for (int i = 0; i < 3; ++i) {
-            row[i] += e.sy[i];
-        }
+    });
+}
+
+void Occluders::reset(const PixelBox& region) {
+    region_ = region;
+    const auto rows = static_cast<std::size_t>(std::max(region.y1 - region.y0, 0));
+    if (rows_.size() < rows) {
+        rows_.resize(rows);
     }
+    for (std::size_t i = 0; i < rows; ++i) {
+        rows_[i].clear();
+    }
+}
+
+bool Occluders::overwrites(const SoftVertex* v, const SoftImage* image) {
+    if (image == nullptr) {
+        // Every pixel gets a colour interpolated between opaque ones: opaque, copied.
+        return alpha(v[0].color) == 255 && alpha(v[1].color) == 255 && alpha(v[2].color) == 255;
+    }
+    return image->opaque && unmodulated(v);
+}
+
+void Occluders::add(const SoftVertex* v, int item) {
+    Edges e;
+    if (!e.setup(v, region_)) {
+        return;
+    }
+    eachSpan(e, nullptr, 0, [&](int y, const std::int64_t*, int first, int last) {
+        std::vector<Span>& spans = rows_[static_cast<std::size_t>(y - region_.y0)];
+        Span span{item, e.box.x0 + first, e.box.x0 + last};
+        // The triangles of one shape meet edge to edge: their runs on a row join into one,
+        // which keeps the rows short.
+        for (auto it = spans.rbegin(); it != spans.rend() && it->item == item; ++it) {
+            if (span.x0 <= it->x1 + 1 && span.x1 >= it->x0 - 1) {
+                it->x0 = std::min(it->x0, span.x0);
+                it->x1 = std::max(it->x1, span.x1);
+                return;
+            }
+        }
+        spans.push_back(span);
+    });
 }
 
 }  // namespace platform::desktop

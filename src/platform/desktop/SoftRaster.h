@@ -11,6 +11,7 @@
 // increments, so a frame costs a small fraction of what the same frame costs through
 // SDL_RenderGeometry, while the pixels come out the same.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct SoftImage {
     int height = 0;
     std::vector<std::uint32_t> pixels;
     std::uint64_t id = 0;
+    bool opaque = false;  // every pixel's alpha is 255
 };
 
 /// A vertex as SDL's software renderer holds it: position in fixed point (pixels * 2),
@@ -54,6 +56,34 @@ struct PixelBox {
 /// The pixels a triangle may touch (what SDL scans), before any clipping.
 PixelBox triangleBounds(const SoftVertex& a, const SoftVertex& b, const SoftVertex& c);
 
+/// What later opaque draws will paint over, row by row, so earlier draws can leave those
+/// pixels alone: a triangle whose every pixel gets a value that does not depend on what is
+/// under it (an opaque colour, opaque texels copied) hides everything drawn before it
+/// there. Skipping those pixels changes nothing in the finished frame.
+class Occluders {
+  public:
+    /// Forgets every occluder; the rows of `region` are the ones asked about.
+    void reset(const PixelBox& region);
+    /// Whether the triangle, drawn with `image` (null: colours only), paints every pixel it
+    /// covers regardless of what is there.
+    static bool overwrites(const SoftVertex* v, const SoftImage* image);
+    /// Records an overwriting triangle of draw number `item` (added in increasing order).
+    void add(const SoftVertex* v, int item);
+    /// Calls draw(first, last) for each piece of the row's pixels first..last that no draw
+    /// after `item` paints over.
+    template <class Draw>
+    void visible(int y, int item, int first, int last, Draw&& draw) const;
+
+  private:
+    struct Span {
+        int item;
+        int x0;
+        int x1;  // inclusive
+    };
+    PixelBox region_;
+    std::vector<std::vector<Span>> rows_;
+};
+
 class SoftTarget {
   public:
     void resize(int width, int height);
@@ -64,16 +94,51 @@ class SoftTarget {
 
     /// Sets every pixel of `clip` (as SDL_RenderClear does for the whole target).
     void fill(const PixelBox& clip, std::uint32_t argb);
-    /// A triangle in its vertex colours, blended over the pixels (SDL_BLENDMODE_BLEND).
-    void fillTriangle(const SoftVertex* v, const PixelBox& clip);
+    /// The same, leaving alone what draws after `item` paint over.
+    void fill(const PixelBox& clip, std::uint32_t argb, const Occluders& hidden, int item);
+    /// A triangle in its vertex colours, blended over the pixels (SDL_BLENDMODE_BLEND);
+    /// `hidden` (may be null) names what later draws paint over, for draw number `item`.
+    void fillTriangle(const SoftVertex* v, const PixelBox& clip, const Occluders* hidden = nullptr,
+                      int item = 0);
     /// A textured triangle: each texel times the interpolated colour, blended over the
     /// pixels. Texel coordinates are as SDL computes them from the vertices' 0..1 ones.
-    void blitTriangle(const SoftVertex* v, const SoftImage& image, const PixelBox& clip);
+    void blitTriangle(const SoftVertex* v, const SoftImage& image, const PixelBox& clip,
+                      const Occluders* hidden = nullptr, int item = 0);
 
   private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
+
+template <class Draw>
+void Occluders::visible(int y, int item, int first, int last, Draw&& draw) const {
+    const std::vector<Span>& spans = rows_[static_cast<std::size_t>(y - region_.y0)];
+    // Later draws are at the end; a handful of them is plenty to hide what they hide, and
+    // leaving some out only means drawing pixels that get painted over anyway.
+    constexpr int kMost = 16;
+    Span later[kMost];
+    int n = 0;
+    for (auto it = spans.rbegin(); it != spans.rend() && it->item > item && n < kMost; ++it) {
+        if (it->x1 >= first && it->x0 <= last) {
+            later[n++] = *it;
+        }
+    }
+    if (n == 0) {
+        draw(first, last);
+        return;
+    }
+    std::sort(later, later + n, [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+    int from = first;
+    for (int i = 0; i < n && from <= last; ++i) {
+        if (later[i].x0 > from) {
+            draw(from, std::min(later[i].x0 - 1, last));
+        }
+        from = std::max(from, later[i].x1 + 1);
+    }
+    if (from <= last) {
+        draw(from, last);
+    }
+}
 
 }  // namespace platform::desktop

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "FontLocator.h"
 #include "platform/Log.h"
@@ -182,6 +183,17 @@ TextRenderer::Line* TextRenderer::line(const std::string& text, bool bold, int p
     cached.width = surface->w;
     cached.height = surface->h;
     cached.lastUsed = frame_;
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(argb->w) *
+                                          static_cast<std::size_t>(argb->h));
+        for (int y = 0; y < argb->h; ++y) {
+            std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w)],
+                        static_cast<const Uint8*>(argb->pixels) + y * argb->pitch,
+                        static_cast<std::size_t>(argb->w) * sizeof(std::uint32_t));
+        }
+        cached.image = SoftImage(argb->w, argb->h, std::move(pixels));
+        SDL_FreeSurface(argb);
+    }
     SDL_FreeSurface(surface);
     if (cached.texture == nullptr) {
         return nullptr;
@@ -220,7 +232,7 @@ void TextRenderer::draw(GpuBatch& batch, const std::string& text, const ui::Pixe
                 const int e = quad.add({x, top + h, c, 0, 1});
                 quad.triangle(a, b, d);
                 quad.triangle(a, d, e);
-                batch.draw(quad, l->texture);
+                batch.draw(quad, l->texture, &l->image);
             }
         }
         y += static_cast<float>(fitted.lineSkip);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GpuBatch.h"
+#include "SoftRaster.h"
 #include "platform/Math.h"
 #include "platform/UiLayout.h"
 
@@ -66,6 +67,7 @@ class TextRenderer {
     };
     struct Line {
         SDL_Texture* texture = nullptr;
+        SoftImage image;  // the same pixels, for the software frame
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;

@@ -107,10 +107,10 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                 ? material->color
                 : (r.shape == Renderer::Shape::Marking ? palette::kPaintWhite : kNoMaterial);
         const Texture* texture = material != nullptr ? material->mainTexture : nullptr;
-        SDL_Texture* gpuTexture = nullptr;
+        const PatternCache::Pattern* pattern = nullptr;
         if (texture != nullptr) {
-            gpuTexture = patterns_.texture(*texture);
-            if (gpuTexture == nullptr) {
+            pattern = patterns_.pattern(*texture);
+            if (pattern == nullptr) {
                 colour = palette::multiply(colour, texture->primary);
             } else {
                 // Pattern coordinates in world units of the object's own frame.
@@ -173,8 +173,8 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                 break;
             }
         }
-        if (gpuTexture != nullptr) {
-            batch.draw(wrapTextureCoordinates(onScreen(mesh)), gpuTexture);
+        if (pattern != nullptr) {
+            batch.draw(wrapTextureCoordinates(onScreen(mesh)), pattern->texture, &pattern->image);
         } else {
             batch.draw(onScreen(mesh));
         }
