@@ -28,7 +28,10 @@ std::string readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-void setupGame(platform::Engine& engine, const std::filesystem::path& contentDirectory) {
+void setupGame(platform::Engine& engine, const std::filesystem::path& contentFolder) {
+    // Scene files are registered by their full path; a relative content folder would be
+    // prefixed twice when the loader reads a relative path from the content folder.
+    const std::filesystem::path contentDirectory = std::filesystem::absolute(contentFolder);
     engine.setContentDirectory(contentDirectory);
     engine.settings() = platform::loadAppSettings(contentDirectory);
     platform::registerVehicleTypes(engine.types());
