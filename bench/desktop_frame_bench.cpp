@@ -31,9 +31,10 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
-// A drive this long stays on the level at half throttle; then the car is put back at its
-// start, outside the timing, so every measured frame is a driving frame.
-constexpr int kFramesPerDrive = 480;
+// A drive this long stays clear of the level's walls and parked cars at half throttle;
+// then the car is put back at its start, outside the timing, so every measured frame is a
+// driving frame.
+constexpr int kFramesPerDrive = 240;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -172,15 +173,14 @@ void BM_DesktopFrameSpeedway(benchmark::State& state) {
     int framesThisDrive = 0;
     for (auto _ : state) {
         frame.run(engine);
+        topSpeed = std::max(topSpeed, std::abs(car->forwardSpeed()));
         if (++framesThisDrive == kFramesPerDrive) {
             state.PauseTiming();
-            topSpeed = std::max(topSpeed, std::abs(car->forwardSpeed()));
             putBack(*car, start);
             framesThisDrive = 0;
             state.ResumeTiming();
         }
     }
-    topSpeed = std::max(topSpeed, std::abs(car->forwardSpeed()));
     // A car standing still (or a paused game) would make a flattering, meaningless figure.
     if (!car->engineRunning() || engine.timeScale() != 1.0f || topSpeed < 3.0f) {
         state.SkipWithError("the car was not driving during the measured frames");

@@ -40,6 +40,7 @@
 #include "data/CatalogueHolders.h"
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
+#include "driving/LevelComplete.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessRuntime.h"
@@ -76,9 +77,13 @@ constexpr int kLevels = 3000;
 constexpr int kLevels = 60;
 #endif
 constexpr std::uint64_t kSeed = 0x6d6f6e6b6579;  // "monkey"
-// A level start takes a few dozen frames of play and at most three loads; far more than
-// this many frames per level means the monkey is stuck somewhere with nothing to press.
-constexpr int kFramesPerLevelBudget = 400;
+// A level takes a few dozen frames of random play, or a few hundred when the autopilot
+// drives it, and at most three loads; this many frames without a new level means the
+// monkey is stuck somewhere with nothing that leads on.
+constexpr int kFramesPerLevelLimit = 5000;
+// Game seconds the autopilot gets before the taps take over (the slowest level takes about
+// a minute).
+constexpr double kAutopilotLimit = 100.0;
 
 int catalogueSize(const char* name) {
     std::ifstream in(std::string(KERBSIDE_CONTENT_DIR) + "/catalogues/" + name + ".json");
@@ -220,16 +225,19 @@ public:
         int levelSets = levelCount;  // until the garage says how many sets it shows
         std::uint64_t lastManager = 0;
         long frames = 0;
-        const long frameBudget = static_cast<long>(levels) * kFramesPerLevelBudget;
+        long levelStartFrame = 0;
         GameManager* manager = nullptr;
         while (tally.levels < levels) {
-            if (++frames > frameBudget) {
-                return "stuck: " + std::to_string(frames) + " frames for " + std::to_string(tally.levels) +
-                       " levels, now in scene " + engine.activeSceneName() + where(manager);
+            if (++frames - levelStartFrame > kFramesPerLevelLimit) {
+                return "stuck for " + std::to_string(kFramesPerLevelLimit) + " frames after level start " +
+                       std::to_string(tally.levels) + ", in scene " + engine.activeSceneName() + where(manager) +
+                       controlsNow(engine);
             }
             if (manager != nullptr && manager->gameObject().id() != lastManager) {
                 lastManager = manager->gameObject().id();
+                levelStartFrame = frames;
                 ++tally.levels;
+                if (tally.levels % 25 == 0) std::fprintf(stderr, "DBG levels %d frames %ld comps %zu roots %zu tasks %zu subs %zu %zu %zu t %.0f\n", tally.levels, frames, engine.liveComponents().size(), engine.roots().size(), engine.runningTaskCount(), runtime_.ads().subscriberCount(platform::AdNotice::InterstitialCompleted), runtime_.ads().subscriberCount(platform::AdNotice::RewardedCompleted), runtime_.prefs().all().size(), engine.time());
                 beginLevel(tally);
             }
             if (AllLevelSet::instance != nullptr && !AllLevelSet::instance->allSetInfo.empty()) {
@@ -265,6 +273,17 @@ private:
     template <class T>
     const T& pick(const std::vector<T>& items) {
         return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(rng_)];
+    }
+
+    // The controls a tap could reach now, for a message.
+    static std::string controlsNow(const platform::Engine& engine) {
+        std::string list;
+        for (const auto& c : reachableControls(engine)) {
+            const platform::Component* component = c.button != nullptr ? static_cast<const platform::Component*>(c.button)
+                                                                       : c.toggle;
+            list += (list.empty() ? "" : ", ") + component->gameObject().path();
+        }
+        return "; reachable controls: " + (list.empty() ? std::string("none") : list);
     }
 
     static std::string where(const GameManager* manager) {
@@ -310,13 +329,15 @@ private:
                     manager.ChangeGameController(0);
                     manager.StartGame();
                     manager.StartEngine();
+                    autopilotSince_ = runtime_.engine().time();
                 }
                 return;
             }
-            if (screen == "GamePlayScreen") {
+            if (screen == "GamePlayScreen" && runtime_.engine().time() - autopilotSince_ < kAutopilotLimit) {
                 autopilot_->drive(*car);
                 return;
             }
+            if (screen == "GamePlayScreen") std::fprintf(stderr, "DBG AP gave up level %d car %d phase %s dist %.2f closest %.2f life %.2f fuel %.1f shuffles %d pos %.2f %.2f\n", autopilot_->route().index, runtime_.prefs().getInt(GameKeys::LastCarSelectedIndex, 0), testing_support::Autopilot::phaseName(autopilot_->phase()), autopilot_->distanceToBay(), autopilot_->closestToBay(), manager.playerLife, car->fuelTank, autopilot_->shuffles(), car->gameObject().position().x, car->gameObject().position().z); if (screen == "GamePlayScreen") { for (auto& e : runtime_.prefs().all()) std::fprintf(stderr, "  %s=%g\n", e.key.c_str(), std::holds_alternative<float>(e.value) ? (double)std::get<float>(e.value) : (double)std::get<int>(e.value)); auto* z = manager._levelComplete; std::fprintf(stderr, "  yaw %.2f flags %d%d%d%d gear %s maxSpeed %.1f lock %.1f\n", car->gameObject().rotation().yawDegrees(), z->LFTyer, z->RFTyer, z->LRTyer, z->RRTyer, platform::gearLetter(car->gear()), car->maxSpeed, car->currentSteerLock()); std::abort(); }
             // Won or lost: the taps take over from here.
             tally.wins += screen == "CompleteScreen" ? 1 : 0;
             tally.losses += screen == "FailScreen" ? 1 : 0;
@@ -394,6 +415,7 @@ private:
     std::vector<testing_support::LevelRoute> routes_;
     std::optional<testing_support::Autopilot> autopilot_;
     int framesToPlay_ = 0;
+    double autopilotSince_ = 0.0;
 };
 
 TEST(Soak, RandomPlayOverThousandsOfLevelsKeepsTheGameAndItsSavedKeysSound) {

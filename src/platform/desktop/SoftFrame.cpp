@@ -1,12 +1,20 @@
 #include "SoftFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace platform::desktop {
 namespace {
 
 constexpr int kTile = 32;
+// Rows a drawing thread takes at a time: whole tiles, and enough bands for the threads to
+// share a full redraw evenly.
+constexpr int kBandRows = kTile;
+// Drawing threads at most, the caller included: a frame is a few milliseconds of work,
+// so more only adds waking and waiting.
+constexpr unsigned kMostThreads = 4;
 // Triangles covering fewer pixels than this hide too little to be worth tracking.
 constexpr std::int64_t kOccluderPixels = 512;
 
@@ -44,6 +52,56 @@ SoftVertex toSoft(const Vertex& v, const SoftImage* image, std::uint32_t color) 
 
 }  // namespace
 
+SoftFrame::Helpers::Helpers(int count) {
+    for (int i = 1; i <= count; ++i) {
+        threads_.emplace_back([this, i] {
+            std::uint64_t seen = 0;
+            for (;;) {
+                const std::function<void(int)>* job = nullptr;
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                    if (stop_) {
+                        return;
+                    }
+                    seen = generation_;
+                    job = job_;
+                }
+                (*job)(i);
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (--busy_ == 0) {
+                    done_.notify_one();
+                }
+            }
+        });
+    }
+}
+
+SoftFrame::Helpers::~Helpers() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) {
+        t.join();
+    }
+}
+
+void SoftFrame::Helpers::run(const std::function<void(int)>& job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_ = &job;
+        busy_ = count();
+        ++generation_;
+    }
+    wake_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return busy_ == 0; });
+    job_ = nullptr;
+}
+
 SoftFrame::~SoftFrame() {
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
@@ -64,6 +122,7 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
         valid_ = false;
     }
     vertices_.clear();
+    boxes_.clear();
     items_.clear();
     Item clear;
     clear.box = {0, 0, width_, height_};
@@ -118,6 +177,7 @@ void SoftFrame::add(const Mesh& mesh, const SoftImage* image) {
         }
         item.box = {std::min(item.box.x0, b.x0), std::min(item.box.y0, b.y0),
                     std::max(item.box.x1, b.x1), std::max(item.box.y1, b.y1)};
+        boxes_.push_back(b);
         for (const SoftVertex& v : tri) {
             h = mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32 |
                            static_cast<std::uint32_t>(v.y));
@@ -135,41 +195,34 @@ void SoftFrame::add(const Mesh& mesh, const SoftImage* image) {
     items_.push_back(item);
 }
 
-void SoftFrame::drawRegion(const PixelBox& region) {
+void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
+                           Occluders& hidden) {
     // Large opaque triangles first: what they will paint over is not drawn before them
     // (the ground under the road, a panel's shadow under the panel).
-    hidden_.reset(region);
-    const int count = static_cast<int>(items_.size());
-    for (int k = 0; k < count; ++k) {
-        const Item& item = items_[static_cast<std::size_t>(k)];
-        if (item.clear || item.box.intersect(region).empty()) {
+    hidden.reset(region);
+    for (const Ref& ref : refs) {
+        if (ref.vertex == kClear) {
             continue;
         }
-        const SoftVertex* v = vertices_.data() + item.first;
-        for (std::uint32_t i = 0; i < item.count; i += 3) {
-            const PixelBox b = triangleBounds(v[i], v[i + 1], v[i + 2]).intersect(region);
-            if (!b.empty() &&
-                static_cast<std::int64_t>(b.x1 - b.x0) * (b.y1 - b.y0) >= kOccluderPixels &&
-                Occluders::overwrites(v + i, item.image)) {
-                hidden_.add(v + i, k);
-            }
+        const PixelBox b = boxes_[ref.vertex / 3].intersect(region);
+        const SoftVertex* v = vertices_.data() + ref.vertex;
+        if (!b.empty() &&
+            static_cast<std::int64_t>(b.x1 - b.x0) * (b.y1 - b.y0) >= kOccluderPixels &&
+            Occluders::overwrites(v, items_[ref.item].image)) {
+            hidden.add(v, static_cast<int>(ref.item));
         }
     }
-    for (int k = 0; k < count; ++k) {
-        const Item& item = items_[static_cast<std::size_t>(k)];
-        if (item.box.intersect(region).empty()) {
-            continue;
-        }
-        if (item.clear) {
-            target_.fill(region, item.clearArgb, hidden_, k);
-            continue;
-        }
-        const SoftVertex* v = vertices_.data() + item.first;
-        for (std::uint32_t i = 0; i < item.count; i += 3) {
+    for (const Ref& ref : refs) {
+        const Item& item = items_[ref.item];
+        const int k = static_cast<int>(ref.item);
+        if (ref.vertex == kClear) {
+            target_.fill(region, item.clearArgb, hidden, k);
+        } else if (!boxes_[ref.vertex / 3].intersect(region).empty()) {
+            const SoftVertex* v = vertices_.data() + ref.vertex;
             if (item.image != nullptr) {
-                target_.blitTriangle(v + i, *item.image, region, &hidden_, k);
+                target_.blitTriangle(v, *item.image, region, &hidden, k);
             } else {
-                target_.fillTriangle(v + i, region, &hidden_, k);
+                target_.fillTriangle(v, region, &hidden, k);
             }
         }
     }
@@ -247,13 +300,64 @@ void SoftFrame::finish() {
     }
     regions.insert(regions.end(), open.begin(), open.end());
 
-    for (const PixelBox& r : regions) {
-        drawRegion(r);
-        const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_UpdateTexture(texture_, &rect, target_.row(r.y0) + r.x0,
-                          width_ * static_cast<int>(sizeof(std::uint32_t)));
-        redrawn_ += static_cast<std::int64_t>(rect.w) * rect.h;
+    // Bands of tile rows, taken in turn by the threads; each draws the dirty parts of its
+    // band and copies the band into the texture.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
+        valid_ = false;
+        return;
     }
+    if (!helpers_) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        helpers_ = std::make_unique<Helpers>(
+            static_cast<int>(std::clamp(cores, 1u, kMostThreads)) - 1);
+        hidden_.resize(static_cast<std::size_t>(helpers_->count()) + 1);
+    }
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    bands_.resize(static_cast<std::size_t>(bands));
+    for (std::vector<Ref>& band : bands_) {
+        band.clear();
+    }
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        const Item& item = items_[k];
+        const auto index = static_cast<std::uint32_t>(k);
+        if (item.clear) {
+            for (std::vector<Ref>& band : bands_) {
+                band.push_back({index, kClear});
+            }
+            continue;
+        }
+        for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
+            const PixelBox& b = boxes_[v / 3];
+            for (int band = b.y0 / kBandRows; band <= (b.y1 - 1) / kBandRows; ++band) {
+                bands_[static_cast<std::size_t>(band)].push_back({index, v});
+            }
+        }
+    }
+    std::atomic<int> nextBand{0};
+    std::atomic<std::int64_t> redrawn{0};
+    helpers_->run([&](int thread) {
+        Occluders& hidden = hidden_[static_cast<std::size_t>(thread)];
+        std::int64_t mine = 0;
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            const PixelBox rows{0, band * kBandRows, width_, std::min((band + 1) * kBandRows, height_)};
+            for (const PixelBox& r : regions) {
+                const PixelBox part = r.intersect(rows);
+                if (!part.empty()) {
+                    drawRegion(part, bands_[static_cast<std::size_t>(band)], hidden);
+                    mine += static_cast<std::int64_t>(part.x1 - part.x0) * (part.y1 - part.y0);
+                }
+            }
+            for (int y = rows.y0; y < rows.y1; ++y) {
+                std::memcpy(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch,
+                            target_.row(y), static_cast<std::size_t>(width_) * sizeof(std::uint32_t));
+            }
+        }
+        redrawn += mine;
+    });
+    SDL_UnlockTexture(texture_);
+    redrawn_ = redrawn;
     shown_.swap(tiles_);
     valid_ = true;
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

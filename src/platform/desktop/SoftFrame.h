@@ -12,10 +12,19 @@
 //
 // The picture is kept in a streaming texture and copied to the renderer unblended at the
 // end of the frame, which overwrites all of it, as the clear colour used to.
+//
+// Drawing is shared out in bands of rows between the calling thread and a few helper
+// threads: each band clips every triangle to its rows, which SDL's rules make exact, and
+// writes no pixel outside them.
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Mesh.h"
@@ -42,6 +51,29 @@ class SoftFrame {
     std::int64_t redrawnPixels() const { return redrawn_; }
 
   private:
+    // Threads that run one job at a time alongside the caller.
+    class Helpers {
+      public:
+        explicit Helpers(int count);
+        ~Helpers();
+        Helpers(const Helpers&) = delete;
+        Helpers& operator=(const Helpers&) = delete;
+        int count() const { return static_cast<int>(threads_.size()); }
+        /// Runs job(helper) on every helper (numbered from 1) and job(0) on the caller;
+        /// returns when all are done.
+        void run(const std::function<void(int)>& job);
+
+      private:
+        std::vector<std::thread> threads_;
+        std::mutex mutex_;
+        std::condition_variable wake_;
+        std::condition_variable done_;
+        const std::function<void(int)>* job_ = nullptr;
+        std::uint64_t generation_ = 0;
+        int busy_ = 0;
+        bool stop_ = false;
+    };
+
     struct Item {
         PixelBox box;
         std::uint32_t first = 0;  // into vertices_, three per triangle
@@ -52,7 +84,14 @@ class SoftFrame {
         std::uint64_t hash = 0;
     };
 
-    void drawRegion(const PixelBox& region);
+    // A triangle of an item, as filed under each band of rows it reaches.
+    struct Ref {
+        std::uint32_t item;
+        std::uint32_t vertex;  // its first vertex; kClear for the clear
+    };
+    static constexpr std::uint32_t kClear = 0xffffffffu;
+
+    void drawRegion(const PixelBox& region, const std::vector<Ref>& refs, Occluders& hidden);
     bool ensureTexture();
 
     SDL_Renderer* renderer_;
@@ -62,8 +101,11 @@ class SoftFrame {
     int tilesX_ = 0;
     int tilesY_ = 0;
     SoftTarget target_;
-    Occluders hidden_;
+    std::unique_ptr<Helpers> helpers_;
+    std::vector<Occluders> hidden_;  // one per drawing thread
     std::vector<SoftVertex> vertices_;
+    std::vector<PixelBox> boxes_;  // each triangle's pixels, on the screen
+    std::vector<std::vector<Ref>> bands_;
     std::vector<Item> items_;
     std::vector<std::uint64_t> tiles_;
     std::vector<std::uint64_t> shown_;  // the tile hashes of the retained picture

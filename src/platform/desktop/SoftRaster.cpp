@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform::desktop {
@@ -45,14 +46,6 @@ struct Blend {
     }
 };
 
-std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
-    std::int64_t q = n / d;
-    if ((n % d != 0) && ((n < 0) != (d < 0))) {
-        --q;
-    }
-    return q;
-}
-
 // (b - a) x (c - a), as SDL's cross_product.
 std::int64_t cross(const SoftVertex& a, const SoftVertex& b, std::int64_t cx, std::int64_t cy) {
     return static_cast<std::int64_t>(b.x - a.x) * (cy - a.y) -
@@ -66,6 +59,30 @@ bool topLeft(const SoftVertex& a, const SoftVertex& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
+// floor(n / d) and the remainder, d > 0, without an integer division: the quotient from
+// the double reciprocal is within one of the true one (|n / d| stays far below 2^50), and
+// the remainder puts it right.
+struct Divisor {
+    std::int64_t d = 1;
+    double inverse = 1.0;
+
+    void set(std::int64_t divisor) {
+        d = divisor;
+        inverse = 1.0 / static_cast<double>(divisor);
+    }
+    void divide(std::int64_t n, std::int64_t& q, std::int64_t& r) const {
+        q = static_cast<std::int64_t>(std::floor(static_cast<double>(n) * inverse));
+        r = n - q * d;
+        if (r < 0) {
+            --q;
+            r += d;
+        } else if (r >= d) {
+            ++q;
+            r -= d;
+        }
+    }
+};
+
 // A value interpolated across the triangle, n / area with n >= 0 inside it, stepped one
 // pixel to the right at a time without dividing: quotient and remainder move on by the
 // step's own quotient and remainder.
@@ -75,14 +92,8 @@ struct Lerp {
     std::int64_t dq = 0;
     std::int64_t dr = 0;
 
-    void prepare(std::int64_t perPixel, std::int64_t area) {
-        dq = floorDiv(perPixel, area);
-        dr = perPixel - dq * area;
-    }
-    void start(std::int64_t n, std::int64_t area) {
-        q = n / area;
-        r = n - q * area;
-    }
+    void prepare(std::int64_t perPixel, const Divisor& area) { area.divide(perPixel, dq, dr); }
+    void start(std::int64_t n, const Divisor& area) { area.divide(n, q, r); }
     void step(std::int64_t area) {
         q += dq;
         r += dr;
@@ -98,6 +109,7 @@ struct Lerp {
 struct Edges {
     PixelBox box;
     std::int64_t area = 0;
+    Divisor byArea;
     std::int64_t w[3] = {0, 0, 0};  // at the box's top-left pixel
     std::int64_t sx[3] = {0, 0, 0};
     std::int64_t sy[3] = {0, 0, 0};
@@ -117,6 +129,7 @@ struct Edges {
         }
         const bool clockwise = signedArea > 0;
         area = std::llabs(signedArea);
+        byArea.set(area);
         const std::int64_t sign = clockwise ? 1 : -1;
         sx[0] = sign * (d1.y - d2.y) * 2;
         sx[1] = sign * (d2.y - d0.y) * 2;
@@ -198,11 +211,11 @@ struct RowQuotient {
     std::int64_t d = 1;
 
     void start(std::int64_t n, std::int64_t perRow, std::int64_t divisor) {
+        Divisor by;
+        by.set(divisor);
         d = divisor;
-        q = floorDiv(n, d);
-        r = n - q * d;
-        dq = floorDiv(perRow, d);
-        dr = perRow - dq * d;
+        by.divide(n, q, r);
+        by.divide(perRow, dq, dr);
     }
     void step() {
         q += dq;
@@ -321,11 +334,11 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
     if (rgbUniform) {
         // A soft edge: one colour fading out, only its alpha interpolated.
         Lerp a;
-        a.prepare(e.perPixel(byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.area);
+        a.prepare(e.perPixel(byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.byArea);
         const std::uint32_t rgb = flat & 0x00ffffffu;
         eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
             std::uint32_t* out = row(y) + e.box.x0;
-            a.start(weighted(e, wrow, first, byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.area);
+            a.start(weighted(e, wrow, first, byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.byArea);
             for (int x = first; x <= last; ++x) {
                 const auto alphaHere = static_cast<std::uint32_t>(a.q);
                 if (alphaHere == 255u) {
@@ -340,13 +353,13 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
     }
     Lerp channel[4];
     for (int k = 0; k < 4; ++k) {
-        channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.area);
+        channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.byArea);
     }
     eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
         std::uint32_t* out = row(y) + e.box.x0;
         for (int k = 0; k < 4; ++k) {
             channel[k].start(weighted(e, wrow, first, byte(c0, k), byte(c1, k), byte(c2, k)),
-                             e.area);
+                             e.byArea);
         }
         for (int x = first; x <= last; ++x) {
             const auto a = static_cast<std::uint32_t>(channel[3].q);
@@ -414,8 +427,8 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
 
     Lerp tu;
     Lerp tv;
-    tu.prepare(e.perPixel(su[0], su[1], su[2]), e.area);
-    tv.prepare(e.perPixel(sv[0], sv[1], sv[2]), e.area);
+    tu.prepare(e.perPixel(su[0], su[1], su[2]), e.byArea);
+    tv.prepare(e.perPixel(sv[0], sv[1], sv[2]), e.byArea);
     const std::uint32_t* texels = image.pixels.data();
     const std::int64_t pitch = image.width;
     const std::int64_t maxU = image.width - 1;
@@ -425,8 +438,8 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     const bool inside = std::max({su[0], su[1], su[2]}) <= maxU &&
                         std::max({sv[0], sv[1], sv[2]}) <= maxV;
     auto startTexel = [&](const std::int64_t* wrow, int first) {
-        tu.start(weighted(e, wrow, first, su[0], su[1], su[2]), e.area);
-        tv.start(weighted(e, wrow, first, sv[0], sv[1], sv[2]), e.area);
+        tu.start(weighted(e, wrow, first, su[0], su[1], su[2]), e.byArea);
+        tv.start(weighted(e, wrow, first, sv[0], sv[1], sv[2]), e.byArea);
     };
 
     if (unmodulated(v) && image.opaque && inside) {
@@ -454,7 +467,7 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     Lerp channel[4];
     if (!uniform) {
         for (int k = 0; k < 4; ++k) {
-            channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.area);
+            channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.byArea);
         }
     }
     const auto fixedR = static_cast<std::uint32_t>(red(c0));
@@ -467,7 +480,7 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
         if (!uniform) {
             for (int k = 0; k < 4; ++k) {
                 channel[k].start(weighted(e, wrow, first, byte(c0, k), byte(c1, k), byte(c2, k)),
-                                 e.area);
+                                 e.byArea);
             }
         }
         for (int x = first; x <= last; ++x) {
