@@ -91,6 +91,10 @@ Outcome classify(int rc) {
         case SQLITE_MISMATCH:
         case SQLITE_RANGE:
         case SQLITE_CONSTRAINT:
+        // A preferences file is a few kilobytes: running out of memory or past SQLite's
+        // limits while reading one means a record claims an absurd size, not a full machine.
+        case SQLITE_NOMEM:
+        case SQLITE_TOOBIG:
             return Outcome::Unusable;
         default:
             return Outcome::Unavailable;
@@ -269,6 +273,18 @@ OpenResult attempt(const fs::path& path) {
             return failure(Outcome::Unusable, "it has schema version " + std::to_string(version) +
                                                   ", this game reads version " +
                                                   std::to_string(SqlitePrefs::kSchemaVersion));
+        }
+        // Exactly our one table, as we create it: a changed constraint or an added trigger
+        // would accept the file and then refuse every save.
+        std::vector<std::string> schema;
+        if ((rc = queryColumn(handle, "SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_schema",
+                              schema)) != SQLITE_OK) {
+            return sqliteFailure(handle, rc);
+        }
+        std::string expected = std::string("table prefs ") + kCreateTable;
+        expected.pop_back();  // SQLite keeps the statement without its final ';'
+        if (schema.size() != 1 || schema.front() != expected) {
+            return failure(Outcome::Unusable, "its tables are not the ones this game makes");
         }
     }
 
