@@ -17,18 +17,23 @@ cmake --preset release >/dev/null
 # Every preset links the game into the shared build/bin; removing it makes this build
 # link its own, so the memory figures are the release game's.
 rm -f build/bin/kerbside
-cmake --build --preset release
+cmake --build --preset release --target kerbside_benchmarks
 
 echo "Machine: nproc $(nproc) (of $(nproc --all) online), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo
 
 results=build/release/bench/results.txt
 : > "$results"
-# The desktop benchmark exists only where the desktop backend is built.
+status=0
+# The desktop benchmark exists only where the desktop backend is built. A benchmark
+# program that fails is reported and fails the script, after the other figures are taken.
 for bench in kerbside_bench kerbside_desktop_bench; do
     [ -x "build/release/bench/$bench" ] || continue
-    "build/release/bench/$bench" --benchmark_repetitions="$repetitions" \
-        --benchmark_report_aggregates_only=true --benchmark_filter="$filter" | tee -a "$results"
+    if ! "build/release/bench/$bench" --benchmark_repetitions="$repetitions" \
+        --benchmark_report_aggregates_only=true --benchmark_filter="$filter" | tee -a "$results"; then
+        echo "$bench FAILED" | tee -a "$results"
+        status=1
+    fi
 done
 
 echo
@@ -68,3 +73,4 @@ for file in content/scenes/*.json; do
         echo "  $scene: the headless game could not run it: $(grep -m1 -E 'error|kerbside:' "$log" || true)"
     fi
 done
+exit "$status"

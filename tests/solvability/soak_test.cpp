@@ -330,14 +330,16 @@ private:
                     manager.StartGame();
                     manager.StartEngine();
                     autopilotSince_ = runtime_.engine().time();
+                    trace_.clear();
                 }
                 return;
             }
             if (screen == "GamePlayScreen" && runtime_.engine().time() - autopilotSince_ < kAutopilotLimit) {
                 autopilot_->drive(*car);
+                { char line[300]; std::snprintf(line, sizeof line, "t %.2f %s leg %zu pos %.2f %.2f yaw %.1f v %.2f steer %.2f thr %.2f brk %.2f\n", runtime_.engine().time() - autopilotSince_, testing_support::Autopilot::phaseName(autopilot_->phase()), autopilot_->leg(), car->gameObject().position().x, car->gameObject().position().z, car->gameObject().rotation().yawDegrees(), car->forwardSpeed()/3.6, car->lastInput().steer, car->lastInput().throttle, car->lastInput().brake); trace_ += line; }
                 return;
             }
-            if (screen == "GamePlayScreen") std::fprintf(stderr, "DBG AP gave up level %d car %d phase %s dist %.2f closest %.2f life %.2f fuel %.1f shuffles %d pos %.2f %.2f\n", autopilot_->route().index, runtime_.prefs().getInt(GameKeys::LastCarSelectedIndex, 0), testing_support::Autopilot::phaseName(autopilot_->phase()), autopilot_->distanceToBay(), autopilot_->closestToBay(), manager.playerLife, car->fuelTank, autopilot_->shuffles(), car->gameObject().position().x, car->gameObject().position().z); if (screen == "GamePlayScreen") { for (auto& e : runtime_.prefs().all()) std::fprintf(stderr, "  %s=%g\n", e.key.c_str(), std::holds_alternative<float>(e.value) ? (double)std::get<float>(e.value) : (double)std::get<int>(e.value)); auto* z = manager._levelComplete; std::fprintf(stderr, "  yaw %.2f flags %d%d%d%d gear %s maxSpeed %.1f lock %.1f\n", car->gameObject().rotation().yawDegrees(), z->LFTyer, z->RFTyer, z->LRTyer, z->RRTyer, platform::gearLetter(car->gear()), car->maxSpeed, car->currentSteerLock()); std::abort(); }
+            if (screen == "GamePlayScreen") { std::fprintf(stderr, "DBG AP gave up level %d car %d phase %s dist %.2f closest %.2f life %.2f fuel %.1f shuffles %d pos %.2f %.2f\n", autopilot_->route().index, runtime_.prefs().getInt(GameKeys::LastCarSelectedIndex, 0), testing_support::Autopilot::phaseName(autopilot_->phase()), autopilot_->distanceToBay(), autopilot_->closestToBay(), manager.playerLife, car->fuelTank, autopilot_->shuffles(), car->gameObject().position().x, car->gameObject().position().z); std::fputs(trace_.c_str(), stderr); for (auto& e : runtime_.prefs().all()) std::fprintf(stderr, "  %s=%g\n", e.key.c_str(), std::holds_alternative<float>(e.value) ? static_cast<double>(std::get<float>(e.value)) : static_cast<double>(std::get<int>(e.value))); auto* z = manager._levelComplete; std::fprintf(stderr, "  yaw %.2f flags %d%d%d%d gear %s maxSpeed %.1f lock %.1f\n", car->gameObject().rotation().yawDegrees(), z->LFTyer, z->RFTyer, z->LRTyer, z->RRTyer, platform::gearLetter(car->gear()), car->maxSpeed, car->currentSteerLock()); std::abort(); }
             // Won or lost: the taps take over from here.
             tally.wins += screen == "CompleteScreen" ? 1 : 0;
             tally.losses += screen == "FailScreen" ? 1 : 0;
@@ -416,6 +418,7 @@ private:
     std::optional<testing_support::Autopilot> autopilot_;
     int framesToPlay_ = 0;
     double autopilotSince_ = 0.0;
+    std::string trace_;
 };
 
 TEST(Soak, RandomPlayOverThousandsOfLevelsKeepsTheGameAndItsSavedKeysSound) {

@@ -50,14 +50,23 @@ void GpuBatch::endFrame() {
     }
 }
 
+bool GpuBatch::replay(std::uint64_t key, const SoftImage* image) {
+    return inFrame_ && soft_->replay(key, image);
+}
+
 void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture, const SoftImage* image) {
-    if (mesh.empty()) {
-        return;
-    }
+    draw(mesh, texture, image, 0);
+}
+
+void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture, const SoftImage* image,
+                    std::uint64_t key) {
     if (inFrame_) {
         if (texture == nullptr || image != nullptr) {
-            soft_->add(mesh, image);
+            soft_->add(mesh, image, key);
         }
+        return;
+    }
+    if (mesh.empty()) {
         return;
     }
     if (texture != texture_) {

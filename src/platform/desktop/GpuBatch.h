@@ -14,7 +14,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Mesh.h"
@@ -23,6 +26,42 @@
 namespace platform::desktop {
 
 class SoftFrame;
+
+/// A key for a draw that can be replayed (GpuBatch::replay): a hash of everything the
+/// draw's mesh is made from, so equal keys mean equal meshes.
+class DrawKey {
+  public:
+    explicit DrawKey(std::uint64_t kind) : h_(mix(0x6b65726273696465ull, kind)) {}
+    DrawKey& add(std::uint64_t v) {
+        h_ = mix(h_, v);
+        return *this;
+    }
+    DrawKey& add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return add(static_cast<std::uint64_t>(bits));
+    }
+    DrawKey& add(int v) { return add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+    DrawKey& add(const Color& c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
+    DrawKey& add(Vec2 v) { return add(v.x).add(v.y); }
+    DrawKey& add(const Affine2& m) { return add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty); }
+    DrawKey& add(std::string_view text) {
+        add(static_cast<std::uint64_t>(text.size()));
+        for (char c : text) {
+            h_ = mix(h_, static_cast<unsigned char>(c));
+        }
+        return *this;
+    }
+    /// Never 0, which stands for "not replayable".
+    std::uint64_t value() const { return h_ == 0 ? 1 : h_; }
+
+  private:
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h * 0xff51afd7ed558ccdull;
+    }
+    std::uint64_t h_;
+};
 
 class GpuBatch {
   public:
@@ -36,6 +75,13 @@ class GpuBatch {
     /// SDL_RenderGeometry.
     void draw(const Mesh& mesh, SDL_Texture* texture = nullptr,
               const SoftImage* image = nullptr);
+    /// The same, kept under `key` (DrawKey) so that it can be replayed next frame.
+    void draw(const Mesh& mesh, SDL_Texture* texture, const SoftImage* image, std::uint64_t key);
+    /// Draws again what draw() kept under `key` in this frame or the last one, with the
+    /// same image; false (nothing drawn) when there is no such draw, or outside a software
+    /// frame, and the caller makes the mesh as usual. Saves making and converting the mesh
+    /// of what did not change: a still screen's panels, a world under a camera at rest.
+    bool replay(std::uint64_t key, const SoftImage* image = nullptr);
     /// Sends what is queued. Call before anything else draws to the renderer, and at the
     /// end of the frame. Inside a software frame, nothing is sent before endFrame().
     void flush();

@@ -115,6 +115,8 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
         tilesX_ = (width_ + kTile - 1) / kTile;
         tilesY_ = (height_ + kTile - 1) / kTile;
         target_.resize(width_, height_);
+        retained_.clear();  // clipped to the old size
+        kept_.clear();
         if (texture_ != nullptr) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;
@@ -133,7 +135,62 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
     return ensureTexture();
 }
 
-void SoftFrame::add(const Mesh& mesh, const SoftImage* image) {
+void SoftFrame::append(const Retained& kept, const SoftImage* image) {
+    Item item;
+    item.first = static_cast<std::uint32_t>(vertices_.size());
+    item.count = static_cast<std::uint32_t>(kept.vertices.size());
+    item.image = image;
+    item.box = kept.box;
+    item.hash = kept.hash;
+    vertices_.insert(vertices_.end(), kept.vertices.begin(), kept.vertices.end());
+    boxes_.insert(boxes_.end(), kept.boxes.begin(), kept.boxes.end());
+    items_.push_back(item);
+}
+
+bool SoftFrame::replay(std::uint64_t key, const SoftImage* image) {
+    const std::uint64_t imageId = image != nullptr ? image->id : 0;
+    if (auto now = kept_.find(key); now != kept_.end()) {
+        if (now->second.imageId != imageId) {
+            return false;
+        }
+        if (!now->second.vertices.empty()) {
+            append(now->second, image);
+        }
+        return true;
+    }
+    auto last = retained_.find(key);
+    if (last == retained_.end() || last->second.imageId != imageId) {
+        return false;
+    }
+    if (!last->second.vertices.empty()) {
+        append(last->second, image);
+    }
+    kept_.insert(retained_.extract(last));
+    return true;
+}
+
+void SoftFrame::add(const Mesh& mesh, const SoftImage* image, std::uint64_t key) {
+    const std::size_t firstItem = items_.size();
+    addMesh(mesh, image);
+    if (key == 0) {
+        return;
+    }
+    Retained& kept = kept_[key];
+    kept.imageId = image != nullptr ? image->id : 0;
+    kept.vertices.clear();
+    kept.boxes.clear();
+    if (items_.size() > firstItem) {
+        const Item& item = items_.back();
+        kept.vertices.assign(vertices_.begin() + item.first,
+                             vertices_.begin() + item.first + item.count);
+        kept.boxes.assign(boxes_.begin() + item.first / 3,
+                          boxes_.begin() + (item.first + item.count) / 3);
+        kept.box = item.box;
+        kept.hash = item.hash;
+    }
+}
+
+void SoftFrame::addMesh(const Mesh& mesh, const SoftImage* image) {
     if (mesh.indices.size() < 3) {
         return;
     }
@@ -359,6 +416,9 @@ void SoftFrame::finish() {
     SDL_UnlockTexture(texture_);
     redrawn_ = redrawn;
     shown_.swap(tiles_);
+    // What was not drawn this frame is not kept for the next.
+    retained_.swap(kept_);
+    kept_.clear();
     valid_ = true;
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
 }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "Mesh.h"
@@ -42,8 +43,11 @@ class SoftFrame {
     /// Starts a frame of the given size, cleared to an opaque colour (0xAARRGGBB); false
     /// when the renderer cannot take such a frame (no texture could be made).
     bool begin(int width, int height, std::uint32_t clearArgb);
-    /// Queues a mesh, textured with `image` or (null) in its vertex colours.
-    void add(const Mesh& mesh, const SoftImage* image);
+    /// Queues a mesh, textured with `image` or (null) in its vertex colours; with a key
+    /// (not 0) it is kept for replay() in this frame and the next.
+    void add(const Mesh& mesh, const SoftImage* image, std::uint64_t key = 0);
+    /// Queues again what add() kept under `key`, if it used the same image.
+    bool replay(std::uint64_t key, const SoftImage* image);
     /// Draws what changed and copies the frame to the renderer.
     void finish();
 
@@ -91,6 +95,17 @@ class SoftFrame {
     };
     static constexpr std::uint32_t kClear = 0xffffffffu;
 
+    // A queued mesh kept for replay: its converted triangles and what its item needs.
+    struct Retained {
+        std::vector<SoftVertex> vertices;
+        std::vector<PixelBox> boxes;
+        PixelBox box;
+        std::uint64_t hash = 0;
+        std::uint64_t imageId = 0;
+    };
+    void append(const Retained& kept, const SoftImage* image);
+    void addMesh(const Mesh& mesh, const SoftImage* image);
+
     void drawRegion(const PixelBox& region, const std::vector<Ref>& refs, Occluders& hidden);
     bool ensureTexture();
 
@@ -107,6 +122,8 @@ class SoftFrame {
     std::vector<PixelBox> boxes_;  // each triangle's pixels, on the screen
     std::vector<std::vector<Ref>> bands_;
     std::vector<Item> items_;
+    std::unordered_map<std::uint64_t, Retained> retained_;  // kept last frame
+    std::unordered_map<std::uint64_t, Retained> kept_;      // kept or replayed this frame
     std::vector<std::uint64_t> tiles_;
     std::vector<std::uint64_t> shown_;  // the tile hashes of the retained picture
     bool valid_ = false;                // whether shown_ describes target_

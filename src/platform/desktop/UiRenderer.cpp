@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "Clip.h"
 #include "Icons.h"
@@ -55,6 +56,21 @@ void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint)
         return;
     }
     const ui::PixelRect& r = node.bounds;
+    const float radius = radiusOf(node, scale);
+    const std::uint64_t key = DrawKey(6)
+                                  .add(r.x)
+                                  .add(r.y)
+                                  .add(r.width)
+                                  .add(r.height)
+                                  .add(radius)
+                                  .add(colour)
+                                  .add(std::string_view(sprite != nullptr ? sprite->icon : ""))
+                                  .add(image.fill())
+                                  .add(static_cast<int>(image.fillMethod))
+                                  .value();
+    if (batch.replay(key)) {
+        return;
+    }
     Mesh mesh;
     Painter painter(mesh);
     bool drawn = false;
@@ -67,7 +83,6 @@ void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint)
         }
     }
     if (!drawn) {
-        const float radius = radiusOf(node, scale);
         painter.fillConvex(roundedRectOutline(r.x, r.y, r.width, r.height, radius,
                                               std::max(2, circleSegments(radius) / 4)),
                            colour);
@@ -77,7 +92,7 @@ void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint)
                    ? clipRight(mesh, r.x + r.width * image.fill())
                    : clipPie(mesh, {r.centerX(), r.centerY()}, image.fill());
     }
-    batch.draw(mesh);
+    batch.draw(mesh, nullptr, nullptr, key);
 }
 
 void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNode>& nodes,

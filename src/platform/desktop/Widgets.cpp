@@ -16,10 +16,20 @@ Color darker(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
+DrawKey rectKey(std::uint64_t kind, const ui::PixelRect& rect) {
+    DrawKey key(kind);
+    key.add(rect.x).add(rect.y).add(rect.width).add(rect.height);
+    return key;
+}
+
 }  // namespace
 
 void fillRoundedRect(GpuBatch& batch, const ui::PixelRect& rect, float radius, Color color) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) {
+        return;
+    }
+    const std::uint64_t key = rectKey(1, rect).add(radius).add(color).value();
+    if (batch.replay(key)) {
         return;
     }
     Mesh mesh;
@@ -27,12 +37,16 @@ void fillRoundedRect(GpuBatch& batch, const ui::PixelRect& rect, float radius, C
     painter.fillConvex(
         roundedRectOutline(rect.x, rect.y, rect.width, rect.height, radius, cornerSegments(radius)),
         color);
-    batch.draw(mesh);
+    batch.draw(mesh, nullptr, nullptr, key);
 }
 
 void strokeRoundedRect(GpuBatch& batch, const ui::PixelRect& rect, float radius, float width,
                        Color color) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) {
+        return;
+    }
+    const std::uint64_t key = rectKey(2, rect).add(radius).add(width).add(color).value();
+    if (batch.replay(key)) {
         return;
     }
     Mesh mesh;
@@ -42,7 +56,7 @@ void strokeRoundedRect(GpuBatch& batch, const ui::PixelRect& rect, float radius,
         roundedRectOutline(rect.x + h, rect.y + h, rect.width - width, rect.height - width,
                            std::max(radius - h, 0.0f), cornerSegments(radius)),
         width, color, true);
-    batch.draw(mesh);
+    batch.draw(mesh, nullptr, nullptr, key);
 }
 
 void dropShadow(GpuBatch& batch, const ui::PixelRect& rect, float radius, float scale,
@@ -50,12 +64,16 @@ void dropShadow(GpuBatch& batch, const ui::PixelRect& rect, float radius, float 
     if (opacity <= 0.0f) {
         return;
     }
+    const std::uint64_t key = rectKey(3, rect).add(radius).add(scale).add(opacity).value();
+    if (batch.replay(key)) {
+        return;
+    }
     Mesh mesh;
     Painter painter(mesh);
     const float blur = 16.0f * scale;
     painter.softShadow(rect.x, rect.y + 6.0f * scale, rect.width, rect.height, radius, blur,
                        {0.0f, 0.0f, 0.0f, 0.45f * opacity});
-    batch.draw(mesh);
+    batch.draw(mesh, nullptr, nullptr, key);
 }
 
 ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float radius, Color face,
@@ -71,6 +89,10 @@ ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float r
     const ui::PixelRect faceRect{rect.x, rect.y + sink, rect.width, rect.height};
     fillRoundedRect(batch, faceRect, radius, face);
     // A faint highlight along the top edge gives the face some volume.
+    const std::uint64_t key = rectKey(4, faceRect).add(radius).add(scale).add(face.a).value();
+    if (batch.replay(key)) {
+        return faceRect;
+    }
     const float band = std::min(rect.height * 0.5f, radius + 2.0f * scale);
     Mesh mesh;
     Painter painter(mesh);
@@ -79,7 +101,7 @@ ui::PixelRect drawButtonFace(GpuBatch& batch, const ui::PixelRect& rect, float r
                            faceRect.width - 4.0f * scale, band,
                            std::max(radius - 2.0f * scale, 0.0f), cornerSegments(radius)),
         {1.0f, 1.0f, 1.0f, 0.10f * face.a});
-    batch.draw(mesh);
+    batch.draw(mesh, nullptr, nullptr, key);
     return faceRect;
 }
 
@@ -89,13 +111,17 @@ ui::PixelRect fitSquare(const ui::PixelRect& rect) {
 }
 
 bool drawIconIn(GpuBatch& batch, std::string_view icon, const ui::PixelRect& square, Color color) {
+    const std::uint64_t key = rectKey(5, square).add(icon).add(color).value();
+    if (batch.replay(key)) {
+        return true;  // kept only once it was drawn, so the icon is known
+    }
     Mesh mesh;
     Painter painter(mesh);
     const Affine2 map{square.width, 0.0f, 0.0f, -square.height, square.centerX(), square.centerY()};
     if (!drawIcon(painter, icon, map, color)) {
         return false;
     }
-    batch.draw(mesh);
+    batch.draw(mesh, nullptr, nullptr, key);
     return true;
 }
 

@@ -65,8 +65,21 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
     const float right = static_cast<float>(view.width) + margin;
     const float bottom = static_cast<float>(view.height) + margin;
     auto onScreen = [&](const Mesh& mesh) {
-        return clipToRect(mesh, -margin, -margin, right, bottom);
+        // Most meshes lie wholly inside: they need no cutting.
+        for (const Vertex& v : mesh.vertices) {
+            if (v.x < -margin || v.y < -margin || v.x > right || v.y > bottom) {
+                return clipToRect(mesh, -margin, -margin, right, bottom);
+            }
+        }
+        return mesh;
     };
+    const Affine2& now = view.worldToScreen;
+    const bool still = now.a == lastView_.a && now.b == lastView_.b && now.c == lastView_.c &&
+                       now.d == lastView_.d && now.tx == lastView_.tx && now.ty == lastView_.ty &&
+                       view.width == lastWidth_ && view.height == lastHeight_;
+    lastView_ = now;
+    lastWidth_ = view.width;
+    lastHeight_ = view.height;
     for (const Drawable& d : collect(engine)) {
         const Component& component = d.shape != nullptr ? static_cast<const Component&>(*d.shape)
                                                         : static_cast<const Component&>(*d.sprite);
@@ -86,6 +99,11 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
             const Color c = palette::multiply(s.color, tint);
             const float w = s.size.x;
             const float h = s.size.z;
+            const std::uint64_t key =
+                still ? DrawKey(20).add(toScreen).add(c).add(w).add(h).add(s.icon).value() : 0;
+            if (key != 0 && batch.replay(key)) {
+                continue;
+            }
             const float side = std::min(w, h);
             if (s.icon.empty() ||
                 !drawIcon(painter, s.icon, toScreen * Affine2::scale(side, side), c)) {
@@ -96,7 +114,7 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                                 toScreen),
                     c);
             }
-            batch.draw(onScreen(mesh));
+            batch.draw(onScreen(mesh), nullptr, nullptr, key);
             continue;
         }
 
@@ -125,6 +143,23 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
             }
         }
         colour = palette::multiply(colour, tint);
+
+        std::uint64_t key = 0;
+        if (still) {
+            DrawKey k(21);
+            k.add(toScreen).add(ground).add(colour).add(static_cast<int>(r.shape));
+            k.add(r.size.x).add(r.size.z).add(r.cornerRadius).add(r.lineWidth);
+            k.add(static_cast<std::uint64_t>(r.points.size()));
+            for (const Vec3& p : r.points) {
+                k.add(p.x).add(p.z);
+            }
+            k.add(pattern != nullptr ? pattern->image.id : 0);
+            k.add(texture != nullptr ? texture->tile : 0.0f);
+            key = k.value();
+            if (batch.replay(key, pattern != nullptr ? &pattern->image : nullptr)) {
+                continue;
+            }
+        }
 
         const float w = r.size.x;
         const float h = r.size.z;
@@ -174,9 +209,10 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
             }
         }
         if (pattern != nullptr) {
-            batch.draw(wrapTextureCoordinates(onScreen(mesh)), pattern->texture, &pattern->image);
+            batch.draw(wrapTextureCoordinates(onScreen(mesh)), pattern->texture, &pattern->image,
+                       key);
         } else {
-            batch.draw(onScreen(mesh));
+            batch.draw(onScreen(mesh), nullptr, nullptr, key);
         }
     }
 }

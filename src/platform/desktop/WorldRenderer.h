@@ -41,6 +41,11 @@ class WorldRenderer {
 
   private:
     PatternCache& patterns_;
+    // The view of the last frame: while the camera holds still, each drawable's mesh is
+    // kept under a key of everything it is made from and replayed when that is unchanged.
+    Affine2 lastView_;
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
 };
 
 }  // namespace platform::desktop
