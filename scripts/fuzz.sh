@@ -78,8 +78,12 @@ for entry in "${pids[@]}"; do
         echo "fuzz $target: no failure in ${seconds}s (${runs:-?} inputs)"
     else
         failed=1
-        echo "fuzz $target: FAILED; the end of its log:" >&2
-        tail -n 40 "$work/logs/$target.log" >&2
+        echo "fuzz $target: FAILED:" >&2
+        # The harness's sentence, or the sanitizer's summary, then the end of the log.
+        grep -E '^(scene loader|preferences store|automation): |ERROR: |SUMMARY: ' \
+            "$work/logs/$target.log" | head -n 5 >&2 || true
+        echo "  the end of its log ($work/logs/$target.log):" >&2
+        tail -n 30 "$work/logs/$target.log" >&2
         for artifact in "$work/artifacts/$target"/*; do
             [ -e "$artifact" ] || continue
             echo "  input kept as $artifact: replay it with $bin/${target}_fuzzer $artifact," >&2

@@ -101,6 +101,11 @@ std::string firstOf(const std::vector<std::string>& messages) {
     return messages.empty() ? std::string("nothing logged") : messages.front();
 }
 
+// The session bounds each request ("frames" runs at most 1,000,000), but not a script of
+// many; past this many frames the rest of a script is not played, so that one input stays
+// within the fuzzer's time limit.
+constexpr std::uint64_t kAutomationFrameBudget = 1'000'000;
+
 constexpr const char* kProbeInt = "FuzzProbeInt";
 constexpr const char* kProbeFloat = "FuzzProbeFloat";
 constexpr std::int32_t kProbeIntValue = 4242;
@@ -234,7 +239,8 @@ std::string AutomationHarness::run(std::string_view script) {
     platform::registerVehicleAutomation(session);
 
     std::size_t start = 0;
-    while (start <= script.size() && !session.quitRequested()) {
+    while (start <= script.size() && !session.quitRequested() &&
+           runtime.engine().frameCount() < kAutomationFrameBudget) {
         std::size_t end = script.find('\n', start);
         if (end == std::string_view::npos) {
             end = script.size();

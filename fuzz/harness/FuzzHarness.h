@@ -60,6 +60,7 @@ class PrefsOpenHarness {
 /// A script for the automation driver: each line is one request to a fresh headless game
 /// on the given content. Promise: every request gets one JSON object answer with a
 /// boolean "ok" ("error" naming the problem when false), and handleLine never throws.
+/// Once the game has run 1,000,000 frames the rest of the script is not played.
 class AutomationHarness {
   public:
     explicit AutomationHarness(std::filesystem::path contentDirectory);

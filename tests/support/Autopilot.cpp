@@ -205,9 +205,11 @@ void Autopilot::beginShuffle() {
     Leg away;
     away.points = {bay, out};
     away.backwards = !backedIn;
+    away.shuffle = true;
     Leg back;
     back.points = {out, bay};
     back.backwards = backedIn;
+    back.shuffle = true;
     legs_ = {away, back};
     beginLeg(0);
 }
@@ -272,11 +274,15 @@ Vec2 Autopilot::pointAt(float distance) const {
     return leg_.points.back() + leg_.runOn * (distance - start);
 }
 
+float Autopilot::lookahead(float speed) const {
+    const Settings& s = settings_;
+    return std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin, s.lookaheadMax);
+}
+
 float Autopilot::targetSpeed(float along, float speed) const {
     const Settings& s = settings_;
     const float cruise = leg_.backwards ? s.reverseSpeed : s.cruiseSpeed;
-    const float lookahead = std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin,
-                                       s.lookaheadMax);
+    const float ahead = lookahead(speed);
     float target = cruise;
     // Corners ahead: each waypoint where the route turns is taken at a speed that falls
     // with the angle, and the car must be able to slow to it by the time the pursuit
@@ -293,7 +299,7 @@ float Autopilot::targetSpeed(float along, float speed) const {
         const float share = std::min(angle / (kPi * 0.5f), 2.0f);
         const float corner =
             share <= 1.0f ? cruise - (cruise - s.cornerSpeed) * share : s.cornerSpeed / share;
-        const float toTurn = std::max(0.0f, start - along - lookahead);
+        const float toTurn = std::max(0.0f, start - along - ahead);
         target = std::min(target, std::sqrt(corner * corner + 2.0f * s.planningDecel * toTurn));
     }
     return target;
@@ -301,14 +307,21 @@ float Autopilot::targetSpeed(float along, float speed) const {
 
 float Autopilot::pursuitSteer(const platform::VehicleController& car, Vec2 tracked, float along,
                               float speed) const {
-    const Settings& s = settings_;
-    const float lookahead = std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin,
-                                       s.lookaheadMax);
     const Vec2 forward = normalised(ground(car.gameObject().forward()));
     const Vec2 right = normalised(ground(car.gameObject().right()));
     const Vec2 travel = leg_.backwards ? forward * -1.0f : forward;
     const Vec2 travelRight = leg_.backwards ? right * -1.0f : right;
-    const Vec2 toTarget = pointAt(along + lookahead) - tracked;
+    if (leg_.shuffle) {
+        // Straightening up: steer by the heading alone. Forward the wheels turn towards the
+        // bay's axis, backing up away from it, so both halves of a shuffle turn the car the
+        // same way; following the line instead would undo on the way back what the way out
+        // had gained.
+        const Vec2 axis = dot(arrival_, forward) >= 0.0f ? arrival_ : arrival_ * -1.0f;
+        const float error = std::atan2(dot(axis, right), dot(axis, forward)) * platform::kRadToDeg;
+        const float steer = std::clamp(error / settings_.shuffleFullLockError, -1.0f, 1.0f);
+        return leg_.backwards ? -steer : steer;
+    }
+    const Vec2 toTarget = pointAt(along + lookahead(speed)) - tracked;
     const float distance = std::max(toTarget.length(), 0.5f);
     const float alpha = std::atan2(dot(toTarget, travelRight), dot(toTarget, travel));
     // Pure pursuit: the arc from the rear axle through the target has curvature

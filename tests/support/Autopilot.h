@@ -91,8 +91,9 @@ public:
         /// (-0.5: the rear axle).
         float trackingPoint = -0.5f;
         float settleTime = 0.5f;       ///< game s parked without a win before a shuffle
-        float shuffleDistance = 1.2f;  ///< m pulled out along the bay's axis
-        int maxShuffles = 3;
+        float shuffleDistance = 1.2f;       ///< m pulled out along the bay's axis
+        float shuffleFullLockError = 8.0f;  ///< degrees askew that a shuffle meets with full lock
+        int maxShuffles = 4;
     };
 
     enum class Phase {
@@ -136,6 +137,7 @@ private:
         // Beyond its end the leg runs on in this direction (its last segment's, or the
         // bay's axis on the last leg).
         platform::Vec2 runOn;
+        bool shuffle = false;  // a straightening shuffle: steers by the heading alone
     };
     /// The legs of the route: runs of waypoints reached in one direction, each starting at
     /// the last point of the one before.
@@ -147,6 +149,7 @@ private:
     float progressAlong(platform::Vec2 point);
     float legLength() const;
     platform::Vec2 pointAt(float distance) const;
+    float lookahead(float speed) const;
     float targetSpeed(float along, float speed) const;
     float pursuitSteer(const platform::VehicleController& car, platform::Vec2 tracked, float along, float speed) const;
     void holdSpeed(platform::VehicleController& car, float target, float speed, float steer);

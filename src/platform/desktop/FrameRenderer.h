@@ -38,6 +38,7 @@ class FrameRenderer {
     void render(const Engine& engine, const FrameInput& input);
 
     TextRenderer& text() { return text_; }
+    const GpuBatch& batch() const { return batch_; }
 
   private:
     SDL_Renderer* renderer_;

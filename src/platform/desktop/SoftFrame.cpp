@@ -14,7 +14,7 @@ constexpr int kTile = 32;
 constexpr int kBandRows = kTile;
 // Drawing threads at most, the caller included: a frame is a few milliseconds of work,
 // so more only adds waking and waiting.
-constexpr unsigned kMostThreads = 4;
+constexpr unsigned kMostThreads = 8;
 // Triangles covering fewer pixels than this hide too little to be worth tracking.
 constexpr std::int64_t kOccluderPixels = 512;
 

@@ -1,0 +1,303 @@
+// The software frame (SoftFrame.h): on SDL's software renderer the frame is drawn on the
+// CPU, redrawing only what changed and replaying the meshes of what did not. Its pictures
+// must be SDL's own, pixel for pixel, and every change must show at once: each case
+// renders with one long-lived renderer before and after a change and compares the result
+// with a renderer that starts from nothing.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AdOverlayRenderer.h"
+#include "DesktopTestEngine.h"
+#include "FrameRenderer.h"
+#include "GpuBatch.h"
+#include "PatternCache.h"
+#include "SoftFrame.h"
+#include "TextRenderer.h"
+#include "UiRenderer.h"
+#include "WorldRenderer.h"
+#include "WorldView.h"
+#include "platform/Assets.h"
+#include "platform/GameObject.h"
+#include "platform/Rendering.h"
+#include "platform/SimulatedAdService.h"
+#include "platform/Ui.h"
+#include "platform/UiLayout.h"
+
+namespace {
+
+namespace desk = platform::desktop;
+using desktop_test::TestEngine;
+using platform::GameObject;
+
+// A software renderer drawing into memory, as screenshots and the window's fallback use.
+class Canvas {
+  public:
+    Canvas(int width, int height)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {}
+    ~Canvas() {
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (surface_ != nullptr) {
+            SDL_FreeSurface(surface_);
+        }
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+
+    /// The colour of every pixel (alpha left out: the window ignores it).
+    std::vector<Uint32> pixels() const {
+        SDL_RenderFlush(renderer_);
+        std::vector<Uint32> out(static_cast<std::size_t>(surface_->w * surface_->h));
+        for (int y = 0; y < surface_->h; ++y) {
+            std::memcpy(&out[static_cast<std::size_t>(y * surface_->w)],
+                        static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch,
+                        static_cast<std::size_t>(surface_->w) * sizeof(Uint32));
+        }
+        for (Uint32& p : out) {
+            p &= 0xffffffu;
+        }
+        return out;
+    }
+
+  private:
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+};
+
+// Pixels whose colour differs between two pictures of one size.
+int differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        n += a[i] != b[i] ? 1 : 0;
+    }
+    return n;
+}
+
+// The frame as SDL's renderer draws it: every mesh through SDL_RenderGeometry (a batch
+// used without a software frame), as the renderer drew before the software frame.
+std::vector<Uint32> drawnBySdl(const platform::Engine& engine, int width, int height) {
+    Canvas canvas(width, height);
+    {
+        desk::GpuBatch batch(canvas.renderer());
+        desk::PatternCache patterns(canvas.renderer());
+        desk::TextRenderer text(canvas.renderer());
+        desk::WorldRenderer world(patterns);
+        desk::UiRenderer ui(text);
+        SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_BLEND);
+        const desk::CameraView view = desk::cameraView(engine, width, height);
+        auto channel = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        SDL_SetRenderDrawColor(canvas.renderer(), channel(view.clearColor.r),
+                               channel(view.clearColor.g), channel(view.clearColor.b), 255);
+        SDL_RenderClear(canvas.renderer());
+        world.draw(batch, engine, view, nullptr);
+        ui.draw(batch, platform::ui::layoutUi(engine, width, height),
+                platform::ui::canvasScale(width, height), width, height, {});
+        if (const auto* ads = dynamic_cast<const platform::SimulatedAdService*>(&engine.ads())) {
+            desk::drawAds(batch, text, *ads, width, height, {});
+        }
+        batch.flush();
+    }
+    return canvas.pixels();
+}
+
+// The frame from a renderer that has drawn nothing before: nothing kept to go wrong.
+std::vector<Uint32> drawnFresh(const platform::Engine& engine, int width, int height) {
+    Canvas canvas(width, height);
+    {
+        desk::FrameRenderer frame(canvas.renderer());
+        desk::FrameInput input;
+        input.width = width;
+        input.height = height;
+        frame.render(engine, input);
+    }
+    return canvas.pixels();
+}
+
+// A renderer that lives across frames, as the window's does.
+class LiveFrame {
+  public:
+    LiveFrame(int width, int height) : canvas_(width, height), frame_(canvas_.renderer()) {}
+    std::vector<Uint32> render(const platform::Engine& engine) {
+        desk::FrameInput input;
+        input.width = canvas_.width();
+        input.height = canvas_.height();
+        frame_.render(engine, input);
+        return canvas_.pixels();
+    }
+    /// Pixels drawn again in the last frame.
+    std::int64_t redrawn() const {
+        const desk::SoftFrame* soft = frame_.batch().softFrame();
+        return soft != nullptr ? soft->redrawnPixels() : -1;
+    }
+
+  private:
+    Canvas canvas_;
+    desk::FrameRenderer frame_;
+};
+
+// --- The same pixels as SDL_RenderGeometry ------------------------------------------------
+
+TEST(RendererCacheExact, TheShowcaseComesOutAsSdlDrawsIt) {
+    TestEngine t;
+    ASSERT_TRUE(t.loadScene("Showcase"));
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        EXPECT_EQ(differing(drawnBySdl(t.engine(), w, h), drawnFresh(t.engine(), w, h)), 0);
+    }
+}
+
+TEST(RendererCacheExact, TurnedTexturesTranslucencyAndEveryShapeComeOutAsSdlDrawsThem) {
+    // A turning camera, so textures are sampled across rows, over every shape with
+    // textured, translucent and tinted materials.
+    TestEngine t;
+    platform::Engine& engine = t.engine();
+    GameObject& camera = engine.createObject("Camera");
+    camera.setEulerAngles({0, 23, 0});
+    camera.addComponent<platform::Camera>([](platform::Camera& c) {
+        c.viewHeight = 14.0f;
+        c.rotateWithObject = true;
+        c.clearColor = {0.1f, 0.2f, 0.3f, 1};
+    });
+    auto& stripes = engine.assets().add<platform::Texture>("Stripes");
+    stripes.pattern = "stripes";
+    stripes.primary = {1, 0.8f, 0.2f, 1};
+    stripes.secondary = {0.1f, 0.1f, 0.1f, 1};
+    stripes.tile = 0.7f;
+    auto& checks = engine.assets().add<platform::Texture>("Checks");
+    checks.pattern = "checks";
+    checks.tile = 1.3f;
+    auto& striped = engine.assets().add<platform::Material>("Striped");
+    striped.mainTexture = &stripes;
+    auto& ghost = engine.assets().add<platform::Material>("Ghost");
+    ghost.mainTexture = &checks;
+    ghost.color = {0.4f, 0.9f, 1.0f, 0.55f};
+    auto& glass = engine.assets().add<platform::Material>("Glass");
+    glass.color = {0.2f, 0.3f, 0.9f, 0.4f};
+    using Shape = platform::Renderer::Shape;
+    struct Piece {
+        Shape shape;
+        const platform::Material* material;
+        float x, z, yaw;
+    };
+    const Piece pieces[] = {
+        {Shape::Rectangle, &striped, -3, 1, 17},  {Shape::RoundedRectangle, &ghost, 2, -1, -31},
+        {Shape::Circle, &glass, 0, 0, 0},         {Shape::Polygon, &striped, 3, 3, 44},
+        {Shape::Line, &glass, -2, -3, 12},        {Shape::Marking, nullptr, 1, 2, 70},
+    };
+    int layer = 0;
+    for (const Piece& p : pieces) {
+        GameObject& o = engine.createObject("Piece");
+        o.setPosition({p.x, 0, p.z});
+        o.setEulerAngles({0, p.yaw, 0});
+        o.addComponent<platform::Renderer>([&](platform::Renderer& r) {
+            r.shape = p.shape;
+            r.material = p.material;
+            r.size = {4.5f, 0, 3.0f};
+            r.cornerRadius = 0.8f;
+            r.lineWidth = 0.3f;
+            r.points = {{-2, 0, -1}, {2, 0, -1.5f}, {1, 0, 2}, {-1.5f, 0, 1}};
+            r.layer = layer++;
+        });
+    }
+    GameObject& sign = engine.createObject("Sign");
+    sign.addComponent<platform::SpriteRenderer>([](platform::SpriteRenderer& s) {
+        s.icon = "parking";
+        s.color = {0.2f, 0.5f, 1, 0.8f};
+        s.size = {2, 0, 2};
+    });
+    EXPECT_EQ(differing(drawnBySdl(engine, 480, 320), drawnFresh(engine, 480, 320)), 0);
+}
+
+// --- Changes show at once -------------------------------------------------------------------
+
+class RendererCacheChange : public ::testing::Test {
+  protected:
+    static constexpr int kW = 960;
+    static constexpr int kH = 540;
+
+    void SetUp() override { ASSERT_TRUE(t.loadScene("Showcase")); }
+    platform::Engine& engine() { return t.engine(); }
+    GameObject& object(const std::string& path) {
+        GameObject* o = engine().findByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+
+    // Renders, makes the change, renders again with the same renderer: the second frame
+    // must be what a fresh renderer draws, and must show the change.
+    void expectShown(const std::function<void()>& change) {
+        LiveFrame live(kW, kH);
+        const std::vector<Uint32> before = live.render(engine());
+        live.render(engine());
+        EXPECT_EQ(live.redrawn(), 0) << "a frame with nothing changed was drawn again";
+        change();
+        const std::vector<Uint32> after = live.render(engine());
+        EXPECT_GT(differing(before, after), 0) << "the change does not show";
+        EXPECT_EQ(differing(after, drawnFresh(engine(), kW, kH)), 0)
+            << "the kept picture is not what a fresh renderer draws";
+        redrawn = live.redrawn();
+    }
+
+    TestEngine t;
+    std::int64_t redrawn = 0;
+};
+
+TEST_F(RendererCacheChange, AMaterialsTextureSwappedShowsAtOnce) {
+    auto* ground = engine().assets().find<platform::Material>("ShowcaseGround");
+    auto* checks = engine().assets().find<platform::Texture>("ShowcaseChecks");
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(checks, nullptr);
+    expectShown([&] { ground->mainTexture = checks; });
+}
+
+TEST_F(RendererCacheChange, ATexturesColourAndAMaterialsColourShowAtOnce) {
+    auto* asphalt = engine().assets().find<platform::Texture>("ShowcaseAsphalt");
+    ASSERT_NE(asphalt, nullptr);
+    expectShown([&] { asphalt->primary = {0.5f, 0.1f, 0.1f, 1}; });
+    auto* body = engine().assets().find<platform::Material>("ShowcaseCarBlue");
+    ASSERT_NE(body, nullptr);
+    expectShown([&] { body->color = {0.9f, 0.2f, 0.6f, 1}; });
+}
+
+TEST_F(RendererCacheChange, ATextChangedShowsAtOnceAndOnlyItsTilesAreDrawnAgain) {
+    auto* amount = object("/Ui/TopBar/Coins/Amount").getComponent<platform::Text>();
+    ASSERT_NE(amount, nullptr);
+    expectShown([&] { amount->text = "99,999"; });
+    EXPECT_GT(redrawn, 0);
+    EXPECT_LT(redrawn, kW * kH / 10) << "a new text redrew most of the frame";
+}
+
+TEST_F(RendererCacheChange, AnImagesFillChangedShowsAtOnce) {
+    auto* fill = object("/Ui/Hud/Fuel/Fill").getComponent<platform::Image>();
+    ASSERT_NE(fill, nullptr);
+    expectShown([&] { fill->setFill(0.85f); });
+}
+
+TEST_F(RendererCacheChange, AnObjectMovedOrTurnedUnderAStillCameraShowsAtOnce) {
+    GameObject& car = object("/World/ParkedCar");
+    expectShown([&] { car.setPosition(car.position() + platform::Vec3{0.7f, 0, -0.4f}); });
+    EXPECT_LT(redrawn, kW * kH / 4) << "moving one car redrew most of the frame";
+    expectShown([&] { car.setEulerAngles(car.eulerAngles() + platform::Vec3{0, 25, 0}); });
+}
+
+TEST_F(RendererCacheChange, AnObjectHiddenOrTheCameraMovedShowsAtOnce) {
+    expectShown([&] { object("/World/ParkingSign").setActive(false); });
+    GameObject& camera = object("/World/Camera");
+    expectShown([&] { camera.setPosition(camera.position() + platform::Vec3{0.5f, 0, 0.25f}); });
+}
+
+}  // namespace
