@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,6 +230,17 @@ void useWriteAheadLog(sqlite3* db, const fs::path& path) {
     }
 }
 
+// Bytes 18 and 19 of a database header are its write and read format versions: 1 for a
+// rollback journal, 2 for a write-ahead log. Anything newer this SQLite will not write.
+bool writeFormatTooNew(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) {
+        return false;
+    }
+    return static_cast<unsigned char>(header[18]) > 2 || static_cast<unsigned char>(header[19]) > 2;
+}
+
 // Opens and checks the database at `path`, creating an empty store if the file is new.
 OpenResult attempt(const fs::path& path) {
     if (OpenResult created = createFile(path); created.outcome != Outcome::Ok) {
@@ -311,6 +324,11 @@ OpenResult attempt(const fs::path& path) {
     MemoryPrefs entries;
     if (OpenResult loaded = loadEntries(handle, entries); loaded.outcome != Outcome::Ok) {
         return loaded;
+    }
+    // A header naming a newer write format opens read-only, which SQLite only says at the
+    // first write: accepting it would refuse every save.
+    if (sqlite3_db_readonly(handle, "main") == 1 || writeFormatTooNew(path)) {
+        return failure(Outcome::Unusable, "SQLite can read it but not write it (a newer file format)");
     }
     sqlite3_stmt* upsert = nullptr;
     rc = sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
