@@ -17,21 +17,6 @@ const T* enabledComponent(const GameObject& object) {
     return c != nullptr && c->enabled() ? c : nullptr;
 }
 
-// The same arithmetic as ui::placeRect.
-ui::PixelRect place(const UiRect& rect, const ui::PixelRect& parent, float scale) {
-    const float boxMinX = parent.width * rect.anchorMin.x;
-    const float boxMaxX = parent.width * rect.anchorMax.x;
-    const float boxMinY = parent.height * rect.anchorMin.y;
-    const float boxMaxY = parent.height * rect.anchorMax.y;
-    const float width = std::max(0.0f, boxMaxX - boxMinX + rect.size.x * scale);
-    const float height = std::max(0.0f, boxMaxY - boxMinY + rect.size.y * scale);
-    const float pivotX = boxMinX + rect.pivot.x * (boxMaxX - boxMinX) + rect.offset.x * scale;
-    const float pivotY = boxMinY + rect.pivot.y * (boxMaxY - boxMinY) + rect.offset.y * scale;
-    const float minX = pivotX - rect.pivot.x * width;
-    const float minY = pivotY - rect.pivot.y * height;
-    return {parent.x + minX, parent.y + parent.height - (minY + height), width, height};
-}
-
 }  // namespace
 
 std::optional<ui::PixelRect> windowRectOf(const GameObject& object, Vec2 window) {
@@ -42,11 +27,11 @@ std::optional<ui::PixelRect> windowRectOf(const GameObject& object, Vec2 window)
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
         chain.push_back(o);
     }
-    const float scale = std::min(window.x / ui::kReferenceWidth, window.y / ui::kReferenceHeight);
+    const float scale = ui::canvasScale(static_cast<int>(window.x), static_cast<int>(window.y));
     ui::PixelRect bounds{0.0f, 0.0f, window.x, window.y};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (const UiRect* rect = enabledComponent<UiRect>(**it)) {
-            bounds = place(*rect, bounds, scale);
+            bounds = ui::placeRect(*rect, bounds, scale);
         }
     }
     return bounds;

@@ -2,8 +2,7 @@
 // Where an on-screen control lies in the pointer's window, by UiLayout's placement rules
 // (UiLayout.h: the canvas scaled uniformly and widened to the window, each UiRect placed in
 // its parent's rect, UI objects without a UiRect filling their parent's, other objects
-// transparent). The placement is computed here because UiLayout's implementation belongs
-// to the desktop backend, which the headless game does not link.
+// transparent), using ui::placeRect itself so the touch controls and the renderer agree.
 
 #include <optional>
 
