@@ -44,7 +44,7 @@ platform::VehicleController* GameManager::car() const {
 void GameManager::awake() {
     platform::Prefs& prefs = engine().prefs();
     LastCarSelectionIndex = prefs.getInt(GameKeys::LastCarSelectedIndex, 0);
-    LastLevelSelectedIndex = prefs.getInt(GameKeys::LastLevelSelectedIndex, 0);
+    LastLevelSelectedIndex = savedLevelIndex();
     if (All_Player_Cars != nullptr) {
         const platform::GameObject* chosen = childOrFirst(All_Player_Cars, LastCarSelectionIndex);
         for (int i = 0; i < All_Player_Cars->childCount(); ++i) {
@@ -59,7 +59,7 @@ void GameManager::start() {
     if (AdvertisementManager::instance != nullptr) {
         AdvertisementManager::instance->HideBanner();
     }
-    levelIndex = engine().prefs().getInt(GameKeys::LastLevelSelectedIndex, 0);
+    levelIndex = savedLevelIndex();
     _levelCompleted = false;
     _levelFailed = false;
     engine().setTimeScale(0.0f);
@@ -180,6 +180,11 @@ void GameManager::startSceneLoad(const std::string& sceneName) {
 }
 
 int GameManager::levelCount() const { return All_Game_Levels != nullptr ? All_Game_Levels->childCount() : 0; }
+
+int GameManager::savedLevelIndex() const {
+    const int saved = engine().prefs().getInt(GameKeys::LastLevelSelectedIndex, 0);
+    return saved >= 0 && saved < levelCount() ? saved : 0;
+}
 
 void GameManager::update() {
     updateLifeBar();

@@ -10,8 +10,9 @@
 // - Once a scene load has started the outcome checks (win, obstacle loss, fuel loss) stop:
 //   a car left parked while the next level loads neither saves progress for a level that
 //   was not won nor brings the outcome screen back over the loading screen.
-// - A saved car or level index outside its list falls back to index 0; a level layout
-//   without an "EndPoint" child leaves the goal where it stands.
+// - A saved car or level index outside its list falls back to index 0 (for the level: its
+//   layout, texts, number, progress and the next level alike); a level layout without an
+//   "EndPoint" child leaves the goal where it stands.
 // - A fuel gauge with a capacity of 0 shows empty.
 
 #include <string>
@@ -93,6 +94,8 @@ public:
 private:
     void startSceneLoad(const std::string& sceneName);
     int levelCount() const;
+    /// The saved level index, or 0 when it names no level layout (stale or edited data).
+    int savedLevelIndex() const;
     void updateLifeBar();
     void runOutcomeChecks();
     void monitorFuel();

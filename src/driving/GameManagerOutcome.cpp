@@ -34,9 +34,9 @@ void GameManager::runOutcomeChecks() {
 void GameManager::Level_Complete() {
     _levelCompleted = true;
     platform::Prefs& prefs = engine().prefs();
-    const int played = prefs.getInt(GameKeys::LastLevelSelectedIndex, 0);
-    if (played + 1 < levelCount()) {
-        const int unlocked = prefs.getInt(GameKeys::LastLevelSelectedIndex, 0) + 1;
+    const int played = savedLevelIndex();
+    if (played < levelCount() - 1) {
+        const int unlocked = savedLevelIndex() + 1;
         // Progress never goes down: replaying an early level keeps later ones open.
         if (unlocked > prefs.getInt(GameKeys::LevelCompletedByPlayer, 0)) {
             prefs.setInt(GameKeys::LevelCompletedByPlayer, unlocked);
@@ -68,9 +68,9 @@ void GameManager::NextLevel() {
     playButtonClick();
     showInterstitial();
     platform::Prefs& prefs = engine().prefs();
-    const int current = prefs.getInt(GameKeys::LastLevelSelectedIndex, 0);
-    if (current + 1 < levelCount()) {
-        prefs.setInt(GameKeys::LastLevelSelectedIndex, prefs.getInt(GameKeys::LastLevelSelectedIndex, 0) + 1);
+    const int current = savedLevelIndex();
+    if (current < levelCount() - 1) {
+        prefs.setInt(GameKeys::LastLevelSelectedIndex, savedLevelIndex() + 1);
     }
     startSceneLoad(engine().activeSceneName());
 }

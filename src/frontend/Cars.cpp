@@ -162,7 +162,8 @@ void Cars::LevelStatusUpdate() {
     for (int i = 0; i < All_Game_Levels->childCount(); ++i) {
         platform::GameObject* button = All_Game_Levels->child(i);
         lockImage = button->findChild("Lock");
-        const bool open = i < engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0) + 1;
+        // "i < progress + 1", written so the largest stored progress cannot overflow.
+        const bool open = i <= engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0);
         auto* b = button->getComponent<platform::Button>();
         auto* image = button->getComponent<platform::Image>();
         if (b != nullptr) {

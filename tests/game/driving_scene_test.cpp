@@ -96,12 +96,21 @@ TEST_F(DrivingSceneTest, LevelNumberIsZeroPadded) {
     }
 }
 
-TEST_F(DrivingSceneTest, StaleLevelIndexPlaysTheFirstLevel) {
-    prefs().setInt(GameKeys::LastLevelSelectedIndex, 40);
-    startScene();
-    EXPECT_TRUE(scene.levels->child(0)->activeSelf());
-    EXPECT_NEAR(scene.goal->position().z, 30.0f, 1e-4f);
-    EXPECT_EQ(gm().LevelObjective->text, "Objective 0");
+TEST_F(DrivingSceneTest, StaleLevelIndexPlaysTheFirstLevelThroughToTheNext) {
+    for (int stale : {40, -3, 2147483647}) {
+        prefs().setInt(GameKeys::LastLevelSelectedIndex, stale);
+        prefs().setInt(GameKeys::LevelCompletedByPlayer, 0);
+        startScene();
+        EXPECT_TRUE(scene.levels->child(0)->activeSelf()) << stale;
+        EXPECT_NEAR(scene.goal->position().z, 30.0f, 1e-4f);
+        EXPECT_EQ(gm().LevelObjective->text, "Objective 0");
+        EXPECT_EQ(gm().LevelNo->text, "Level 01");
+        gm().Level_Complete();
+        EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1) << "progress as for level 0";
+        gm().NextLevel();
+        EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), 1) << "on to level 1";
+        frames(2);
+    }
 }
 
 TEST_F(DrivingSceneTest, SavedControlIndexSetsTogglesAndMode) {

@@ -297,7 +297,7 @@ TEST_F(LevelOutcome, FuelPickupAddsFiveHundredPerPlayerColliderAndGoes) {
     engine().physics().deliverTrigger(TriggerEvent::Enter, can, bumper);
     EXPECT_FLOAT_EQ(scene.car()->fuelTank, 1080.0f) << "no upper limit; the can goes at the end of the frame";
     frames(1);
-    EXPECT_TRUE(scene.pickup->destroyed());
+    EXPECT_EQ(engine().findByPath("/Levels/Level_0/FuelCan"), nullptr) << "gone at the end of the frame";
 }
 
 TEST_F(LevelOutcome, PushPadPushesItsOwnBodyAlongItsForwardAxis) {

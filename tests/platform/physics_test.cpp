@@ -608,8 +608,7 @@ TEST_F(Physics, TriggerDestroyedDuringDeliveryHearsTheRestOfItsStep) {
     step(1);
     EXPECT_EQ(heardBy("Gate", "enter").size(), 2u);
     frames(1);
-    EXPECT_TRUE(g.destroyed());
-    EXPECT_EQ(engine().findByPath("/Gate"), nullptr);
+    EXPECT_EQ(engine().findByPath("/Gate"), nullptr) << "gone at the end of the frame";
 }
 
 TEST_F(Physics, InjectedTriggerEventsCarryIntoLaterSteps) {

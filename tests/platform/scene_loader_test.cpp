@@ -290,7 +290,8 @@ TEST_F(SceneLoaderTest, EngineTypesReadEveryFieldTheFileSets) {
     load(text);
 
     LiveContext context(engine());
-    for (const json& node : json::parse(text)["objects"]) {
+    const json document = json::parse(text);
+    for (const json& node : document["objects"]) {
         const GameObject& object = at("/" + node["name"].get<std::string>());
         const auto& components = object.components();
         ASSERT_EQ(components.size(), node["components"].size());
