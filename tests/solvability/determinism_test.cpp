@@ -40,7 +40,7 @@ constexpr std::uint64_t kPinnedStateHash = 0x2669880395efec66;
 
 /// FNV-1a, 64 bits, over the bytes of each value added.
 class StateHash {
-public:
+  public:
     void addBytes(const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) {
@@ -69,7 +69,7 @@ public:
     }
     std::uint64_t value() const { return hash_; }
 
-private:
+  private:
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
@@ -137,7 +137,8 @@ ScriptedRun scriptedRun() {
     platform::HeadlessRuntime runtime(options);
     platform::Engine& engine = runtime.engine();
     kerbside::setupGame(engine, KERBSIDE_CONTENT_DIR);
-    const std::vector<testing_support::LevelRoute> routes = testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+    const std::vector<testing_support::LevelRoute> routes =
+        testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
     if (routes.size() < 2) {
         out.problem = "the levels catalogue has fewer than two levels";
         return out;
@@ -210,10 +211,11 @@ ScriptedRun scriptedRun() {
     out.hash = hash.value();
     const platform::Vec3 at = car->gameObject().position();
     char summary[200];
-    std::snprintf(summary, sizeof summary, "frame %llu, car at (%.4f, %.4f), fuel %.4f, life %.2f, screen %s",
-                  static_cast<unsigned long long>(engine.frameCount()), static_cast<double>(at.x),
-                  static_cast<double>(at.z), static_cast<double>(car->fuelTank),
-                  static_cast<double>(manager->playerLife), testing_support::activeScreen(*manager).c_str());
+    std::snprintf(
+        summary, sizeof summary, "frame %llu, car at (%.4f, %.4f), fuel %.4f, life %.2f, screen %s",
+        static_cast<unsigned long long>(engine.frameCount()), static_cast<double>(at.x),
+        static_cast<double>(at.z), static_cast<double>(car->fuelTank),
+        static_cast<double>(manager->playerLife), testing_support::activeScreen(*manager).c_str());
     out.summary = summary;
     return out;
 }
@@ -224,11 +226,13 @@ TEST(Determinism, AScriptedRunWithAFixedSeedEndsInThePinnedStateEveryTime) {
     const ScriptedRun second = scriptedRun();
     ASSERT_TRUE(second.problem.empty()) << second.problem;
 
-    EXPECT_EQ(hex(first.hash), hex(second.hash)) << "two runs of the same script and seed ended differently:\n  "
-                                                 << first.summary << "\n  " << second.summary;
+    EXPECT_EQ(hex(first.hash), hex(second.hash))
+        << "two runs of the same script and seed ended differently:\n  " << first.summary << "\n  "
+        << second.summary;
     EXPECT_EQ(hex(first.hash), hex(kPinnedStateHash))
         << "The scripted run now ends in a different state (" << first.summary
-        << "). If the content, the driving model or the physics changed on purpose, pin the new value: set "
+        << "). If the content, the driving model or the physics changed on purpose, pin the new "
+           "value: set "
            "kPinnedStateHash in tests/solvability/determinism_test.cpp to "
         << hex(first.hash) << ". Otherwise something changed the game's behaviour by accident.";
 }

@@ -33,6 +33,7 @@ constexpr double kTimeLimit = 90.0;
 
 struct LevelCase {
     LevelRoute route;
+    int levelCount = 0;
     /// Set when the catalogue itself cannot be read: the one case then reports it.
     std::string catalogueError;
 };
@@ -40,15 +41,17 @@ struct LevelCase {
 std::vector<LevelCase> levelCases() {
     try {
         std::vector<LevelCase> cases;
-        for (LevelRoute& route : testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR)) {
-            cases.push_back({std::move(route), {}});
+        std::vector<LevelRoute> routes = testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+        const int count = static_cast<int>(routes.size());
+        for (LevelRoute& route : routes) {
+            cases.push_back({std::move(route), count, {}});
         }
         if (cases.empty()) {
-            return {LevelCase{{}, "the levels catalogue has no entries"}};
+            return {LevelCase{{}, 0, "the levels catalogue has no entries"}};
         }
         return cases;
     } catch (const std::exception& e) {
-        return {LevelCase{{}, e.what()}};
+        return {LevelCase{{}, 0, e.what()}};
     }
 }
 
@@ -82,18 +85,31 @@ TEST_P(EveryLevel, IsWonByDrivingTheFirstCarIntoTheBay) {
     testing_support::PlayOptions options;
     options.timeLimit = kTimeLimit;
     const testing_support::LevelRun run = testing_support::playLevel(engine, route, options);
-    ASSERT_TRUE(run.won) << route.label << " (catalogue entry " << route.index << ") cannot be won: " << run.failure;
+    ASSERT_TRUE(run.won) << route.label << " (catalogue entry " << route.index
+                         << ") cannot be won: " << run.failure;
 
+    // The routes keep clear of everything that hurts: a knock on the way is a route that
+    // runs too close to an obstacle.
+    EXPECT_EQ(run.playerLife, 1.0f)
+        << route.label << ": won, but knocked into something on the way";
     // The game fails a level below 5 units; a win right at the mark is luck, not a margin.
     EXPECT_GE(run.fuelLeft, 5.0f) << route.label << ": parked on the last drops of fuel";
     EXPECT_EQ(engine.prefs().getInt(GameKeys::LastLevelSelectedIndex, -1), route.index)
         << route.label << ": winning changes the level being played";
+    // The win counts: it opens the next level (the last level has none to open).
+    const int opened = route.index + 1 < c.levelCount ? route.index + 1 : -1;
+    EXPECT_EQ(engine.prefs().getInt(GameKeys::LevelCompletedByPlayer, -1), opened)
+        << route.label << ": the win did not open the level after it";
 
     const char* gear = route.parkGear == platform::Gear::Reverse ? "R" : "D";
-    std::printf("| %d | %s | %s | %.1f s | %.1f of %.1f |\n", route.index + 1, route.label.c_str(), gear,
-                run.seconds, static_cast<double>(run.fuelLeft), static_cast<double>(run.fuelCapacity));
+    std::printf("| %d | %s | %s | %.1f s | %.0f | %.0f | %.2f | %d |\n", route.index + 1,
+                route.title.c_str(), gear, run.seconds, static_cast<double>(run.fuelLeft),
+                static_cast<double>(run.fuelCapacity), static_cast<double>(run.playerLife),
+                run.shuffles);
     RecordProperty("seconds", std::to_string(run.seconds));
     RecordProperty("fuelLeft", std::to_string(run.fuelLeft));
+    RecordProperty("life", std::to_string(run.playerLife));
+    RecordProperty("shuffles", std::to_string(run.shuffles));
 }
 
 INSTANTIATE_TEST_SUITE_P(Solvability, EveryLevel, testing::ValuesIn(levelCases()), caseName);

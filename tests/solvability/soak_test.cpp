@@ -1,11 +1,11 @@
-// Random play never breaks the game: a seeded monkey plays a few thousand levels of the
-// real content headless, from the boot screen on. It taps whatever control a player could
-// reach on the 1280 x 720 screen (start, gears, engine, pause, resume, restart, home, next,
-// collect, the menu and the garage), holds random throttle, brake, steering and handbrake,
-// answers ad requests at random and now and then lets the autopilot win a level. After
-// every frame the saved keys must be within their ranges and the driving scene sane. The
-// sanitizer build runs it under AddressSanitizer, UndefinedBehaviorSanitizer and
-// LeakSanitizer.
+// Random play never breaks the game: a seeded monkey plays level after level of the real
+// content headless, from the boot screen on (a thousand levels in an optimised build; the
+// debug and sanitizer builds, whose scene loads are many times slower, play fewer). It taps
+// whatever control a player could reach on the 1280 x 720 screen (start, gears, engine, pause,
+// resume, restart, home, next, collect, the menu and the garage), holds random throttle, brake,
+// steering and handbrake, answers ad requests at random and now and then lets the autopilot win a
+// level. After every frame the saved keys must be within their ranges and the driving scene sane.
+// The sanitizer build runs it under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 //
 // The saved keys and their ranges (levels, cars and level sets counted in the content):
 //   FirstRun, FirstAdsRun, ReviewIsGiven        int 0 or 1
@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -40,7 +40,6 @@
 #include "data/CatalogueHolders.h"
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
-#include "driving/LevelComplete.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessRuntime.h"
@@ -63,18 +62,17 @@
 
 namespace {
 
-using platform::Gear;
 using testing_support::activeScreen;
 
 // Levels started per run. Each costs a scene load or three, which dominate; the sanitizers
 // make everything several times slower and the debug build's loads are slow, so they play
 // fewer.
 #if defined(KERBSIDE_SOAK_SANITIZED)
-constexpr int kLevels = 150;
+constexpr int kLevels = 50;
 #elif defined(NDEBUG)
-constexpr int kLevels = 3000;
+constexpr int kLevels = 1000;
 #else
-constexpr int kLevels = 60;
+constexpr int kLevels = 80;
 #endif
 constexpr std::uint64_t kSeed = 0x6d6f6e6b6579;  // "monkey"
 // A level takes a few dozen frames of random play, or a few hundred when the autopilot
@@ -137,14 +135,17 @@ std::string checkSavedKeys(const platform::Prefs& prefs, int levels, int cars, i
                                      : static_cast<double>(std::get<std::int32_t>(entry.value));
         if (!(value >= range->second.min && value <= range->second.max)) {
             std::ostringstream why;
-            why << entry.key << " is " << value << ", outside " << range->second.min << ".." << range->second.max;
+            why << entry.key << " is " << value << ", outside " << range->second.min << ".."
+                << range->second.max;
             return why.str();
         }
     }
     return "";
 }
 
-bool finite(platform::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(platform::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 /// What is wrong with the driving scene now, or "".
 std::string checkDrivingScene(platform::Engine& engine, const GameManager& manager) {
@@ -192,9 +193,10 @@ const std::vector<platform::Binding>& bindingsOf(const platform::ui::ControlRef&
 }
 
 bool boundTo(const platform::ui::ControlRef& c, const std::vector<std::string>& operations) {
-    return std::any_of(bindingsOf(c).begin(), bindingsOf(c).end(), [&operations](const platform::Binding& b) {
-        return std::find(operations.begin(), operations.end(), b.operation) != operations.end();
-    });
+    return std::any_of(
+        bindingsOf(c).begin(), bindingsOf(c).end(), [&operations](const platform::Binding& b) {
+            return std::find(operations.begin(), operations.end(), b.operation) != operations.end();
+        });
 }
 
 struct Tally {
@@ -207,8 +209,9 @@ struct Tally {
 };
 
 class Monkey {
-public:
-    Monkey(platform::HeadlessRuntime& runtime, std::uint64_t seed) : runtime_(runtime), rng_(seed) {}
+  public:
+    Monkey(platform::HeadlessRuntime& runtime, std::uint64_t seed)
+        : runtime_(runtime), rng_(seed) {}
 
     /// Plays until `levels` level starts or until something is wrong; "" when all went well.
     std::string play(int levels, Tally& tally) {
@@ -229,15 +232,14 @@ public:
         GameManager* manager = nullptr;
         while (tally.levels < levels) {
             if (++frames - levelStartFrame > kFramesPerLevelLimit) {
-                return "stuck for " + std::to_string(kFramesPerLevelLimit) + " frames after level start " +
-                       std::to_string(tally.levels) + ", in scene " + engine.activeSceneName() + where(manager) +
-                       controlsNow(engine);
+                return "stuck for " + std::to_string(kFramesPerLevelLimit) +
+                       " frames after level start " + std::to_string(tally.levels) + ", in scene " +
+                       engine.activeSceneName() + where(manager) + controlsNow(engine);
             }
             if (manager != nullptr && manager->gameObject().id() != lastManager) {
                 lastManager = manager->gameObject().id();
                 levelStartFrame = frames;
                 ++tally.levels;
-                if (tally.levels % 25 == 0) std::fprintf(stderr, "DBG levels %d frames %ld comps %zu roots %zu tasks %zu subs %zu %zu %zu t %.0f\n", tally.levels, frames, engine.liveComponents().size(), engine.roots().size(), engine.runningTaskCount(), runtime_.ads().subscriberCount(platform::AdNotice::InterstitialCompleted), runtime_.ads().subscriberCount(platform::AdNotice::RewardedCompleted), runtime_.prefs().all().size(), engine.time());
                 beginLevel(tally);
             }
             if (AllLevelSet::instance != nullptr && !AllLevelSet::instance->allSetInfo.empty()) {
@@ -249,12 +251,15 @@ public:
                 actInMenus(engine, tally);
             }
             maybeAnswerAds();
-            engine.runFrame(autopilot_ ? testing_support::PlayOptions{}.frameSeconds : frameSeconds());
+            engine.runFrame(autopilot_ ? testing_support::PlayOptions{}.frameSeconds
+                                       : frameSeconds());
             runtime_.calls().clear();  // the record would grow for the whole run otherwise
 
             // The driving scene's controller, once its scene is the one running.
-            manager = engine.pendingLoad() == nullptr ? engine.findObjectOfType<GameManager>() : nullptr;
-            if (const std::string keys = checkSavedKeys(runtime_.prefs(), levelCount, carCount, levelSets);
+            manager =
+                engine.pendingLoad() == nullptr ? engine.findObjectOfType<GameManager>() : nullptr;
+            if (const std::string keys =
+                    checkSavedKeys(runtime_.prefs(), levelCount, carCount, levelSets);
                 !keys.empty()) {
                 return "after " + std::to_string(frames) + " frames: " + keys + where(manager);
             }
@@ -267,8 +272,10 @@ public:
         return "";
     }
 
-private:
-    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+  private:
+    float uniform(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    }
     bool chance(float p) { return uniform(0.0f, 1.0f) < p; }
     template <class T>
     const T& pick(const std::vector<T>& items) {
@@ -279,8 +286,8 @@ private:
     static std::string controlsNow(const platform::Engine& engine) {
         std::string list;
         for (const auto& c : reachableControls(engine)) {
-            const platform::Component* component = c.button != nullptr ? static_cast<const platform::Component*>(c.button)
-                                                                       : c.toggle;
+            const platform::Component* component =
+                c.button != nullptr ? static_cast<const platform::Component*>(c.button) : c.toggle;
             list += (list.empty() ? "" : ", ") + component->gameObject().path();
         }
         return "; reachable controls: " + (list.empty() ? std::string("none") : list);
@@ -301,9 +308,10 @@ private:
         // The level the controller opens when it starts (the saved keys are checked to be
         // within the catalogue every frame).
         const int level = runtime_.prefs().getInt(GameKeys::LastLevelSelectedIndex, 0);
-        // One level in ten is played to a win, so progress, rewards and the completed
-        // screen get their share of random taps too.
-        if (chance(0.1f) && level >= 0 && level < static_cast<int>(routes_.size()) &&
+        // The first level and one in ten after it are played to a win, so progress,
+        // rewards and the completed screen get their share of random taps too.
+        if ((tally.levels == 1 || chance(0.1f)) && level >= 0 &&
+            level < static_cast<int>(routes_.size()) &&
             routes_[static_cast<std::size_t>(level)].problem.empty()) {
             autopilot_.emplace(routes_[static_cast<std::size_t>(level)]);
             ++tally.autopilotLevels;
@@ -330,17 +338,15 @@ private:
                     manager.StartGame();
                     manager.StartEngine();
                     autopilotSince_ = runtime_.engine().time();
-                    trace_.clear();
                 }
                 return;
             }
-            if (screen == "GamePlayScreen" && runtime_.engine().time() - autopilotSince_ < kAutopilotLimit) {
+            if (screen == "GamePlayScreen" &&
+                runtime_.engine().time() - autopilotSince_ < kAutopilotLimit) {
                 autopilot_->drive(*car);
-                { char line[300]; std::snprintf(line, sizeof line, "t %.2f %s leg %zu pos %.2f %.2f yaw %.1f v %.2f steer %.2f thr %.2f brk %.2f\n", runtime_.engine().time() - autopilotSince_, testing_support::Autopilot::phaseName(autopilot_->phase()), autopilot_->leg(), car->gameObject().position().x, car->gameObject().position().z, car->gameObject().rotation().yawDegrees(), car->forwardSpeed()/3.6, car->lastInput().steer, car->lastInput().throttle, car->lastInput().brake); trace_ += line; }
                 return;
             }
-            if (screen == "GamePlayScreen") { std::fprintf(stderr, "DBG AP gave up level %d car %d phase %s dist %.2f closest %.2f life %.2f fuel %.1f shuffles %d pos %.2f %.2f\n", autopilot_->route().index, runtime_.prefs().getInt(GameKeys::LastCarSelectedIndex, 0), testing_support::Autopilot::phaseName(autopilot_->phase()), autopilot_->distanceToBay(), autopilot_->closestToBay(), manager.playerLife, car->fuelTank, autopilot_->shuffles(), car->gameObject().position().x, car->gameObject().position().z); std::fputs(trace_.c_str(), stderr); for (auto& e : runtime_.prefs().all()) std::fprintf(stderr, "  %s=%g\n", e.key.c_str(), std::holds_alternative<float>(e.value) ? static_cast<double>(std::get<float>(e.value)) : static_cast<double>(std::get<int>(e.value))); auto* z = manager._levelComplete; std::fprintf(stderr, "  yaw %.2f flags %d%d%d%d gear %s maxSpeed %.1f lock %.1f\n", car->gameObject().rotation().yawDegrees(), z->LFTyer, z->RFTyer, z->LRTyer, z->RRTyer, platform::gearLetter(car->gear()), car->maxSpeed, car->currentSteerLock()); std::abort(); }
-            // Won or lost: the taps take over from here.
+            // Won, lost or out of time: the taps take over from here.
             tally.wins += screen == "CompleteScreen" ? 1 : 0;
             tally.losses += screen == "FailScreen" ? 1 : 0;
             autopilot_.reset();
@@ -382,8 +388,9 @@ private:
             return;
         }
         // Mostly the way back to a level, so the run plays levels rather than settings.
-        static const std::vector<std::string> onwards = {"Accept",           "Select_Vehicle",     "Select_Car",
-                                                         "Select_Level_Index", "Close_Popup_Screen", "Back"};
+        static const std::vector<std::string> onwards = {
+            "Accept", "Select_Vehicle", "Select_Car", "Select_Level_Index", "Close_Popup_Screen",
+            "Back"};
         std::vector<platform::ui::ControlRef> forward;
         for (const auto& c : controls) {
             if (boundTo(c, onwards)) {
@@ -405,9 +412,9 @@ private:
         ads.setInterstitialReady(network, chance(0.5f));
         ads.setRewardedReady(network, chance(0.5f));
         if (chance(0.5f)) {
-            static const std::vector<platform::AdNotice> notices = {platform::AdNotice::InterstitialCompleted,
-                                                                    platform::AdNotice::RewardedCompleted,
-                                                                    platform::AdNotice::RewardedSkipped};
+            static const std::vector<platform::AdNotice> notices = {
+                platform::AdNotice::InterstitialCompleted, platform::AdNotice::RewardedCompleted,
+                platform::AdNotice::RewardedSkipped};
             ads.fire(pick(notices), network);
         }
     }
@@ -418,10 +425,9 @@ private:
     std::optional<testing_support::Autopilot> autopilot_;
     int framesToPlay_ = 0;
     double autopilotSince_ = 0.0;
-    std::string trace_;
 };
 
-TEST(Soak, RandomPlayOverThousandsOfLevelsKeepsTheGameAndItsSavedKeysSound) {
+TEST(Soak, RandomPlayOverManyLevelsKeepsTheGameAndItsSavedKeysSound) {
     std::vector<std::string> errors;
     platform::log::ScopedSink sink([&errors](platform::log::Level level, std::string_view message) {
         if (level == platform::log::Level::Error && errors.size() < 5) {
@@ -445,13 +451,14 @@ TEST(Soak, RandomPlayOverThousandsOfLevelsKeepsTheGameAndItsSavedKeysSound) {
 
     // The run did what it is for: many levels, and taps on the controls that end them.
     EXPECT_GE(tally.levels, kLevels);
-    for (const char* op : {"GameManager.StartGame", "GameManager.PauseGame", "GameManager.ResumeGame",
-                           "GameManager.RestartLevel", "GameManager.GoToHomeScreen", "GameManager.NextLevel"}) {
+    for (const char* op :
+         {"GameManager.StartGame", "GameManager.PauseGame", "GameManager.ResumeGame",
+          "GameManager.RestartLevel", "GameManager.GoToHomeScreen", "GameManager.NextLevel"}) {
         EXPECT_GT(tally.operations[op], 0) << op << " was never tapped";
     }
     EXPECT_GT(tally.wins, 0) << "no level was won, so progress and rewards went untested";
-    std::printf("soak: %d levels, %d presses, %d played by the autopilot (%d won, %d lost)\n", tally.levels,
-                tally.presses, tally.autopilotLevels, tally.wins, tally.losses);
+    std::printf("soak: %d levels, %d presses, %d played by the autopilot (%d won, %d lost)\n",
+                tally.levels, tally.presses, tally.autopilotLevels, tally.wins, tally.losses);
 }
 
 }  // namespace

@@ -24,8 +24,12 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-Vec2 ground(platform::Vec3 v) { return {v.x, v.z}; }
+float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+Vec2 ground(platform::Vec3 v) {
+    return {v.x, v.z};
+}
 Vec2 normalised(Vec2 v) {
     const float l = v.length();
     return l > 1e-6f ? v * (1.0f / l) : Vec2{0, 0};
@@ -45,16 +49,13 @@ std::string labelFor(int index, const nlohmann::json& entry) {
         if (const auto no = info->find("levelNo"); no != info->end() && no->is_string()) {
             label = "Level " + no->get<std::string>();
         }
-        if (const auto title = info->find("levelTitle"); title != info->end() && title->is_string()) {
+        if (const auto title = info->find("levelTitle");
+            title != info->end() && title->is_string()) {
             label += " " + title->get<std::string>();
         }
     }
     return label;
 }
-
-}  // namespace
-
-namespace {
 
 // What is wrong with one catalogue entry's route, or "" when it can be driven.
 std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
@@ -63,7 +64,8 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
         return "it has no \"waypoints\" to drive";
     }
     for (const nlohmann::json& p : *points) {
-        const bool pair = p.is_array() && (p.size() == 2 || p.size() == 3) && p[0].is_number() && p[1].is_number();
+        const bool pair = p.is_array() && (p.size() == 2 || p.size() == 3) && p[0].is_number() &&
+                          p[1].is_number();
         if (!pair) {
             return "waypoint " + std::to_string(route.waypoints.size()) + " (" + p.dump() +
                    ") is not [x, z] or [x, z, \"D\" or \"R\"]";
@@ -72,15 +74,17 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
         if (p.size() == 3) {
             const std::string gear = p[2].is_string() ? p[2].get<std::string>() : p[2].dump();
             if (gear != "D" && gear != "R") {
-                return "waypoint " + std::to_string(route.waypoints.size()) + " is marked \"" + gear +
-                       "\", not \"D\" or \"R\"";
+                return "waypoint " + std::to_string(route.waypoints.size()) + " is marked \"" +
+                       gear + "\", not \"D\" or \"R\"";
             }
             w.gear = gear == "R" ? Gear::Reverse : Gear::Drive;
         }
         route.waypoints.push_back(w);
     }
     const auto park = entry.find("parkGear");
-    const std::string gear = park == entry.end() ? "D" : park->is_string() ? park->get<std::string>() : park->dump();
+    const std::string gear = park == entry.end() ? "D"
+                             : park->is_string() ? park->get<std::string>()
+                                                 : park->dump();
     if (gear != "D" && gear != "R") {
         return "its \"parkGear\" is \"" + gear + "\", not \"D\" or \"R\"";
     }
@@ -89,11 +93,6 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
     route.waypoints.back().gear = route.parkGear;
     if (route.parkGear == Gear::Reverse && route.waypoints.size() < 2) {
         return "\"parkGear\": \"R\" needs a last leg of two waypoints to back along";
-    }
-    const bool marked = std::any_of(points->begin(), points->end(), [](const nlohmann::json& p) { return p.size() == 3; });
-    if (route.parkGear == Gear::Reverse && !marked) {
-        // No marks: only the last leg is driven backwards.
-        route.waypoints[route.waypoints.size() - 2].gear = Gear::Drive;
     }
     return "";
 }
@@ -115,6 +114,12 @@ std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDire
         LevelRoute route;
         route.index = static_cast<int>(routes.size());
         route.label = labelFor(route.index, entry);
+        if (const auto info = entry.find("info"); info != entry.end() && info->is_object()) {
+            if (const auto title = info->find("levelTitle");
+                title != info->end() && title->is_string()) {
+                route.title = title->get<std::string>();
+            }
+        }
         route.problem = parseRoute(entry, route);
         routes.push_back(std::move(route));
     }
@@ -125,7 +130,8 @@ std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDire
 
 Autopilot::Autopilot(LevelRoute route) : Autopilot(std::move(route), Settings{}) {}
 
-Autopilot::Autopilot(LevelRoute route, Settings settings) : route_(std::move(route)), settings_(settings) {}
+Autopilot::Autopilot(LevelRoute route, Settings settings)
+    : route_(std::move(route)), settings_(settings) {}
 
 void Autopilot::setBayAxis(Vec2 axis) {
     if (axis.length() > 1e-6f) {
@@ -160,7 +166,8 @@ std::vector<Autopilot::Leg> Autopilot::splitIntoLegs(const LevelRoute& route) {
             Leg leg;
             leg.backwards = backwards;
             if (!legs.empty()) {
-                leg.points.push_back(legs.back().points.back());  // it sets off where the last stopped
+                // It sets off where the last one stopped.
+                leg.points.push_back(legs.back().points.back());
             }
             legs.push_back(std::move(leg));
         }
@@ -181,7 +188,8 @@ void Autopilot::beginLeg(std::size_t index) {
     }
     if (cleaned.size() < 2) {
         // A leg that goes nowhere: ten centimetres on, so it has a direction and ends at once.
-        cleaned.push_back(cleaned.front() + (arrival_.length() > 0.0f ? arrival_ : Vec2{0, 0.1f}) * 0.1f);
+        const Vec2 on = arrival_.length() > 0.0f ? arrival_ : Vec2{0, 1};
+        cleaned.push_back(cleaned.front() + on * 0.1f);
     }
     leg.points = std::move(cleaned);
     leg.segment = 0;
@@ -276,7 +284,8 @@ Vec2 Autopilot::pointAt(float distance) const {
 
 float Autopilot::lookahead(float speed) const {
     const Settings& s = settings_;
-    return std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin, s.lookaheadMax);
+    return std::clamp(s.lookaheadMin + s.lookaheadPerSpeed * std::fabs(speed), s.lookaheadMin,
+                      s.lookaheadMax);
 }
 
 float Autopilot::targetSpeed(float along, float speed) const {
@@ -336,7 +345,8 @@ float Autopilot::pursuitSteer(const platform::VehicleController& car, Vec2 track
     return std::clamp(angle / lock, -1.0f, 1.0f);
 }
 
-void Autopilot::holdSpeed(platform::VehicleController& car, float target, float speed, float steer) {
+void Autopilot::holdSpeed(platform::VehicleController& car, float target, float speed,
+                          float steer) {
     platform::VehicleInput input;
     input.steer = steer;
     const float travelSpeed = leg_.backwards ? -speed : speed;
@@ -365,7 +375,9 @@ void Autopilot::drive(platform::VehicleController& car) {
         input.brake = 1.0f;
         car.setHeldInput(input);
     };
-    const auto selectLegGear = [this, &car] { car.setGear(leg_.backwards ? Gear::Reverse : Gear::Drive); };
+    const auto selectLegGear = [this, &car] {
+        car.setGear(leg_.backwards ? Gear::Reverse : Gear::Drive);
+    };
 
     switch (phase_) {
         case Phase::WaitingForEngine: {
@@ -393,9 +405,9 @@ void Autopilot::drive(platform::VehicleController& car) {
                 stopHere();
                 return;
             }
-            const float approach =
-                std::max(settings_.approachSpeed,
-                         std::sqrt(2.0f * settings_.planningDecel * (remaining - settings_.arriveTolerance)));
+            const float approach = std::max(settings_.approachSpeed,
+                                            std::sqrt(2.0f * settings_.planningDecel *
+                                                      (remaining - settings_.arriveTolerance)));
             const float target = std::min(targetSpeed(along, speed), approach);
             holdSpeed(car, target, speed, pursuitSteer(car, tracked, along, speed));
             return;
@@ -419,10 +431,10 @@ void Autopilot::drive(platform::VehicleController& car) {
         }
         case Phase::Parked:
             stopHere();
-            // Still driving a moment after stopping in neutral: the zone has not taken the
+            // Still asked to drive a moment after stopping in neutral: the zone has not taken the
             // car, so it is askew or over a line.
-            if (car.engine().time() - parkedSince_ > settings_.settleTime && shuffles_ < settings_.maxShuffles &&
-                car.engineRunning()) {
+            if (car.engine().time() - parkedSince_ > settings_.settleTime &&
+                shuffles_ < settings_.maxShuffles && car.engineRunning()) {
                 beginShuffle();
                 selectLegGear();
             }
@@ -465,21 +477,24 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     }
     const platform::GameObject* levels = manager->All_Game_Levels;
     if (levels == nullptr || route.index >= levels->childCount()) {
-        run.failure = "the driving scene has " + std::to_string(levels != nullptr ? levels->childCount() : 0) +
+        run.failure = "the driving scene has " +
+                      std::to_string(levels != nullptr ? levels->childCount() : 0) +
                       " level layouts, so none for this catalogue entry";
         return run;
     }
     const platform::GameObject* layout = levels->child(route.index);
     const platform::GameObject* marker = layout->findChild("EndPoint");
     if (marker == nullptr) {
-        run.failure = "its layout \"" + layout->name() + "\" has no \"EndPoint\" child, so the bay never moves there";
+        run.failure = "its layout \"" + layout->name() +
+                      "\" has no \"EndPoint\" child, so the bay never moves there";
         return run;
     }
     const Vec2 bay = ground(marker->position());
     const float routeMiss = (route.bay() - bay).length();
     if (routeMiss > 0.5f) {
-        run.failure = "its route ends " + fixed(routeMiss, 2) + " m from the bay centre, which is at x " +
-                      fixed(bay.x, 2) + ", z " + fixed(bay.y, 2) + " (the last waypoint must be the bay centre)";
+        run.failure = "its route ends " + fixed(routeMiss, 2) +
+                      " m from the bay centre, which is at x " + fixed(bay.x, 2) + ", z " +
+                      fixed(bay.y, 2) + " (the last waypoint must be the bay centre)";
         return run;
     }
     if (activeScreen(*manager) != "StartScreen") {
@@ -515,16 +530,19 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     run.fuelLeft = car->fuelTank;
     run.fuelCapacity = car->fuelTankCapacity;
     run.playerLife = manager->playerLife;
+    run.shuffles = pilot.shuffles();
     run.won = screen == "CompleteScreen";
     if (!run.won) {
         const Vec2 at = ground(car->gameObject().position());
-        std::string why = screen == "GamePlayScreen"
-                              ? "not parked after " + fixed(options.timeLimit, 0) + " s of game time"
-                              : "the level ended on \"" + screen + "\"";
+        std::string why =
+            screen == "GamePlayScreen"
+                ? "not parked after " + fixed(options.timeLimit, 0) + " s of game time"
+                : "the level ended on \"" + screen + "\"";
         why += std::string(" while ") + Autopilot::phaseName(pilot.phase());
         why += "; the car is at x " + fixed(at.x, 2) + ", z " + fixed(at.y, 2) + ", " +
-               fixed(pilot.distanceToBay(), 2) + " m from the bay centre (closest " + fixed(pilot.closestToBay(), 2) +
-               " m); life " + fixed(run.playerLife, 2) + ", fuel " + fixed(run.fuelLeft, 1);
+               fixed(pilot.distanceToBay(), 2) + " m from the bay centre (closest " +
+               fixed(pilot.closestToBay(), 2) + " m); life " + fixed(run.playerLife, 2) +
+               ", fuel " + fixed(run.fuelLeft, 1);
         run.failure = why;
     }
     return run;

@@ -11,23 +11,27 @@
 //
 // Driving:
 //   steering  pure pursuit. The rear axle (the point whose motion follows the car's
-//             heading) chases a target a lookahead ahead along the route; the arc through
-//             both gives the front wheels' angle. The last leg runs on past the bay so the
-//             target never collapses onto the car as it arrives.
+//             heading, so the geometry is exact) chases a target a lookahead ahead along
+//             the route; the arc through both gives the front wheels' angle, mirrored when
+//             backing up. Each leg runs on past its end so the target never collapses onto
+//             the car as it arrives.
 //   speed     a target that is the least of a cruise speed, what still lets the car slow
 //             for each corner ahead and what lets it stop at the end of the leg; throttle
 //             and brake follow the error to it.
 //   legs      the route splits where the direction changes: the car stops on the last
 //             point of a leg, selects the other gear and sets off along the next leg, which
 //             starts at that point. With "parkGear": "R" and no marked points the car
-//             drives to the last point but one and backs along the last leg.
+//             drives to the last point but one and backs along the last leg. The points
+//             are where the car's centre passes; following them with the rear axle cuts
+//             corners a little, which the routes leave room for.
 //   parking   given the bay's axis, the last leg runs on past the bay centre along that
 //             axis, so the car straightens up in the bay even where the route arrives at
 //             an angle. Once the car's centre reaches the bay centre it brakes to a
 //             standstill and selects neutral, which is what the parking zone waits for.
 //   shuffle   if the zone has not taken the car a moment after it stopped (parked askew,
-//             a wheel over the line), the car pulls out along the bay's axis a little and
-//             comes back in, as a player straightens up, a few times at most.
+//             a wheel over the line), the car pulls out of the bay a little and comes
+//             back in, steering by its heading so both halves turn it towards the bay's
+//             axis, as a player straightens up; a few times at most.
 
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +61,8 @@ struct LevelRoute {
     int index = 0;
     /// "Level 01 First Bay": what messages call the level.
     std::string label;
+    /// The entry's "levelTitle" ("First Bay"), or "" without one.
+    std::string title;
     /// From the start to the bay centre; the last one is reached in parkGear.
     std::vector<Waypoint> waypoints;
     /// Drive (nose first) or Reverse (backed in).
@@ -64,7 +70,9 @@ struct LevelRoute {
     /// Empty, or what is wrong with the entry's route (then there is nothing to drive).
     std::string problem;
     /// The bay centre: the last waypoint.
-    platform::Vec2 bay() const { return waypoints.empty() ? platform::Vec2{} : waypoints.back().point; }
+    platform::Vec2 bay() const {
+        return waypoints.empty() ? platform::Vec2{} : waypoints.back().point;
+    }
 };
 
 /// Every entry of content/catalogues/levels.json under `contentDirectory`, in order. An
@@ -74,7 +82,7 @@ struct LevelRoute {
 std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDirectory);
 
 class Autopilot {
-public:
+  public:
     struct Settings {
         float cruiseSpeed = 8.0f;         ///< m/s on open stretches
         float reverseSpeed = 2.2f;        ///< m/s backing into a bay
@@ -90,7 +98,7 @@ public:
         /// The point of the car that follows the route, in wheel bases ahead of its centre
         /// (-0.5: the rear axle).
         float trackingPoint = -0.5f;
-        float settleTime = 0.5f;       ///< game s parked without a win before a shuffle
+        float settleTime = 0.5f;            ///< game s parked without a win before a shuffle
         float shuffleDistance = 1.2f;       ///< m pulled out along the bay's axis
         float shuffleFullLockError = 8.0f;  ///< degrees askew that a shuffle meets with full lock
         int maxShuffles = 4;
@@ -129,11 +137,11 @@ public:
     /// The smallest such distance seen so far.
     float closestToBay() const { return closestToBay_; }
 
-private:
+  private:
     struct Leg {
-        std::vector<platform::Vec2> points;  // the polyline to follow, rear axle first
+        std::vector<platform::Vec2> points;  // the polyline the tracked point follows
         bool backwards = false;
-        std::size_t segment = 0;  // the segment the reference point was last on
+        std::size_t segment = 0;  // the segment the tracked point was last on
         // Beyond its end the leg runs on in this direction (its last segment's, or the
         // bay's axis on the last leg).
         platform::Vec2 runOn;
@@ -151,7 +159,8 @@ private:
     platform::Vec2 pointAt(float distance) const;
     float lookahead(float speed) const;
     float targetSpeed(float along, float speed) const;
-    float pursuitSteer(const platform::VehicleController& car, platform::Vec2 tracked, float along, float speed) const;
+    float pursuitSteer(const platform::VehicleController& car, platform::Vec2 tracked, float along,
+                       float speed) const;
     void holdSpeed(platform::VehicleController& car, float target, float speed, float steer);
 
     LevelRoute route_;
@@ -180,6 +189,8 @@ struct LevelRun {
     float fuelLeft = 0.0f;
     float playerLife = 0.0f;
     std::uint64_t frames = 0;
+    /// Straightening shuffles the autopilot needed in the bay.
+    int shuffles = 0;
     /// Empty when won; otherwise a sentence saying what went wrong.
     std::string failure;
 };
