@@ -17,6 +17,8 @@ namespace {
 // Requests are small; anything far larger or deeper is refused before parsing.
 constexpr std::size_t kMaxLineBytes = 1 << 20;
 constexpr int kMaxDepth = 64;
+// 36000 s at 1/60 s: the longest run a request may ask for, so no request runs for hours.
+constexpr long long kMaxFramesPerRequest = 2160000;
 
 bool tooDeep(std::string_view line) {
     int depth = 0;
@@ -218,6 +220,10 @@ void registerFrameOperations(AutomationSession& s) {
         const double dt = optionalNumber(r, "dt", 1.0 / 60.0, 1e-6, 1.0);
         // Count frames rather than summing floats, so a run of 1 s at 1/60 is 60 frames.
         const auto count = static_cast<long long>(std::ceil(seconds / dt - 1e-9));
+        if (count > kMaxFramesPerRequest) {
+            throw AutomationError("that is " + std::to_string(count) + " frames; one request runs at most " +
+                                  std::to_string(kMaxFramesPerRequest) + " (raise dt or split the run)");
+        }
         for (long long i = 0; i < count; ++i) {
             s.engine().runFrame(static_cast<float>(dt));
         }
@@ -228,6 +234,10 @@ void registerFrameOperations(AutomationSession& s) {
         const std::string scene = stringArg(r, "scene");
         const double limit = numberArg(r, "max_seconds", 0.0, 36000.0);
         const double dt = optionalNumber(r, "dt", 1.0 / 60.0, 1e-6, 1.0);
+        if (limit / dt > static_cast<double>(kMaxFramesPerRequest)) {
+            throw AutomationError("max_seconds / dt is more than " + std::to_string(kMaxFramesPerRequest) +
+                                  " frames; raise dt or lower max_seconds");
+        }
         double waited = 0.0;
         while (s.engine().activeSceneName() != scene) {
             if (waited >= limit) {
