@@ -194,9 +194,9 @@ TEST(RendererCacheExact, TurnedTexturesTranslucencyAndEveryShapeComeOutAsSdlDraw
         float x, z, yaw;
     };
     const Piece pieces[] = {
-        {Shape::Rectangle, &striped, -3, 1, 17},  {Shape::RoundedRectangle, &ghost, 2, -1, -31},
-        {Shape::Circle, &glass, 0, 0, 0},         {Shape::Polygon, &striped, 3, 3, 44},
-        {Shape::Line, &glass, -2, -3, 12},        {Shape::Marking, nullptr, 1, 2, 70},
+        {Shape::Rectangle, &striped, -3, 1, 17}, {Shape::RoundedRectangle, &ghost, 2, -1, -31},
+        {Shape::Circle, &glass, 0, 0, 0},        {Shape::Polygon, &striped, 3, 3, 44},
+        {Shape::Line, &glass, -2, -3, 12},       {Shape::Marking, nullptr, 1, 2, 70},
     };
     int layer = 0;
     for (const Piece& p : pieces) {
@@ -220,6 +220,42 @@ TEST(RendererCacheExact, TurnedTexturesTranslucencyAndEveryShapeComeOutAsSdlDraw
         s.size = {2, 0, 2};
     });
     EXPECT_EQ(differing(drawnBySdl(engine, 480, 320), drawnFresh(engine, 480, 320)), 0);
+}
+
+TEST(RendererCacheExact, AWindowsSoftwareRendererShowsTheSameFrame) {
+    // The desktop's fallback draws through the window's own surface, whose pixel format
+    // is the video driver's: the frame must arrive there unchanged.
+    TestEngine t;
+    ASSERT_TRUE(t.loadScene("Showcase"));
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    constexpr int kW = 640;
+    constexpr int kH = 360;
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    std::vector<Uint32> shown(static_cast<std::size_t>(kW * kH));
+    {
+        desk::FrameRenderer frame(renderer);
+        desk::FrameInput input;
+        input.width = kW;
+        input.height = kH;
+        for (int i = 0; i < 2; ++i) {  // the second frame is all kept tiles
+            frame.render(t.engine(), input);
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           shown.data(), kW * static_cast<int>(sizeof(Uint32))),
+                      0)
+                << SDL_GetError();
+            for (Uint32& p : shown) {
+                p &= 0xffffffu;
+            }
+            EXPECT_EQ(differing(shown, drawnFresh(t.engine(), kW, kH)), 0) << "frame " << i;
+            SDL_RenderPresent(renderer);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // --- Changes show at once -------------------------------------------------------------------

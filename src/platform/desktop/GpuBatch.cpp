@@ -54,6 +54,33 @@ bool GpuBatch::replay(std::uint64_t key, const SoftImage* image) {
     return inFrame_ && soft_->replay(key, image);
 }
 
+void GpuBatch::prepare(const Mesh& mesh, const SoftImage* image, SoftFrame::Prepared& out) const {
+    if (soft_) {
+        soft_->prepare(mesh, image, out);
+    }
+}
+
+void GpuBatch::draw(const SoftFrame::Prepared& prepared, const SoftImage* image,
+                    std::uint64_t key) {
+    if (inFrame_) {
+        soft_->add(prepared, image, key);
+    }
+}
+
+bool GpuBatch::kept(std::uint64_t key, const SoftImage* image) const {
+    return inFrame_ && soft_->kept(key, image);
+}
+
+void GpuBatch::parallel(int count, const std::function<void(int)>& job) {
+    if (inFrame_) {
+        soft_->parallel(count, job);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        job(i);
+    }
+}
+
 void GpuBatch::draw(const Mesh& mesh, SDL_Texture* texture, const SoftImage* image) {
     draw(mesh, texture, image, 0);
 }

@@ -16,16 +16,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "Mesh.h"
+#include "SoftFrame.h"
 #include "SoftRaster.h"
 
 namespace platform::desktop {
-
-class SoftFrame;
 
 /// A key for a draw that can be replayed (GpuBatch::replay): a hash of everything the
 /// draw's mesh is made from, so equal keys mean equal meshes.
@@ -44,7 +44,9 @@ class DrawKey {
     DrawKey& add(int v) { return add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
     DrawKey& add(const Color& c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
     DrawKey& add(Vec2 v) { return add(v.x).add(v.y); }
-    DrawKey& add(const Affine2& m) { return add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty); }
+    DrawKey& add(const Affine2& m) {
+        return add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty);
+    }
     DrawKey& add(std::string_view text) {
         add(static_cast<std::uint64_t>(text.size()));
         for (char c : text) {
@@ -71,10 +73,8 @@ class GpuBatch {
     GpuBatch& operator=(const GpuBatch&) = delete;
 
     /// Queues a mesh drawn with a texture (null: vertex colours only). `image` holds the
-    /// texture's pixels for the software frame; a texture without one is drawn only by
-    /// SDL_RenderGeometry.
-    void draw(const Mesh& mesh, SDL_Texture* texture = nullptr,
-              const SoftImage* image = nullptr);
+    /// texture's pixels for the software frame, which leaves out a texture without one.
+    void draw(const Mesh& mesh, SDL_Texture* texture = nullptr, const SoftImage* image = nullptr);
     /// The same, kept under `key` (DrawKey) so that it can be replayed next frame.
     void draw(const Mesh& mesh, SDL_Texture* texture, const SoftImage* image, std::uint64_t key);
     /// Draws again what draw() kept under `key` in this frame or the last one, with the
@@ -82,6 +82,17 @@ class GpuBatch {
     /// frame, and the caller makes the mesh as usual. Saves making and converting the mesh
     /// of what did not change: a still screen's panels, a world under a camera at rest.
     bool replay(std::uint64_t key, const SoftImage* image = nullptr);
+    /// Whether draws can be prepared off this thread (inside a software frame).
+    bool prepares() const { return inFrame_; }
+    /// Converts a mesh for draw(prepared, ...) below; safe on any thread while prepares().
+    void prepare(const Mesh& mesh, const SoftImage* image, SoftFrame::Prepared& out) const;
+    /// Queues a prepared mesh, textured with `image` (the one it was prepared with).
+    void draw(const SoftFrame::Prepared& prepared, const SoftImage* image, std::uint64_t key);
+    /// Whether replay(key, image) would draw.
+    bool kept(std::uint64_t key, const SoftImage* image = nullptr) const;
+    /// Runs job(0) .. job(count - 1), spread over the software frame's threads when there
+    /// are some, else here, in order. Jobs must not draw or touch the renderer.
+    void parallel(int count, const std::function<void(int)>& job);
     /// Sends what is queued. Call before anything else draws to the renderer, and at the
     /// end of the frame. Inside a software frame, nothing is sent before endFrame().
     void flush();

@@ -56,8 +56,9 @@ const PatternCache::Pattern* PatternCache::pattern(const Texture& t) {
     std::vector<std::uint32_t> argb(pixels.size() / 4);
     for (std::size_t i = 0; i < argb.size(); ++i) {
         const std::uint8_t* px = &pixels[i * 4];
-        argb[i] = static_cast<std::uint32_t>(px[3]) << 24 | static_cast<std::uint32_t>(px[0]) << 16 |
-                  static_cast<std::uint32_t>(px[1]) << 8 | px[2];
+        argb[i] = static_cast<std::uint32_t>(px[3]) << 24 |
+                  static_cast<std::uint32_t>(px[0]) << 16 | static_cast<std::uint32_t>(px[1]) << 8 |
+                  px[2];
     }
     p.image = SoftImage(kPatternSize, kPatternSize, std::move(argb));
     return &p;

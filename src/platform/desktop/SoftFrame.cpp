@@ -15,8 +15,12 @@ constexpr int kBandRows = kTile;
 // Drawing threads at most, the caller included: a frame is a few milliseconds of work,
 // so more only adds waking and waiting.
 constexpr unsigned kMostThreads = 8;
+// A redraw of less than this share of the frame (1 / n) is drawn by the caller alone.
+constexpr std::int64_t kShareOutFraction = 8;
 // Triangles covering fewer pixels than this hide too little to be worth tracking.
 constexpr std::int64_t kOccluderPixels = 512;
+// Triangles smaller than this are drawn whole, hidden parts included.
+constexpr std::int64_t kHiddenPixels = 4096;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
     h ^= value * 0x9e3779b97f4a7c15ull;
@@ -66,10 +70,14 @@ SoftFrame::Helpers::Helpers(int count) {
                     }
                     seen = generation_;
                     job = job_;
+                    if (job == nullptr) {
+                        continue;  // woke after the job was over: nothing to join
+                    }
+                    ++active_;
                 }
                 (*job)(i);
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (--busy_ == 0) {
+                if (--active_ == 0) {
                     done_.notify_one();
                 }
             }
@@ -92,14 +100,16 @@ void SoftFrame::Helpers::run(const std::function<void(int)>& job) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         job_ = &job;
-        busy_ = count();
         ++generation_;
     }
     wake_.notify_all();
+    // Jobs take their work from a shared counter, so once the caller's own share ends
+    // nothing is left to start: helpers that have not joined by then (not scheduled yet,
+    // on a busy machine) are not waited for, only those still working.
     job(0);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return busy_ == 0; });
     job_ = nullptr;
+    done_.wait(lock, [&] { return active_ == 0; });
 }
 
 SoftFrame::~SoftFrame() {
@@ -135,7 +145,7 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
     return ensureTexture();
 }
 
-void SoftFrame::append(const Retained& kept, const SoftImage* image) {
+void SoftFrame::append(const Prepared& kept, const SoftImage* image) {
     Item item;
     item.first = static_cast<std::uint32_t>(vertices_.size());
     item.count = static_cast<std::uint32_t>(kept.vertices.size());
@@ -145,6 +155,41 @@ void SoftFrame::append(const Retained& kept, const SoftImage* image) {
     vertices_.insert(vertices_.end(), kept.vertices.begin(), kept.vertices.end());
     boxes_.insert(boxes_.end(), kept.boxes.begin(), kept.boxes.end());
     items_.push_back(item);
+}
+
+SoftFrame::Helpers& SoftFrame::helpers() {
+    if (!helpers_) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        helpers_ =
+            std::make_unique<Helpers>(static_cast<int>(std::clamp(cores, 1u, kMostThreads)) - 1);
+        hidden_.resize(static_cast<std::size_t>(helpers_->count()) + 1);
+    }
+    return *helpers_;
+}
+
+void SoftFrame::parallel(int count, const std::function<void(int)>& job) {
+    if (count <= 1) {
+        for (int i = 0; i < count; ++i) {
+            job(i);
+        }
+        return;
+    }
+    // Small pieces taken in turn, so an expensive one does not hold up the rest.
+    std::atomic<int> next{0};
+    helpers().run([&](int) {
+        for (int i = next++; i < count; i = next++) {
+            job(i);
+        }
+    });
+}
+
+bool SoftFrame::kept(std::uint64_t key, const SoftImage* image) const {
+    const std::uint64_t imageId = image != nullptr ? image->id : 0;
+    if (auto now = kept_.find(key); now != kept_.end()) {
+        return now->second.imageId == imageId;
+    }
+    auto last = retained_.find(key);
+    return last != retained_.end() && last->second.imageId == imageId;
 }
 
 bool SoftFrame::replay(std::uint64_t key, const SoftImage* image) {
@@ -175,7 +220,7 @@ void SoftFrame::add(const Mesh& mesh, const SoftImage* image, std::uint64_t key)
     if (key == 0) {
         return;
     }
-    Retained& kept = kept_[key];
+    Prepared& kept = kept_[key];
     kept.imageId = image != nullptr ? image->id : 0;
     kept.vertices.clear();
     kept.boxes.clear();
@@ -190,22 +235,21 @@ void SoftFrame::add(const Mesh& mesh, const SoftImage* image, std::uint64_t key)
     }
 }
 
-void SoftFrame::addMesh(const Mesh& mesh, const SoftImage* image) {
+bool SoftFrame::convert(const Mesh& mesh, const SoftImage* image, std::vector<SoftVertex>& vertices,
+                        std::vector<PixelBox>& boxes, PixelBox& box, std::uint64_t& hash) const {
     if (mesh.indices.size() < 3) {
-        return;
+        return false;
     }
     // SDL_RenderGeometry refuses texture coordinates outside 0..1 and draws nothing.
     if (image != nullptr) {
         for (const Vertex& v : mesh.vertices) {
             if (!(v.u >= 0.0f && v.u <= 1.0f && v.v >= 0.0f && v.v <= 1.0f)) {
-                return;
+                return false;
             }
         }
     }
-    Item item;
-    item.first = static_cast<std::uint32_t>(vertices_.size());
-    item.image = image;
-    item.box = {width_, height_, 0, 0};
+    const std::size_t first = vertices.size();
+    box = {width_, height_, 0, 0};
     std::uint64_t h = mix(0x747269ull, image != nullptr ? image->id : 0);
     const PixelBox screen{0, 0, width_, height_};
     // Meshes mostly repeat one or two colours; each is converted once.
@@ -225,31 +269,55 @@ void SoftFrame::addMesh(const Mesh& mesh, const SoftImage* image) {
             tri[k] = toSoft(source, image, packed(source.color));
         }
         const PixelBox b = triangleBounds(tri[0], tri[1], tri[2]).intersect(screen);
-        const std::int64_t area = static_cast<std::int64_t>(tri[1].x - tri[0].x) *
-                                      (tri[2].y - tri[0].y) -
-                                  static_cast<std::int64_t>(tri[1].y - tri[0].y) *
-                                      (tri[2].x - tri[0].x);
+        const std::int64_t area =
+            static_cast<std::int64_t>(tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) -
+            static_cast<std::int64_t>(tri[1].y - tri[0].y) * (tri[2].x - tri[0].x);
         if (b.empty() || area == 0) {
             continue;  // draws no pixel
         }
-        item.box = {std::min(item.box.x0, b.x0), std::min(item.box.y0, b.y0),
-                    std::max(item.box.x1, b.x1), std::max(item.box.y1, b.y1)};
-        boxes_.push_back(b);
+        box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
+               std::max(box.y1, b.y1)};
+        boxes.push_back(b);
         for (const SoftVertex& v : tri) {
+            // Texel coordinates stay below 2^16: they share a word with the colour.
             h = mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32 |
                            static_cast<std::uint32_t>(v.y));
-            h = mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.u)) << 32 |
+            h = mix(h, (static_cast<std::uint64_t>(v.color) << 32) ^
+                           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.u)) << 16) ^
                            static_cast<std::uint32_t>(v.v));
-            h = mix(h, v.color);
-            vertices_.push_back(v);
+            vertices.push_back(v);
         }
     }
-    item.count = static_cast<std::uint32_t>(vertices_.size()) - item.first;
-    if (item.count == 0) {
-        return;
+    hash = h;
+    return vertices.size() > first;
+}
+
+void SoftFrame::addMesh(const Mesh& mesh, const SoftImage* image) {
+    Item item;
+    item.first = static_cast<std::uint32_t>(vertices_.size());
+    item.image = image;
+    if (convert(mesh, image, vertices_, boxes_, item.box, item.hash)) {
+        item.count = static_cast<std::uint32_t>(vertices_.size()) - item.first;
+        items_.push_back(item);
     }
-    item.hash = h;
-    items_.push_back(item);
+}
+
+void SoftFrame::prepare(const Mesh& mesh, const SoftImage* image, Prepared& out) const {
+    out.vertices.clear();
+    out.boxes.clear();
+    out.imageId = image != nullptr ? image->id : 0;
+    out.box = {};
+    out.hash = 0;
+    convert(mesh, image, out.vertices, out.boxes, out.box, out.hash);
+}
+
+void SoftFrame::add(const Prepared& prepared, const SoftImage* image, std::uint64_t key) {
+    if (!prepared.vertices.empty()) {
+        append(prepared, image);
+    }
+    if (key != 0) {
+        kept_[key] = prepared;
+    }
 }
 
 void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
@@ -274,12 +342,16 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
         const int k = static_cast<int>(ref.item);
         if (ref.vertex == kClear) {
             target_.fill(region, item.clearArgb, hidden, k);
-        } else if (!boxes_[ref.vertex / 3].intersect(region).empty()) {
+        } else if (const PixelBox b = boxes_[ref.vertex / 3].intersect(region); !b.empty()) {
+            // Asking what hides each row costs more than a small triangle's pixels do.
+            const Occluders* hiding =
+                static_cast<std::int64_t>(b.x1 - b.x0) * (b.y1 - b.y0) >= kHiddenPixels ? &hidden
+                                                                                        : nullptr;
             const SoftVertex* v = vertices_.data() + ref.vertex;
             if (item.image != nullptr) {
-                target_.blitTriangle(v, *item.image, region, &hidden, k);
+                target_.blitTriangle(v, *item.image, region, hiding, k);
             } else {
-                target_.fillTriangle(v, region, &hidden, k);
+                target_.fillTriangle(v, region, hiding, k);
             }
         }
     }
@@ -295,6 +367,68 @@ bool SoftFrame::ensureTexture() {
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         valid_ = false;
     }
+    return true;
+}
+
+void SoftFrame::fileIntoBands() {
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    bands_.resize(static_cast<std::size_t>(bands));
+    for (std::vector<Ref>& band : bands_) {
+        band.clear();
+    }
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        const Item& item = items_[k];
+        const auto index = static_cast<std::uint32_t>(k);
+        if (item.clear) {
+            for (std::vector<Ref>& band : bands_) {
+                band.push_back({index, kClear});
+            }
+            continue;
+        }
+        for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
+            const PixelBox& b = boxes_[v / 3];
+            for (int band = b.y0 / kBandRows; band <= (b.y1 - 1) / kBandRows; ++band) {
+                bands_[static_cast<std::size_t>(band)].push_back({index, v});
+            }
+        }
+    }
+}
+
+void SoftFrame::drawBand(int band, const std::vector<PixelBox>& regions, Occluders& hidden) {
+    const PixelBox rows{0, band * kBandRows, width_, std::min((band + 1) * kBandRows, height_)};
+    for (const PixelBox& r : regions) {
+        const PixelBox part = r.intersect(rows);
+        if (!part.empty()) {
+            drawRegion(part, bands_[static_cast<std::size_t>(band)], hidden);
+        }
+    }
+}
+
+bool SoftFrame::drawShared(const std::vector<PixelBox>& regions) {
+    // Locking the texture promises nothing about what it held, so every row is written.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
+        return false;
+    }
+    helpers();
+    // Bands of tile rows, taken in turn by the threads; each draws the dirty parts of its
+    // band and copies the band into the texture.
+    const int bands = static_cast<int>(bands_.size());
+    std::atomic<int> nextBand{0};
+    helpers().run([&](int thread) {
+        Occluders& hidden = hidden_[static_cast<std::size_t>(thread)];
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            drawBand(band, regions, hidden);
+            const int y1 = std::min((band + 1) * kBandRows, height_);
+            for (int y = band * kBandRows; y < y1; ++y) {
+                std::memcpy(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch,
+                            target_.row(y),
+                            static_cast<std::size_t>(width_) * sizeof(std::uint32_t));
+            }
+        }
+    });
+    SDL_UnlockTexture(texture_);
     return true;
 }
 
@@ -357,64 +491,29 @@ void SoftFrame::finish() {
     }
     regions.insert(regions.end(), open.begin(), open.end());
 
-    // Bands of tile rows, taken in turn by the threads; each draws the dirty parts of its
-    // band and copies the band into the texture.
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
-        valid_ = false;
-        return;
+    std::int64_t dirty = 0;
+    for (const PixelBox& r : regions) {
+        dirty += static_cast<std::int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
     }
-    if (!helpers_) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        helpers_ = std::make_unique<Helpers>(
-            static_cast<int>(std::clamp(cores, 1u, kMostThreads)) - 1);
-        hidden_.resize(static_cast<std::size_t>(helpers_->count()) + 1);
-    }
-    const int bands = (height_ + kBandRows - 1) / kBandRows;
-    bands_.resize(static_cast<std::size_t>(bands));
-    for (std::vector<Ref>& band : bands_) {
-        band.clear();
-    }
-    for (std::size_t k = 0; k < items_.size(); ++k) {
-        const Item& item = items_[k];
-        const auto index = static_cast<std::uint32_t>(k);
-        if (item.clear) {
-            for (std::vector<Ref>& band : bands_) {
-                band.push_back({index, kClear});
+    redrawn_ = dirty;
+    if (dirty > 0) {
+        fileIntoBands();
+        if (dirty * kShareOutFraction < static_cast<std::int64_t>(width_) * height_) {
+            // A few tiles: not worth waking the helpers. The texture keeps the rest.
+            hidden_.resize(std::max<std::size_t>(hidden_.size(), 1));
+            for (int band = 0; band < static_cast<int>(bands_.size()); ++band) {
+                drawBand(band, regions, hidden_[0]);
             }
-            continue;
-        }
-        for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
-            const PixelBox& b = boxes_[v / 3];
-            for (int band = b.y0 / kBandRows; band <= (b.y1 - 1) / kBandRows; ++band) {
-                bands_[static_cast<std::size_t>(band)].push_back({index, v});
-            }
-        }
-    }
-    std::atomic<int> nextBand{0};
-    std::atomic<std::int64_t> redrawn{0};
-    helpers_->run([&](int thread) {
-        Occluders& hidden = hidden_[static_cast<std::size_t>(thread)];
-        std::int64_t mine = 0;
-        for (int band = nextBand++; band < bands; band = nextBand++) {
-            const PixelBox rows{0, band * kBandRows, width_, std::min((band + 1) * kBandRows, height_)};
             for (const PixelBox& r : regions) {
-                const PixelBox part = r.intersect(rows);
-                if (!part.empty()) {
-                    drawRegion(part, bands_[static_cast<std::size_t>(band)], hidden);
-                    mine += static_cast<std::int64_t>(part.x1 - part.x0) * (part.y1 - part.y0);
-                }
+                const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                SDL_UpdateTexture(texture_, &rect, target_.row(r.y0) + r.x0,
+                                  width_ * static_cast<int>(sizeof(std::uint32_t)));
             }
-            for (int y = rows.y0; y < rows.y1; ++y) {
-                std::memcpy(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch,
-                            target_.row(y), static_cast<std::size_t>(width_) * sizeof(std::uint32_t));
-            }
+        } else if (!drawShared(regions)) {
+            valid_ = false;
+            return;
         }
-        redrawn += mine;
-    });
-    SDL_UnlockTexture(texture_);
-    redrawn_ = redrawn;
+    }
     shown_.swap(tiles_);
     // What was not drawn this frame is not kept for the next.
     retained_.swap(kept_);

@@ -10,12 +10,13 @@
 // copy to the renderer, a blinking button a few tiles, a moving camera the whole frame.
 // Nothing has to say what changed, so nothing can forget to.
 //
-// The picture is kept in a streaming texture and copied to the renderer unblended at the
-// end of the frame, which overwrites all of it, as the clear colour used to.
-//
-// Drawing is shared out in bands of rows between the calling thread and a few helper
-// threads: each band clips every triangle to its rows, which SDL's rules make exact, and
-// writes no pixel outside them.
+// The picture is kept in memory and in a streaming texture, which is copied to the
+// renderer unblended at the end of the frame and so overwrites all of it, as the clear
+// colour used to. A few dirty tiles are drawn here and sent with SDL_UpdateTexture; a
+// larger redraw is shared out in bands of rows between the calling thread and a few
+// helper threads: each band clips every triangle to its rows, which SDL's rules make
+// exact, and writes no pixel outside them. Draws may also be kept under a key and replayed
+// the next frame without making or converting their mesh again (GpuBatch::replay).
 
 #include <SDL.h>
 
@@ -48,8 +49,26 @@ class SoftFrame {
     void add(const Mesh& mesh, const SoftImage* image, std::uint64_t key = 0);
     /// Queues again what add() kept under `key`, if it used the same image.
     bool replay(std::uint64_t key, const SoftImage* image);
+    /// Whether replay(key, image) would queue something.
+    bool kept(std::uint64_t key, const SoftImage* image) const;
+    /// Runs job(0) .. job(count - 1) on the drawing threads.
+    void parallel(int count, const std::function<void(int)>& job);
     /// Draws what changed and copies the frame to the renderer.
     void finish();
+
+    /// A mesh converted for the frame: its triangles as SDL holds them, their pixels and
+    /// hash. Made by prepare() on any thread; also what replay() keeps.
+    struct Prepared {
+        std::vector<SoftVertex> vertices;
+        std::vector<PixelBox> boxes;
+        PixelBox box;
+        std::uint64_t hash = 0;
+        std::uint64_t imageId = 0;
+    };
+    /// Converts a mesh as add() would, touching nothing of the frame, so any thread may.
+    void prepare(const Mesh& mesh, const SoftImage* image, Prepared& out) const;
+    /// Queues a prepared mesh (made with the same image), kept under `key` when not 0.
+    void add(const Prepared& prepared, const SoftImage* image, std::uint64_t key);
 
     /// Pixels drawn again by the last finish(), for tests and benchmarks.
     std::int64_t redrawnPixels() const { return redrawn_; }
@@ -63,8 +82,9 @@ class SoftFrame {
         Helpers(const Helpers&) = delete;
         Helpers& operator=(const Helpers&) = delete;
         int count() const { return static_cast<int>(threads_.size()); }
-        /// Runs job(helper) on every helper (numbered from 1) and job(0) on the caller;
-        /// returns when all are done.
+        /// Runs job(0) on the caller and job(helper) (numbered from 1) on each helper that
+        /// joins before the caller's own call ends; returns when every started call has.
+        /// Jobs share their work out among themselves, so any number of them may join.
         void run(const std::function<void(int)>& job);
 
       private:
@@ -74,7 +94,7 @@ class SoftFrame {
         std::condition_variable done_;
         const std::function<void(int)>* job_ = nullptr;
         std::uint64_t generation_ = 0;
-        int busy_ = 0;
+        int active_ = 0;  // helpers inside the job
         bool stop_ = false;
     };
 
@@ -95,18 +115,16 @@ class SoftFrame {
     };
     static constexpr std::uint32_t kClear = 0xffffffffu;
 
-    // A queued mesh kept for replay: its converted triangles and what its item needs.
-    struct Retained {
-        std::vector<SoftVertex> vertices;
-        std::vector<PixelBox> boxes;
-        PixelBox box;
-        std::uint64_t hash = 0;
-        std::uint64_t imageId = 0;
-    };
-    void append(const Retained& kept, const SoftImage* image);
+    void append(const Prepared& kept, const SoftImage* image);
     void addMesh(const Mesh& mesh, const SoftImage* image);
+    bool convert(const Mesh& mesh, const SoftImage* image, std::vector<SoftVertex>& vertices,
+                 std::vector<PixelBox>& boxes, PixelBox& box, std::uint64_t& hash) const;
 
     void drawRegion(const PixelBox& region, const std::vector<Ref>& refs, Occluders& hidden);
+    void fileIntoBands();
+    void drawBand(int band, const std::vector<PixelBox>& regions, Occluders& hidden);
+    bool drawShared(const std::vector<PixelBox>& regions);
+    Helpers& helpers();
     bool ensureTexture();
 
     SDL_Renderer* renderer_;
@@ -122,8 +140,8 @@ class SoftFrame {
     std::vector<PixelBox> boxes_;  // each triangle's pixels, on the screen
     std::vector<std::vector<Ref>> bands_;
     std::vector<Item> items_;
-    std::unordered_map<std::uint64_t, Retained> retained_;  // kept last frame
-    std::unordered_map<std::uint64_t, Retained> kept_;      // kept or replayed this frame
+    std::unordered_map<std::uint64_t, Prepared> retained_;  // kept last frame
+    std::unordered_map<std::uint64_t, Prepared> kept_;      // kept or replayed this frame
     std::vector<std::uint64_t> tiles_;
     std::vector<std::uint64_t> shown_;  // the tile hashes of the retained picture
     bool valid_ = false;                // whether shown_ describes target_

@@ -14,10 +14,18 @@ std::uint64_t nextImageId() {
 }
 
 // The SDL_Color bytes of a vertex.
-int red(std::uint32_t c) { return static_cast<int>(c & 0xffu); }
-int green(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xffu); }
-int blue(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xffu); }
-int alpha(std::uint32_t c) { return static_cast<int>(c >> 24); }
+int red(std::uint32_t c) {
+    return static_cast<int>(c & 0xffu);
+}
+int green(std::uint32_t c) {
+    return static_cast<int>((c >> 8) & 0xffu);
+}
+int blue(std::uint32_t c) {
+    return static_cast<int>((c >> 16) & 0xffu);
+}
+int alpha(std::uint32_t c) {
+    return static_cast<int>(c >> 24);
+}
 
 std::uint32_t argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     return (a << 24) | (r << 16) | (g << 8) | b;
@@ -273,9 +281,8 @@ void eachSpan(const Edges& e, const Occluders* hidden, int item, Draw&& draw) {
             if (hidden == nullptr) {
                 draw(y, row, first, last);
             } else {
-                hidden->visible(y, item, e.box.x0 + first, e.box.x0 + last, [&](int a, int b) {
-                    draw(y, row, a - e.box.x0, b - e.box.x0);
-                });
+                hidden->visible(y, item, e.box.x0 + first, e.box.x0 + last,
+                                [&](int a, int b) { draw(y, row, a - e.box.x0, b - e.box.x0); });
             }
         }
         for (int i = 0; i < 3; ++i) {
@@ -435,8 +442,8 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     const std::int64_t maxV = image.height - 1;
     // Interpolated coordinates stay within the vertices' own, so when those are inside the
     // image no pixel needs clamping; opaque texels unmodulated are simply copied.
-    const bool inside = std::max({su[0], su[1], su[2]}) <= maxU &&
-                        std::max({sv[0], sv[1], sv[2]}) <= maxV;
+    const bool inside =
+        std::max({su[0], su[1], su[2]}) <= maxU && std::max({sv[0], sv[1], sv[2]}) <= maxV;
     auto startTexel = [&](const std::int64_t* wrow, int first) {
         tu.start(weighted(e, wrow, first, su[0], su[1], su[2]), e.byArea);
         tv.start(weighted(e, wrow, first, sv[0], sv[1], sv[2]), e.byArea);
@@ -484,8 +491,7 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
             }
         }
         for (int x = first; x <= last; ++x) {
-            const std::uint32_t texel =
-                texels[std::min(tv.q, maxV) * pitch + std::min(tu.q, maxU)];
+            const std::uint32_t texel = texels[std::min(tv.q, maxV) * pitch + std::min(tu.q, maxU)];
             // SDL_BlitTriangle_Slow: modulate, premultiply, then blend.
             std::uint32_t srcA = texel >> 24;
             std::uint32_t srcR = (texel >> 16) & 0xffu;
@@ -525,8 +531,8 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
             const std::uint32_t d = out[x];
             const std::uint32_t keep = 255u - srcA;
             out[x] = argb(srcR + keep * ((d >> 16) & 0xffu) / 255u,
-                          srcG + keep * ((d >> 8) & 0xffu) / 255u,
-                          srcB + keep * (d & 0xffu) / 255u, srcA + keep * (d >> 24) / 255u);
+                          srcG + keep * ((d >> 8) & 0xffu) / 255u, srcB + keep * (d & 0xffu) / 255u,
+                          srcA + keep * (d >> 24) / 255u);
         }
     });
 }

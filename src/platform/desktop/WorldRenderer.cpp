@@ -16,6 +16,8 @@ namespace platform::desktop {
 namespace {
 
 constexpr Color kNoMaterial{0.55f, 0.58f, 0.63f, 1.0f};
+// Fewer meshes to make than this are made here: waking the helpers costs more.
+constexpr std::size_t kShareOutMeshes = 32;
 
 struct Drawable {
     const Renderer* shape = nullptr;
@@ -55,112 +57,51 @@ std::vector<Vec2> box(float x0, float z0, float x1, float z1) {
 
 }  // namespace
 
-void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView& view,
-                         const PoseInterpolator* poses) {
-    const float alpha = engine.physicsInterpolation();
+namespace {
+
+// The world shape a job stands for, in window pixels, cut to the window (with a margin)
+// and, when textured, split at the pattern's repeats.
+void makeMesh(WorldRenderer::Job& job, const CameraView& view) {
     // World shapes may reach far beyond the window (the ground); what lies outside is cut
     // away, so neither the GPU nor the software rasteriser sees coordinates in the
     // thousands of pixels off-screen.
     const float margin = 8.0f;
     const float right = static_cast<float>(view.width) + margin;
     const float bottom = static_cast<float>(view.height) + margin;
-    auto onScreen = [&](const Mesh& mesh) {
-        // Most meshes lie wholly inside: they need no cutting.
-        for (const Vertex& v : mesh.vertices) {
-            if (v.x < -margin || v.y < -margin || v.x > right || v.y > bottom) {
-                return clipToRect(mesh, -margin, -margin, right, bottom);
-            }
-        }
-        return mesh;
-    };
-    const Affine2& now = view.worldToScreen;
-    const bool still = now.a == lastView_.a && now.b == lastView_.b && now.c == lastView_.c &&
-                       now.d == lastView_.d && now.tx == lastView_.tx && now.ty == lastView_.ty &&
-                       view.width == lastWidth_ && view.height == lastHeight_;
-    lastView_ = now;
-    lastWidth_ = view.width;
-    lastHeight_ = view.height;
-    for (const Drawable& d : collect(engine)) {
-        const Component& component = d.shape != nullptr ? static_cast<const Component&>(*d.shape)
-                                                        : static_cast<const Component&>(*d.sprite);
-        const GameObject& object = component.gameObject();
-        Affine2 ground = groundTransform(object);
-        if (poses != nullptr) {
-            ground = poses->correction(object, alpha) * ground;
-        }
-        const Affine2 toScreen = view.worldToScreen * ground;
-        const float pixelScale = toScreen.maxScale();
-        const Color tint = inheritedTint(object);
-        Mesh mesh;
-        Painter painter(mesh);
+    Mesh& mesh = job.mesh;
+    mesh.clear();
+    Painter painter(mesh);
+    const Affine2& toScreen = job.toScreen;
+    const float pixelScale = toScreen.maxScale();
+    const Color colour = job.colour;
 
-        if (d.sprite != nullptr) {
-            const SpriteRenderer& s = *d.sprite;
-            const Color c = palette::multiply(s.color, tint);
-            const float w = s.size.x;
-            const float h = s.size.z;
-            const std::uint64_t key =
-                still ? DrawKey(20).add(toScreen).add(c).add(w).add(h).add(s.icon).value() : 0;
-            if (key != 0 && batch.replay(key)) {
-                continue;
-            }
-            const float side = std::min(w, h);
-            if (s.icon.empty() ||
-                !drawIcon(painter, s.icon, toScreen * Affine2::scale(side, side), c)) {
-                const float r = side * 0.15f;
-                painter.fillConvex(
-                    transformed(roundedRectOutline(-w * 0.5f, -h * 0.5f, w, h, r,
-                                                   std::max(2, circleSegments(r * pixelScale) / 4)),
-                                toScreen),
-                    c);
-            }
-            batch.draw(onScreen(mesh), nullptr, nullptr, key);
-            continue;
+    if (job.sprite != nullptr) {
+        const SpriteRenderer& s = *job.sprite;
+        const float w = s.size.x;
+        const float h = s.size.z;
+        const float side = std::min(w, h);
+        if (s.icon.empty() ||
+            !drawIcon(painter, s.icon, toScreen * Affine2::scale(side, side), colour)) {
+            const float r = side * 0.15f;
+            painter.fillConvex(
+                transformed(roundedRectOutline(-w * 0.5f, -h * 0.5f, w, h, r,
+                                               std::max(2, circleSegments(r * pixelScale) / 4)),
+                            toScreen),
+                colour);
         }
-
-        const Renderer& r = *d.shape;
-        const Material* material = r.material;
-        Color colour =
-            material != nullptr
-                ? material->color
-                : (r.shape == Renderer::Shape::Marking ? palette::kPaintWhite : kNoMaterial);
-        const Texture* texture = material != nullptr ? material->mainTexture : nullptr;
-        const PatternCache::Pattern* pattern = nullptr;
-        if (texture != nullptr) {
-            pattern = patterns_.pattern(*texture);
-            if (pattern == nullptr) {
-                colour = palette::multiply(colour, texture->primary);
-            } else {
-                // Pattern coordinates in world units of the object's own frame.
-                const Affine2 fromScreen = toScreen.inverse();
-                const float sx = Vec2{ground.a, ground.b}.length();
-                const float sz = Vec2{ground.c, ground.d}.length();
-                const float period = std::max(texture->tile, 1e-3f) * kPeriodTiles;
-                painter.setUvMap([fromScreen, sx, sz, period](Vec2 p) {
-                    const Vec2 local = fromScreen.apply(p);
-                    return Vec2{local.x * sx / period, -local.y * sz / period};
-                });
-            }
+    } else {
+        const Renderer& r = *job.shape;
+        if (job.pattern != nullptr) {
+            // Pattern coordinates in world units of the object's own frame.
+            const Affine2 fromScreen = toScreen.inverse();
+            const float sx = Vec2{job.ground.a, job.ground.b}.length();
+            const float sz = Vec2{job.ground.c, job.ground.d}.length();
+            const float period = job.period;
+            painter.setUvMap([fromScreen, sx, sz, period](Vec2 p) {
+                const Vec2 local = fromScreen.apply(p);
+                return Vec2{local.x * sx / period, -local.y * sz / period};
+            });
         }
-        colour = palette::multiply(colour, tint);
-
-        std::uint64_t key = 0;
-        if (still) {
-            DrawKey k(21);
-            k.add(toScreen).add(ground).add(colour).add(static_cast<int>(r.shape));
-            k.add(r.size.x).add(r.size.z).add(r.cornerRadius).add(r.lineWidth);
-            k.add(static_cast<std::uint64_t>(r.points.size()));
-            for (const Vec3& p : r.points) {
-                k.add(p.x).add(p.z);
-            }
-            k.add(pattern != nullptr ? pattern->image.id : 0);
-            k.add(texture != nullptr ? texture->tile : 0.0f);
-            key = k.value();
-            if (batch.replay(key, pattern != nullptr ? &pattern->image : nullptr)) {
-                continue;
-            }
-        }
-
         const float w = r.size.x;
         const float h = r.size.z;
         switch (r.shape) {
@@ -208,12 +149,141 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                 break;
             }
         }
-        if (pattern != nullptr) {
-            batch.draw(wrapTextureCoordinates(onScreen(mesh)), pattern->texture, &pattern->image,
-                       key);
-        } else {
-            batch.draw(onScreen(mesh), nullptr, nullptr, key);
+    }
+    // Most meshes lie wholly inside and are drawn as they are.
+    for (const Vertex& v : mesh.vertices) {
+        if (v.x < -margin || v.y < -margin || v.x > right || v.y > bottom) {
+            mesh = clipToRect(mesh, -margin, -margin, right, bottom);
+            break;
         }
+    }
+    if (job.pattern != nullptr) {
+        mesh = wrapTextureCoordinates(mesh);
+    }
+}
+
+}  // namespace
+
+void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView& view,
+                         const PoseInterpolator* poses) {
+    const float alpha = engine.physicsInterpolation();
+    const Affine2& now = view.worldToScreen;
+    const bool still = now.a == lastView_.a && now.b == lastView_.b && now.c == lastView_.c &&
+                       now.d == lastView_.d && now.tx == lastView_.tx && now.ty == lastView_.ty &&
+                       view.width == lastWidth_ && view.height == lastHeight_;
+    lastView_ = now;
+    lastWidth_ = view.width;
+    lastHeight_ = view.height;
+
+    // Everything that touches shared state (the pattern cache makes textures) or decides
+    // about replay, in drawing order on this thread.
+    const std::vector<Drawable> drawables = collect(engine);
+    if (jobs_.size() < drawables.size()) {
+        jobs_.resize(drawables.size());
+    }
+    for (std::size_t i = 0; i < drawables.size(); ++i) {
+        const Drawable& d = drawables[i];
+        Job& job = jobs_[i];
+        const Component& component = d.shape != nullptr ? static_cast<const Component&>(*d.shape)
+                                                        : static_cast<const Component&>(*d.sprite);
+        const GameObject& object = component.gameObject();
+        job.shape = d.shape;
+        job.sprite = d.sprite;
+        job.ground = groundTransform(object);
+        if (poses != nullptr) {
+            job.ground = poses->correction(object, alpha) * job.ground;
+        }
+        job.toScreen = view.worldToScreen * job.ground;
+        job.pattern = nullptr;
+        job.key = 0;
+        const Color tint = inheritedTint(object);
+        const SoftImage* image = nullptr;
+        if (d.sprite != nullptr) {
+            const SpriteRenderer& s = *d.sprite;
+            job.colour = palette::multiply(s.color, tint);
+            if (still) {
+                job.key = DrawKey(20)
+                              .add(job.toScreen)
+                              .add(job.colour)
+                              .add(s.size.x)
+                              .add(s.size.z)
+                              .add(s.icon)
+                              .value();
+            }
+        } else {
+            const Renderer& r = *d.shape;
+            const Material* material = r.material;
+            Color colour =
+                material != nullptr
+                    ? material->color
+                    : (r.shape == Renderer::Shape::Marking ? palette::kPaintWhite : kNoMaterial);
+            const Texture* texture = material != nullptr ? material->mainTexture : nullptr;
+            if (texture != nullptr) {
+                job.pattern = patterns_.pattern(*texture);
+                if (job.pattern == nullptr) {
+                    colour = palette::multiply(colour, texture->primary);
+                } else {
+                    job.period = std::max(texture->tile, 1e-3f) * kPeriodTiles;
+                    image = &job.pattern->image;
+                }
+            }
+            job.colour = palette::multiply(colour, tint);
+            if (still) {
+                DrawKey k(21);
+                k.add(job.toScreen).add(job.ground).add(job.colour).add(static_cast<int>(r.shape));
+                k.add(r.size.x).add(r.size.z).add(r.cornerRadius).add(r.lineWidth);
+                k.add(static_cast<std::uint64_t>(r.points.size()));
+                for (const Vec3& p : r.points) {
+                    k.add(p.x).add(p.z);
+                }
+                k.add(image != nullptr ? image->id : 0);
+                k.add(image != nullptr ? job.period : 0.0f);
+                job.key = k.value();
+            }
+        }
+        job.kept = job.key != 0 && batch.kept(job.key, image);
+    }
+
+    // The meshes to make, on as many threads as the batch has when there are enough.
+    std::vector<int>& todo = todo_;
+    todo.clear();
+    for (std::size_t i = 0; i < drawables.size(); ++i) {
+        if (!jobs_[i].kept) {
+            todo.push_back(static_cast<int>(i));
+        }
+    }
+    const bool prepares = batch.prepares();
+    auto make = [&](int n) {
+        Job& job = jobs_[static_cast<std::size_t>(todo[static_cast<std::size_t>(n)])];
+        makeMesh(job, view);
+        job.prepared = prepares;
+        if (prepares) {
+            batch.prepare(job.mesh, job.pattern != nullptr ? &job.pattern->image : nullptr,
+                          job.converted);
+        }
+    };
+    if (todo.size() >= kShareOutMeshes) {
+        batch.parallel(static_cast<int>(todo.size()), make);
+    } else {
+        for (std::size_t n = 0; n < todo.size(); ++n) {
+            make(static_cast<int>(n));
+        }
+    }
+
+    for (std::size_t i = 0; i < drawables.size(); ++i) {
+        Job& job = jobs_[i];
+        const SoftImage* image = job.pattern != nullptr ? &job.pattern->image : nullptr;
+        if (job.kept && batch.replay(job.key, image)) {
+            continue;
+        }
+        if (job.kept) {
+            makeMesh(job, view);  // not kept after all: make it here
+        } else if (job.prepared) {
+            batch.draw(job.converted, image, job.key);
+            continue;
+        }
+        batch.draw(job.mesh, job.pattern != nullptr ? job.pattern->texture : nullptr, image,
+                   job.key);
     }
 }
 

@@ -20,6 +20,9 @@
 // A sprite is a rounded square of its colour (size.x by size.z) or, with an icon, that
 // icon. An Animator on the object or above it tints what it draws.
 
+#include <cstdint>
+#include <vector>
+
 #include "GpuBatch.h"
 #include "PatternCache.h"
 #include "PoseInterpolator.h"
@@ -27,7 +30,9 @@
 
 namespace platform {
 class Engine;
-}
+class Renderer;
+class SpriteRenderer;
+}  // namespace platform
 
 namespace platform::desktop {
 
@@ -39,8 +44,27 @@ class WorldRenderer {
     void draw(GpuBatch& batch, const Engine& engine, const CameraView& view,
               const PoseInterpolator* poses);
 
+    // One drawable of the frame: what the serial pass works out (placement, colour,
+    // pattern, replay key), then the mesh, made by any thread.
+    struct Job {
+        const Renderer* shape = nullptr;
+        const SpriteRenderer* sprite = nullptr;
+        Affine2 ground;
+        Affine2 toScreen;
+        Color colour;
+        const PatternCache::Pattern* pattern = nullptr;
+        float period = 1.0f;  // world units per pattern repeat
+        std::uint64_t key = 0;
+        bool kept = false;  // replayed from the last frame, no mesh made
+        Mesh mesh;
+        bool prepared = false;  // the mesh converted for the software frame
+        SoftFrame::Prepared converted;
+    };
+
   private:
     PatternCache& patterns_;
+    std::vector<Job> jobs_;  // reused, so the meshes keep their storage
+    std::vector<int> todo_;  // the jobs whose mesh is made this frame
     // The view of the last frame: while the camera holds still, each drawable's mesh is
     // kept under a key of everything it is made from and replayed when that is unchanged.
     Affine2 lastView_;
