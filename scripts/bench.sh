@@ -14,9 +14,6 @@ filter=${BENCH_FILTER:-.}
 frames=${BENCH_FRAMES:-6000}
 
 cmake --preset release >/dev/null
-# Every preset links the game into the shared build/bin; removing it makes this build
-# link its own, so the memory figures are the release game's.
-rm -f build/bin/kerbside
 cmake --build --preset release --target kerbside_benchmarks
 
 echo "Machine: nproc $(nproc) (of $(nproc --all) online), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
@@ -62,7 +59,7 @@ echo "Peak resident size of 'kerbside --headless --frames $frames --scene NAME' 
 for file in content/scenes/*.json; do
     scene=$(basename "$file" .json)
     log=build/release/bench/memory-$scene.txt
-    if /usr/bin/time -v build/bin/kerbside --headless --frames "$frames" --scene "$scene" \
+    if /usr/bin/time -v build/release/bin/kerbside --headless --frames "$frames" --scene "$scene" \
         >/dev/null 2>"$log"; then
         kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$log")
         awk -v s="$scene" -v kb="$kb" 'BEGIN {

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec build/bin/kerbside "$@"
+exec build/release/bin/kerbside "$@"

@@ -11,15 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 
-# Every preset links the game into the shared build/bin; removing it before each build
-# makes that build link its own, so each suite starts the binary it was built with.
 cmake --preset debug >/dev/null
-rm -f build/bin/kerbside
 cmake --build --preset debug
 ctest --preset debug
 
 cmake --preset fuzz >/dev/null
-rm -f build/bin/kerbside
 cmake --build --preset fuzz --target all
 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset fuzz
 
