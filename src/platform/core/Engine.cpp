@@ -152,13 +152,10 @@ void Engine::destroyNow(GameObject& object) {
     }
     for (GameObject* o : subtree) {
         dropOwnedWork(*o);
-        for (auto& c : o->components_) {
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) {
-                *it = nullptr;
-            }
-        }
     }
+    // Every component of the subtree is marked destroyed: the frame's passes skip it, and
+    // the list lets go of it in one sweep before its memory is freed.
+    componentsToForget_ = true;
 }
 
 void Engine::dropOwnedWork(const GameObject& object) {
@@ -194,7 +191,7 @@ std::vector<Component*> Engine::liveComponents() const {
     std::vector<Component*> out;
     out.reserve(components_.size());
     for (Component* c : components_) {
-        if (c != nullptr && !c->destroyed_ && !c->object_->destroyed_ && !c->object_->staged_) {
+        if (!c->destroyed_ && !c->object_->destroyed_ && !c->object_->staged_) {
             out.push_back(c);
         }
     }
@@ -293,7 +290,7 @@ void Engine::runStartPass() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && !c->started_ && c->isActiveAndEnabled()) {
+        if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
         }
@@ -304,7 +301,7 @@ void Engine::runUpdatePass() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+        if (c->started_ && c->isActiveAndEnabled()) {
             c->update();
         }
     }
@@ -446,8 +443,15 @@ void Engine::endOfFrame() {
         graveyard_.push_back(std::move(*it));
     }
     objects_.erase(firstDead, objects_.end());
+    forgetDestroyedComponents();
     graveyard_.clear();
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Engine::forgetDestroyedComponents() {
+    if (componentsToForget_) {
+        std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+        componentsToForget_ = false;
+    }
 }
 
 void Engine::collectDestroyed() {
@@ -464,10 +468,7 @@ void Engine::collectDestroyed() {
                 c->onDestroy();
             }
             GameObject& owner = *c->object_;
-            auto it = std::find(components_.begin(), components_.end(), c);
-            if (it != components_.end()) {
-                *it = nullptr;
-            }
+            componentsToForget_ = true;
             scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
                                             [&](const auto& s) { return s->owner == c; }),
                              scheduled_.end());
@@ -479,6 +480,7 @@ void Engine::collectDestroyed() {
             }
         }
     }
+    forgetDestroyedComponents();
     graveyardComponents_.clear();
 }
 
@@ -609,11 +611,8 @@ void Engine::abortStaging() {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             c->destroyed_ = true;
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) {
-                *it = nullptr;
-            }
         }
+        componentsToForget_ = true;
     }
     for (GameObject* o : staged) {
         o->children_.clear();

@@ -16,7 +16,6 @@ namespace platform {
 
 GameObject* SceneBuilder::buildInstance(const json& node, const Site& site,
                                         std::vector<RootSettings>& root) {
-    const std::string where = placeOfNode(node, site);
     std::string name;
     try {
         checkContentKeys(
@@ -37,18 +36,19 @@ GameObject* SceneBuilder::buildInstance(const json& node, const Site& site,
             throw ContentError("prefab cycle: " + chain + name);
         }
     } catch (const ContentError& e) {
-        throw error(site.file, where, e.what());
+        throw error(*site.file, placeOfNode(node, site), e.what());
     }
 
-    std::string label;
+    const std::string* label = nullptr;
     const json& tree = prefabTree(name, node, site, label);
 
     Site inner = site;
     inner.file = label;
-    inner.slot = where;
+    inner.instance = &node;
+    inner.instanceSite = &site;
     inner.startsInstance = true;
     expanding_.push_back(name);
-    root.push_back({&node, &site.file});
+    root.push_back({&node, site.file});
     GameObject* object = buildNode(tree, inner, root);
     root.pop_back();
     expanding_.pop_back();
@@ -58,32 +58,32 @@ GameObject* SceneBuilder::buildInstance(const json& node, const Site& site,
     // is itself the root of a prefab file.
     GameObject* fileRoot = site.startsInstance ? object : site.fileRoot;
     if (const auto overrides = node.find(keys::kOverride); overrides != node.end()) {
-        applyOverrides(*object, *overrides, site.file, fileRoot, name);
+        applyOverrides(*object, *overrides, *site.file, fileRoot, name);
     }
     if (const auto children = node.find(keys::kChildren); children != node.end()) {
-        addChildren(*object, *children, site.file, fileRoot);
+        addChildren(*object, *children, *site.file, fileRoot);
     }
     return object;
 }
 
 const json& SceneBuilder::prefabTree(const std::string& name, const json& node, const Site& site,
-                                     std::string& label) {
-    const std::string& file = site.file;
-    const std::string where = placeOfNode(node, site);
-    label = std::string(keys::kPrefabFolder) + "/" + name + keys::kContentExtension;
+                                     const std::string*& label) {
+    label = &intern(std::string(keys::kPrefabFolder) + "/" + name + keys::kContentExtension);
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) {
         return it->second;
     }
+    const std::string& file = *site.file;
+    const std::string where = placeOfNode(node, site);
     const std::filesystem::path path =
         engine_.contentDirectory() / keys::kPrefabFolder / (name + keys::kContentExtension);
     if (!std::filesystem::is_regular_file(path)) {
-        throw error(file, where, "no prefab '" + name + "' (" + label + ")");
+        throw error(file, where, "no prefab '" + name + "' (" + *label + ")");
     }
     // Expanded once, where the first instance stands: that place names the prefab's objects
     // in messages about its catalogue content. An unnamed instance takes the root's name.
-    const json read = readContentJson(path, label);
-    const std::string place = node.contains(keys::kName) ? where : placeOfNode(read, site);
-    json tree = catalogues_.expand(read, label, place);
+    const std::shared_ptr<const json> read = readSharedContentJson(path, *label);
+    const std::string place = node.contains(keys::kName) ? where : placeOfNode(*read, site);
+    json tree = catalogues_.expand(*read, *label, place);
     return prefabs_.emplace(name, std::move(tree)).first->second;
 }
 

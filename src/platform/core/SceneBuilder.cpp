@@ -46,13 +46,14 @@ class SceneBuilder::Context : public FieldContext {
 
 namespace {
 
-// Where an object will be in the scene, for messages about it before it exists.
-std::string placeOf(const json& node, const std::string& parentPath, const std::string& slot) {
+std::string rootSlot(std::size_t index) {
+    return "/<" + std::string(keys::kObjects) + "[" + std::to_string(index) + "]>";
+}
+
+// The name a node gives its object, when it gives a usable one.
+const std::string* nodeName(const json& node) {
     const auto name = node.find(keys::kName);
-    if (name != node.end() && name->is_string()) {
-        return parentPath + "/" + name->get<std::string>();
-    }
-    return slot;
+    return name != node.end() && name->is_string() ? &name->get_ref<const std::string&>() : nullptr;
 }
 
 void checkName(const json& value) {
@@ -82,20 +83,23 @@ std::string SceneBuilder::pathOf(const GameObject& object) const {
     return paths::absolutePath(object, roots_);
 }
 
+const std::string& SceneBuilder::intern(std::string label) {
+    return *labels_.insert(std::move(label)).first;
+}
+
 void SceneBuilder::addRoots(const json& objects, const std::string& file) {
-    const auto slotOf = [](std::size_t index) {
-        return "/<" + std::string(keys::kObjects) + "[" + std::to_string(index) + "]>";
-    };
     // The whole file is expanded before its first object is built.
-    json expanded = json::array();
+    json& expanded = documents_.emplace_back(json::array());
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        const std::string* name = nodeName(objects[i]);
         expanded.push_back(
-            catalogues_.expand(objects[i], file, placeOf(objects[i], "", slotOf(i))));
+            catalogues_.expand(objects[i], file, name != nullptr ? "/" + *name : rootSlot(i)));
     }
+    const std::string& label = intern(file);
     for (std::size_t i = 0; i < expanded.size(); ++i) {
         Site site;
-        site.file = file;
-        site.slot = slotOf(i);
+        site.file = &label;
+        site.index = i;
         std::vector<RootSettings> none;
         buildNode(expanded[i], site, none);
     }
@@ -104,17 +108,17 @@ void SceneBuilder::addRoots(const json& objects, const std::string& file) {
 GameObject* SceneBuilder::buildNode(const json& node, const Site& site,
                                     std::vector<RootSettings>& root) {
     if (!node.is_object()) {
-        throw error(site.file, site.slot, "expected an object, got " + node.dump());
+        throw error(*site.file, slotOf(site), "expected an object, got " + node.dump());
     }
     // A child made from a catalogue entry: messages about it, and about everything written
     // with it, name the entry as well as the file.
     if (const auto origin = node.find(keys::kOrigin); origin != node.end()) {
         if (!origin->is_string()) {
-            throw error(site.file, placeOfNode(node, site),
+            throw error(*site.file, placeOfNode(node, site),
                         std::string(keys::kOrigin) + ": expected a string, got " + origin->dump());
         }
         Site from = site;
-        from.file = site.file + " (" + origin->get<std::string>() + ")";
+        from.file = &intern(*site.file + " (" + origin->get<std::string>() + ")");
         return node.contains(keys::kPrefab) ? buildInstance(node, from, root)
                                             : buildObject(node, from, root);
     }
@@ -125,12 +129,24 @@ GameObject* SceneBuilder::buildNode(const json& node, const Site& site,
 }
 
 std::string SceneBuilder::placeOfNode(const json& node, const Site& site) const {
-    return placeOf(node, site.parent == nullptr ? std::string() : pathOf(*site.parent), site.slot);
+    if (const std::string* name = nodeName(node)) {
+        return (site.parent == nullptr ? std::string() : pathOf(*site.parent)) + "/" + *name;
+    }
+    return slotOf(site);
+}
+
+std::string SceneBuilder::slotOf(const Site& site) const {
+    if (site.instance != nullptr) {
+        return placeOfNode(*site.instance, *site.instanceSite);
+    }
+    if (site.parent == nullptr) {
+        return rootSlot(site.index);
+    }
+    return pathOf(*site.parent) + "/<" + keys::kChildren + "[" + std::to_string(site.index) + "]>";
 }
 
 GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
                                       const std::vector<RootSettings>& root) {
-    const std::string where = placeOfNode(node, site);
     try {
         checkContentKeys(node,
                          {keys::kName, keys::kTag, keys::kActive, keys::kPosition, keys::kRotation,
@@ -141,7 +157,7 @@ GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
         }
         checkName(*name);
     } catch (const ContentError& e) {
-        throw error(site.file, where, e.what());
+        throw error(*site.file, placeOfNode(node, site), e.what());
     }
 
     GameObject& object = engine_.createObject(node.at(keys::kName).get<std::string>(), site.parent);
@@ -152,16 +168,16 @@ GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
         built_.emplace_back(Built{&object, site.startsInstance ? &object : site.fileRoot, {}});
     byObject_[&object] = &built;
 
-    applyPose(object, node, site.file, false);
+    applyPose(object, node, *site.file, false);
     // Instance settings apply after the prefab's own, the innermost instance first.
     for (auto it = root.rbegin(); it != root.rend(); ++it) {
         applyPose(object, *it->node, *it->file, true);
     }
     if (const auto components = node.find(keys::kComponents); components != node.end()) {
-        addComponents(built, *components, site.file);
+        addComponents(built, *components, *site.file);
     }
     if (const auto children = node.find(keys::kChildren); children != node.end()) {
-        addChildren(object, *children, site.file, built.fileRoot);
+        addChildren(object, *children, *site.file, built.fileRoot);
     }
     return &object;
 }
@@ -259,27 +275,28 @@ void SceneBuilder::noteField(PendingComponent& pending, const std::string& field
                              const json& value, const std::string& file, GameObject* fileRoot,
                              const GameObject& object) {
     const FieldInfo* field = pending.type->field(fieldName);
-    const std::string label = pending.type->name + "." + fieldName;
+    const auto label = [&] { return pending.type->name + "." + fieldName; };
     if (field == nullptr) {
         std::string known;
         for (const FieldInfo& f : pending.type->fields) {
             known += (known.empty() ? "" : ", ") + f.name;
         }
         throw error(file, pathOf(object),
-                    label + ": unknown field (" + pending.type->name + " has: " + known + ")");
+                    label() + ": unknown field (" + pending.type->name + " has: " + known + ")");
     }
     if (field->readOnly || !field->set) {
-        throw error(file, pathOf(object), label + ": the field is read only");
+        throw error(file, pathOf(object), label() + ": the field is read only");
     }
+    // `file` is always an interned label (a site's), so its address outlives this call.
     for (Assignment& a : pending.fields) {
         if (a.field == field) {
-            a.value = value;
-            a.file = file;
+            a.value = &value;
+            a.file = &file;
             a.relativeRoot = fileRoot;
             return;
         }
     }
-    pending.fields.push_back({field, value, file, fileRoot});
+    pending.fields.push_back({field, &value, &file, fileRoot});
 }
 
 void SceneBuilder::addChildren(GameObject& parent, const json& list, const std::string& file,
@@ -291,8 +308,8 @@ void SceneBuilder::addChildren(GameObject& parent, const json& list, const std::
     for (std::size_t i = 0; i < list.size(); ++i) {
         Site site;
         site.parent = &parent;
-        site.file = file;
-        site.slot = pathOf(parent) + "/<" + keys::kChildren + "[" + std::to_string(i) + "]>";
+        site.file = &file;
+        site.index = i;
         site.fileRoot = fileRoot;
         std::vector<RootSettings> none;
         buildNode(list[i], site, none);
@@ -305,11 +322,11 @@ void SceneBuilder::applyFields() {
             for (const Assignment& a : pending.fields) {
                 context_->setRelativeRoot(a.relativeRoot);
                 const auto fail = [&](const char* what) {
-                    return error(a.file, pathOf(*built.object),
+                    return error(*a.file, pathOf(*built.object),
                                  pending.type->name + "." + a.field->name + ": " + what);
                 };
                 try {
-                    a.field->set(*pending.component, a.value, *context_);
+                    a.field->set(*pending.component, *a.value, *context_);
                 } catch (const ContentError& e) {
                     throw fail(e.what());
                 } catch (const json::exception& e) {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,13 @@ class SceneBuilder {
 
     // A field value noted in pass 1, with the file it is written in (for messages) and
     // the root that file's relative paths start from.
+    //
+    // Values and file names are pointers: the documents they sit in and the interned labels
+    // live as long as the builder, so noting a field copies nothing.
     struct Assignment {
         const FieldInfo* field;
-        json value;
-        std::string file;
+        const json* value;
+        const std::string* file;
         GameObject* relativeRoot;
     };
     struct PendingComponent {
@@ -60,11 +64,14 @@ class SceneBuilder {
         std::vector<PendingComponent> components;
     };
 
-    // Where a node is being built.
+    // Where a node is being built. Its place for messages ("/Parent/<children[2]>") is
+    // spelled out only when a message needs it (slotOf), since most nodes never get one.
     struct Site {
         GameObject* parent = nullptr;
-        std::string file;                // the file the node is written in
-        std::string slot;                // "/Parent/<children[2]>": its place, for messages
+        const std::string* file = nullptr;  // the file the node is written in (interned)
+        std::size_t index = 0;  // in the file's "objects" (no parent) or the parent's "children"
+        const json* instance = nullptr;      // the prefab instance this tree is built for
+        const Site* instanceSite = nullptr;  // where that instance stands (an enclosing site)
         GameObject* fileRoot = nullptr;  // root of the prefab instance `file` builds, or null
         bool startsInstance = false;     // the node is the root of a prefab file
     };
@@ -89,12 +96,17 @@ class SceneBuilder {
     /// The prefab's tree, read and expanded on first use; `node` is the instance placing it
     /// at `site`. Sets `label` to the prefab file's name for messages.
     const json& prefabTree(const std::string& name, const json& node, const Site& site,
-                           std::string& label);
+                           const std::string*& label);
+    /// The label kept for the builder's lifetime, so sites and assignments can point at it.
+    const std::string& intern(std::string label);
 
     /// The object's path among this file's roots.
     std::string pathOf(const GameObject& object) const;
     /// Where a node's object will be, for messages before it exists.
     std::string placeOfNode(const json& node, const Site& site) const;
+    /// The site's own place: "/<objects[2]>", "/Parent/<children[2]>" or where the prefab
+    /// instance it builds stands.
+    std::string slotOf(const Site& site) const;
     /// "file: /Object/Path: what".
     static ContentError error(const std::string& file, const std::string& objectPath,
                               const std::string& what);
@@ -105,6 +117,8 @@ class SceneBuilder {
     std::deque<Built> built_;  // creation order; a deque so references stay valid
     std::map<const GameObject*, Built*> byObject_;
     CatalogueExpansion catalogues_;        // catalogues read during this load
+    std::deque<json> documents_;           // the expanded scene files being built
+    std::set<std::string> labels_;         // file labels that sites and assignments name
     std::map<std::string, json> prefabs_;  // parsed and expanded prefab files by name
     std::vector<std::string> expanding_;   // prefabs being expanded, outermost first
 };

@@ -172,6 +172,7 @@ private:
     void runTasks();
     void endOfFrame();
     void collectDestroyed();
+    void forgetDestroyedComponents();
     void destroyNow(GameObject& object);
     void releaseObject(GameObject& object);
     void dropOwnedWork(const GameObject& object);
@@ -190,7 +191,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;     // creation order
     std::vector<std::unique_ptr<GameObject>> graveyard_;   // destroyed, freed at end of frame
-    std::vector<Component*> components_;                   // creation order, null when gone
+    // Creation order. A destroyed component stays listed (marked destroyed) until
+    // forgetDestroyedComponents() sweeps the list, always before its memory is freed.
+    std::vector<Component*> components_;
+    bool componentsToForget_ = false;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
