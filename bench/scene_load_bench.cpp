@@ -11,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "GameContent.h"
+#include "platform/ContentJson.h"
 #include "platform/HeadlessRuntime.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
@@ -26,7 +27,11 @@ std::unique_ptr<platform::HeadlessRuntime> preparedRuntime() {
     return runtime;
 }
 
-void loadToFirstFrame(benchmark::State& state, const std::string& scene) {
+// `cold`: every parsed content file is forgotten before each load, as at the game's first
+// load of a scene; otherwise the files are read again but their parsed documents are
+// shared from the load before, as on every later load (a level restarted, the menu
+// reopened).
+void loadToFirstFrame(benchmark::State& state, const std::string& scene, bool cold) {
     std::string lastError;
     platform::log::ScopedSink capture([&](platform::log::Level level, std::string_view message) {
         if (level == platform::log::Level::Error) {
@@ -46,6 +51,9 @@ void loadToFirstFrame(benchmark::State& state, const std::string& scene) {
         state.PauseTiming();
         runtime.reset();
         runtime = preparedRuntime();
+        if (cold) {
+            platform::forgetSharedContentJson();
+        }
         state.ResumeTiming();
         if (!runtime->engine().loadSceneNow(scene)) {
             // A scene the headless game cannot run (one that needs the desktop's types)
@@ -74,7 +82,11 @@ void registerSceneLoadBenchmarks() {
     for (const std::string& scene : scenes) {
         benchmark::RegisterBenchmark(
             ("BM_SceneLoadToFirstFrame/" + scene).c_str(),
-            [scene](benchmark::State& state) { loadToFirstFrame(state, scene); })
+            [scene](benchmark::State& state) { loadToFirstFrame(state, scene, false); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("BM_SceneLoadColdToFirstFrame/" + scene).c_str(),
+            [scene](benchmark::State& state) { loadToFirstFrame(state, scene, true); })
             ->Unit(benchmark::kMillisecond);
     }
 }

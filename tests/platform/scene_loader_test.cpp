@@ -13,6 +13,7 @@
 
 #include "EngineFixture.h"
 #include "platform/Assets.h"
+#include "platform/ContentJson.h"
 #include "platform/Engine.h"
 #include "platform/EngineTypes.h"
 #include "platform/Physics.h"
@@ -446,6 +447,53 @@ TEST_F(SceneLoaderTest, BuildsASceneFileFromTheContentFolder) {
     writeContent("scenes/Small.json", R"({"scene": "Small", "objects": [{"name": "Only"}]})");
     stage([&] { SceneLoader::build(engine(), "scenes/Small.json"); });
     EXPECT_EQ(at("/Only").name(), "Only");
+}
+
+// Parsed files are shared between loads; an edit, however quick and even of the same size,
+// must still be what the next load builds.
+TEST_F(SceneLoaderTest, ASceneEditedBetweenLoadsBuildsItsNewTextWithItsPrefabs) {
+    writePrefab("Sign", R"({"name": "Sign", "tag": "old"})");
+    writeContent("scenes/Small.json",
+                 R"({"scene": "Small", "objects": [{"name": "Only"}, {"prefab": "Sign"}]})");
+    stage([&] { SceneLoader::build(engine(), "scenes/Small.json"); });
+    ASSERT_EQ(at("/Sign").tag(), "old");
+    for (GameObject* root : engine().roots()) {
+        engine().destroyImmediate(*root);
+    }
+
+    writePrefab("Sign", R"({"name": "Sign", "tag": "new"})");
+    writeContent("scenes/Small.json",
+                 R"({"scene": "Small", "objects": [{"name": "Ando"}, {"prefab": "Sign"}]})");
+    stage([&] { SceneLoader::build(engine(), "scenes/Small.json"); });
+    EXPECT_EQ(at("/Ando").name(), "Ando");
+    EXPECT_EQ(at("/Sign").tag(), "new");
+    EXPECT_EQ(engine().findByPath("/Only"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, SharedDocumentsAreReusedUntilTheTextChangesAndBrokenTextIsNeverKept) {
+    const std::filesystem::path file = content_ / "scenes/Doc.json";
+    writeContent("scenes/Doc.json", R"({"n": 1})");
+    const auto first = readSharedContentJson(file, "scenes/Doc.json");
+    EXPECT_EQ(readSharedContentJson(file, "scenes/Doc.json"), first);
+
+    writeContent("scenes/Doc.json", R"({"n": 2)");
+    try {
+        readSharedContentJson(file, "scenes/Doc.json");
+        ADD_FAILURE() << "broken JSON was accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/Doc.json: invalid JSON"), std::string::npos)
+            << e.what();
+    }
+    writeContent("scenes/Doc.json", R"({"n": 3})");
+    EXPECT_EQ(readSharedContentJson(file, "scenes/Doc.json")->at("n"), 3);
+
+    forgetSharedContentJson();
+    const auto fresh = readSharedContentJson(file, "scenes/Doc.json");
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->at("n"), 3);
+
+    std::filesystem::remove(file);
+    EXPECT_THROW(readSharedContentJson(file, "scenes/Doc.json"), ContentError);
 }
 
 // --- Errors ----------------------------------------------------------------------------

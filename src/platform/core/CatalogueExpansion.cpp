@@ -244,7 +244,8 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
     if (!std::filesystem::is_regular_file(path)) {
         throw ContentError("no catalogue '" + key + "' (" + label + ")");
     }
-    json file = readContentJson(path, label);
+    const std::shared_ptr<const json> document = readSharedContentJson(path, label);
+    const json& file = *document;
     try {
         if (!file.is_object()) {
             throw ContentError(std::string("expected {\"") + keys::kEntries + "\": [...]}, got " +
@@ -269,7 +270,7 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
     } catch (const ContentError& e) {
         throw ContentError(label + ": " + e.what());
     }
-    return catalogues_.emplace(key, Catalogue{label, std::move(file.at(keys::kEntries))})
+    return catalogues_.emplace(key, Catalogue{label, document, &file.at(keys::kEntries)})
         .first->second;
 }
 
@@ -388,7 +389,7 @@ json CatalogueExpansion::catalogueList(const json& reference) {
     const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
     const auto key = reference.find(keys::kCatalogueKey);
     if (key == reference.end()) {
-        return source.entries;
+        return *source.entries;
     }
     if (!key->is_string() || !validKeyPath(key->get_ref<const std::string&>())) {
         throw ContentError(std::string(keys::kCatalogueKey) +
@@ -397,8 +398,8 @@ json CatalogueExpansion::catalogueList(const json& reference) {
     }
     const std::string& path = key->get_ref<const std::string&>();
     json list = json::array();
-    for (std::size_t i = 0; i < source.entries.size(); ++i) {
-        const json* value = lookup(source.entries[i], path);
+    for (std::size_t i = 0; i < source.entries->size(); ++i) {
+        const json* value = lookup((*source.entries)[i], path);
         if (value == nullptr) {
             throw ContentError(source.label + ": entry " + std::to_string(i) +
                                ": the entry has no '" + path + "'");
@@ -444,10 +445,10 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
     const json& pattern = recipe.at(keys::kTemplate);
     expanding_.push_back(name);
     try {
-        for (std::size_t i = 0; i < source->entries.size(); ++i) {
+        for (std::size_t i = 0; i < source->entries->size(); ++i) {
             json child;
             try {
-                child = fill(pattern, EntryView{i, source->entries[i]});
+                child = fill(pattern, EntryView{i, (*source->entries)[i]});
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
                                        ", expected an object definition");

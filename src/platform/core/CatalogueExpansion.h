@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ class CatalogueExpansion {
 
   private:
     struct Catalogue {
-        std::string label;  // "catalogues/levels.json"
-        json entries;       // a list of JSON objects
+        std::string label;                    // "catalogues/levels.json"
+        std::shared_ptr<const json> document;  // the parsed file, shared between loads
+        const json* entries;                  // its list of JSON objects
     };
 
     /// The catalogue of that name, read on first use. Throws ContentError without the

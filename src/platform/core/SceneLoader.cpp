@@ -57,7 +57,8 @@ void SceneLoader::build(Engine& engine, const std::filesystem::path& file) {
         const bool inside = !content.empty() && !relative.empty() && *relative.begin() != "..";
         label = inside ? relative.generic_string() : file.filename().generic_string();
     }
-    buildScene(engine, readContentJson(full, label), label);
+    const std::shared_ptr<const json> scene = readSharedContentJson(full, label);
+    buildScene(engine, *scene, label);
 }
 
 void SceneLoader::buildFromText(Engine& engine, std::string_view text,

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ json parseContentJson(std::string_view text, const std::string& fileLabel);
 /// read or is not valid JSON. `fileLabel` is what messages show (a path relative to the
 /// content folder), so messages never carry the machine's folders.
 json readContentJson(const std::filesystem::path& file, const std::string& fileLabel);
+
+/// As readContentJson, but the parsed document is shared, read only, with every other
+/// reader of the same file for as long as the file's text stays the same: loading a scene
+/// again parses none of its unchanged files. Throws as readContentJson does.
+std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& file,
+                                                  const std::string& fileLabel);
+
+/// Drops every shared document, so the next read of each file parses it (a cold load).
+void forgetSharedContentJson();
 
 /// Throws ContentError("unknown key 'x' (expected one of: a, b)") for the first key of a
 /// JSON object that is not allowed: content files reject unknown keys so that a misspelt
