@@ -201,6 +201,29 @@ std::vector<Component*> Engine::liveComponents() const {
 void Engine::registerComponent(Component& component) {
     component.order_ = nextComponentOrder_++;
     components_.push_back(&component);
+    componentsByType_.clear();
+}
+
+std::vector<Component*> Engine::activeComponentsOfType(std::type_index type,
+                                                       bool (*matches)(const Component&)) const {
+    auto known = componentsByType_.find(type);
+    if (known == componentsByType_.end()) {
+        std::vector<Component*> all;
+        for (Component* c : components_) {
+            if (matches(*c)) {
+                all.push_back(c);
+            }
+        }
+        known = componentsByType_.emplace(type, std::move(all)).first;
+    }
+    std::vector<Component*> out;
+    for (Component* c : known->second) {
+        if (!c->destroyed_ && !c->object_->destroyed_ && !c->object_->staged_ &&
+            c->object_->activeInHierarchy()) {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 
 void Engine::enableComponent(Component& c) {
@@ -450,6 +473,7 @@ void Engine::endOfFrame() {
 void Engine::forgetDestroyedComponents() {
     if (componentsToForget_) {
         std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+        componentsByType_.clear();
         componentsToForget_ = false;
     }
 }

@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/AppSettings.h"
@@ -85,27 +87,30 @@ public:
     /// "/A/B[2]/C": by names from the roots; the first match wins where names repeat;
     /// "Name[k]" picks the k-th (from 0) child of that name. Null when nothing matches.
     GameObject* findByPath(std::string_view path) const;
+    /// The first live component of type T (or derived from it) on an active object, in
+    /// creation order; null when there is none.
     template <class T>
     T* findObjectOfType() const {
-        for (Component* c : liveComponents()) {
-            if (auto* t = dynamic_cast<T*>(c); t != nullptr && c->gameObject().activeInHierarchy()) {
-                return t;
-            }
-        }
-        return nullptr;
+        const std::vector<Component*> found = activeComponentsOfType(typeid(T), &isA<T>);
+        return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
     }
+    /// Every live component of type T (or derived from it) on an active object, in
+    /// creation order.
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : liveComponents()) {
-            if (auto* t = dynamic_cast<T*>(c); t != nullptr && c->gameObject().activeInHierarchy()) {
-                out.push_back(t);
-            }
+        for (Component* c : activeComponentsOfType(typeid(T), &isA<T>)) {
+            out.push_back(dynamic_cast<T*>(c));
         }
         return out;
     }
     /// Every live component in creation order (active or not).
     std::vector<Component*> liveComponents() const;
+    /// The live components on active objects for which `matches` holds, in creation order.
+    /// Which components match is remembered per `type` until a component is added or
+    /// removed, so a lookup made every frame costs only the matches, not the whole scene.
+    std::vector<Component*> activeComponentsOfType(std::type_index type,
+                                                   bool (*matches)(const Component&)) const;
 
     // --- Frame and time ---------------------------------------------------------------
     /// Runs one frame of `unscaledSeconds` (clamped to 0..0.25 s of real time).
@@ -166,6 +171,11 @@ private:
     struct Scheduled;
     struct RunningTask;
 
+    template <class T>
+    static bool isA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+
     void runStartPass();
     void runUpdatePass();
     void runScheduled();
@@ -195,6 +205,9 @@ private:
     // forgetDestroyedComponents() sweeps the list, always before its memory is freed.
     std::vector<Component*> components_;
     bool componentsToForget_ = false;
+    // activeComponentsOfType's memory: every listed component matching each type asked
+    // for, live or not; emptied whenever components_ changes.
+    mutable std::unordered_map<std::type_index, std::vector<Component*>> componentsByType_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
