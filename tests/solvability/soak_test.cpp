@@ -1,6 +1,6 @@
 // Random play never breaks the game: a seeded monkey plays level after level of the real
-// content headless, from the boot screen on (a thousand levels in an optimised build; the
-// debug and sanitizer builds, whose scene loads are many times slower, play fewer). It taps
+// content headless, from the boot screen on: a thousand levels in eight runs of their own seed,
+// side by side under ctest (KERBSIDE_SOAK_LEVELS sets another total). It taps
 // whatever control a player could reach on the 1280 x 720 screen (start, gears, engine, pause,
 // resume, restart, home, next, collect, the menu and the garage), holds random throttle, brake,
 // steering and handbrake, answers ad requests at random and now and then lets the autopilot win a
@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -51,30 +52,29 @@
 #include "platform/UiLayout.h"
 #include "platform/VehicleController.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KERBSIDE_SOAK_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KERBSIDE_SOAK_SANITIZED 1
-#endif
 
 namespace {
 
 using testing_support::activeScreen;
 
-// Levels started per run. Each costs a scene load or three, which dominate; the sanitizers
-// make everything several times slower and the debug build's loads are slow, so they play
-// fewer.
-#if defined(KERBSIDE_SOAK_SANITIZED)
-constexpr int kLevels = 50;
-#elif defined(NDEBUG)
+// Levels started over all runs, unless KERBSIDE_SOAK_LEVELS says otherwise. A level costs
+// about a tenth of a second in the debug and sanitizer builds, mostly its scene loads.
 constexpr int kLevels = 1000;
-#else
-constexpr int kLevels = 80;
-#endif
-constexpr std::uint64_t kSeed = 0x6d6f6e6b6579;  // "monkey"
+constexpr int kRuns = 8;
+constexpr std::uint64_t kSeed = 0x6d6f6e6b6579;  // "monkey"; run k plays with kSeed + k
+
+// This run's share of the levels (the first runs take the remainder).
+int levelsOfRun(int run) {
+    int total = kLevels;
+    if (const char* text = std::getenv("KERBSIDE_SOAK_LEVELS")) {
+        char* end = nullptr;
+        const long asked = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && asked > 0 && asked <= 10'000'000) {
+            total = static_cast<int>(asked);
+        }
+    }
+    return total / kRuns + (run < total % kRuns ? 1 : 0);
+}
 // A level takes a few dozen frames of random play, or a few hundred when the autopilot
 // drives it, and at most three loads; this many frames without a new level means the
 // monkey is stuck somewhere with nothing that leads on.
@@ -427,7 +427,15 @@ class Monkey {
     double autopilotSince_ = 0.0;
 };
 
-TEST(Soak, RandomPlayOverManyLevelsKeepsTheGameAndItsSavedKeysSound) {
+class Soak : public ::testing::TestWithParam<int> {};
+
+TEST_P(Soak, RandomPlayOverManyLevelsKeepsTheGameAndItsSavedKeysSound) {
+    const int run = GetParam();
+    const std::uint64_t seed = kSeed + static_cast<std::uint64_t>(run);
+    const int levels = levelsOfRun(run);
+    if (levels == 0) {
+        GTEST_SKIP() << "fewer levels asked for than there are runs";
+    }
     std::vector<std::string> errors;
     platform::log::ScopedSink sink([&errors](platform::log::Level level, std::string_view message) {
         if (level == platform::log::Level::Error && errors.size() < 5) {
@@ -435,30 +443,36 @@ TEST(Soak, RandomPlayOverManyLevelsKeepsTheGameAndItsSavedKeysSound) {
         }
     });
     platform::HeadlessOptions options;
-    options.seed = kSeed;
+    options.seed = seed;
     platform::HeadlessRuntime runtime(options);
     kerbside::setupGame(runtime.engine(), KERBSIDE_CONTENT_DIR);
 
     Tally tally;
-    Monkey monkey(runtime, kSeed);
-    const std::string problem = monkey.play(kLevels, tally);
-    EXPECT_EQ(problem, "") << "seed " << kSeed << ", level start " << tally.levels;
+    Monkey monkey(runtime, seed);
+    const std::string problem = monkey.play(levels, tally);
+    EXPECT_EQ(problem, "") << "seed " << seed << ", level start " << tally.levels;
     std::string firstErrors;
     for (const std::string& e : errors) {
         firstErrors += "\n  " + e;
     }
     EXPECT_TRUE(errors.empty()) << "the game logged errors during random play:" << firstErrors;
 
-    // The run did what it is for: many levels, and taps on the controls that end them.
-    EXPECT_GE(tally.levels, kLevels);
+    // The run did what it is for: many levels, and taps on the controls that end them (a
+    // run asked for only a few levels may not get to every control).
+    EXPECT_GE(tally.levels, levels);
+    std::printf("soak run %d: %d levels, %d presses, %d played by the autopilot (%d won, %d lost)\n",
+                run, tally.levels, tally.presses, tally.autopilotLevels, tally.wins, tally.losses);
+    if (levels < 50) {
+        return;
+    }
     for (const char* op :
          {"GameManager.StartGame", "GameManager.PauseGame", "GameManager.ResumeGame",
           "GameManager.RestartLevel", "GameManager.GoToHomeScreen", "GameManager.NextLevel"}) {
         EXPECT_GT(tally.operations[op], 0) << op << " was never tapped";
     }
     EXPECT_GT(tally.wins, 0) << "no level was won, so progress and rewards went untested";
-    std::printf("soak: %d levels, %d presses, %d played by the autopilot (%d won, %d lost)\n",
-                tally.levels, tally.presses, tally.autopilotLevels, tally.wins, tally.losses);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, Soak, ::testing::Range(0, kRuns));
 
 }  // namespace
