@@ -1,5 +1,6 @@
 #include "DesktopMain.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "GameContent.h"
@@ -17,6 +18,9 @@ int runDesktop(const LaunchOptions& options, const std::string& contentDirectory
     }
     desktop.seed = options.seed;
     desktop.startScene = options.scene.value_or("");
+    if (options.frames) {
+        desktop.frameLimit = static_cast<std::uint64_t>(*options.frames);
+    }
     platform::DesktopRuntime runtime(desktop);
     runtime.setWindowSizeListener(
         [](int width, int height) { platform::setTouchViewport(width, height); });
@@ -26,7 +30,14 @@ int runDesktop(const LaunchOptions& options, const std::string& contentDirectory
         std::fprintf(stderr, "kerbside: broken content: %s\n", e.what());
         return 1;
     }
-    return runtime.run();
+    const int code = runtime.run();
+    if (code == 0 && options.frames) {
+        // What a measured run checks it measured: the frames really ran, in this scene.
+        std::printf("Kerbside ran %llu windowed frames of scene '%s'.\n",
+                    static_cast<unsigned long long>(runtime.engine().frameCount()),
+                    runtime.engine().activeSceneName().c_str());
+    }
+    return code;
 }
 
 }  // namespace kerbside

@@ -61,10 +61,12 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--frames") {
             const std::string* v = value("--frames");
             if (v == nullptr) return std::nullopt;
-            if (!parseNumber(*v, o.frames) || o.frames < 0) {
+            long frames = 0;
+            if (!parseNumber(*v, frames) || frames < 0) {
                 error = "--frames needs a whole number of at least 0, got '" + *v + "'";
                 return std::nullopt;
             }
+            o.frames = frames;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

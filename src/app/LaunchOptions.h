@@ -6,7 +6,9 @@
 //
 // --automation (with --headless) speaks the automation protocol on standard input and
 // output; --headless alone plays the game without a window for --frames frames (600 by
-// default) and says how it went. Without --headless the game opens its window.
+// default) and says how it went. Without --headless the game opens its window and plays
+// until the player quits, or with --frames for that many frames and then ends by itself
+// and says how it went (for measuring the windowed game; see docs/performance.md).
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +26,8 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> scene;
     std::optional<std::string> contentDirectory;
-    long frames = 600;
+    /// --frames; the headless game plays 600 when it is not given.
+    std::optional<long> frames;
     bool help = false;
 };
 

@@ -40,7 +40,8 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
         std::fprintf(stderr, "kerbside: scene '%s' could not be started\n", scene.c_str());
         return 1;
     }
-    for (long i = 0; i < o.frames && !runtime.app().quitRequested(); ++i) {
+    const long frames = o.frames.value_or(600);
+    for (long i = 0; i < frames && !runtime.app().quitRequested(); ++i) {
         runtime.engine().runFrame(1.0f / 60.0f);
     }
     std::printf("Kerbside ran %llu headless frames of scene '%s'.\n",

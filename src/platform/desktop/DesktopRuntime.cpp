@@ -230,8 +230,9 @@ int DesktopRuntime::run() {
     FrameTimer timer(options_.frameTimer);
     Uint64 last = SDL_GetPerformanceCounter();
     bool suspended = false;
+    std::uint64_t played = 0;
 
-    while (!app_->quitRequested()) {
+    while (!app_->quitRequested() && !(options_.frameLimit && played >= *options_.frameLimit)) {
         SDL_Event e;
         bool quit = false;
         bool exposed = false;
@@ -310,6 +311,7 @@ int DesktopRuntime::run() {
         const Uint64 drawn = SDL_GetPerformanceCounter();
         timer.add(seconds(drawn - start), seconds(drawn));
         SDL_RenderPresent(loop.renderer.get());
+        ++played;
 
         const double spent = seconds(SDL_GetPerformanceCounter() - start);
         if (spent < period - 0.002) {

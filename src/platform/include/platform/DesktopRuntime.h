@@ -13,11 +13,12 @@
 // fullscreen when the settings or the options say so, F11 switches at any time), loads the
 // first scene (the options' startScene, else engine().scenes().firstScene()) with
 // loadSceneNow, and loops until the player closes the window or the game calls
-// app().quit(), returning the exit code (0, or 1 when the window or the first scene could
-// not be had). Each pass: events (input, shortcuts, the ad overlays), the ad service's
-// timers, engine().runFrame(real seconds since the last frame), the sound's update, then
-// the frame is drawn with bodies placed between physics steps (PoseInterpolator) and
-// presented at the display's rate.
+// app().quit(), or until DesktopOptions::frameLimit frames have run and been drawn,
+// returning the exit code (0, or 1 when the window or the first scene could not be had).
+// Each pass: events (input, shortcuts, the ad overlays), the ad service's timers,
+// engine().runFrame(real seconds since the last frame), the sound's update, then the frame
+// is drawn with bodies placed between physics steps (PoseInterpolator) and presented at
+// the display's rate.
 //
 // While the window is minimised, hidden or without focus no frames run and the sound is
 // paused; on return the sound resumes where it stopped and the time spent away is not
@@ -63,6 +64,9 @@ struct DesktopOptions {
     /// Seed of the engine's random numbers; a fresh one each start when not given.
     std::optional<std::uint64_t> seed;
     bool frameTimer = false;
+    /// When given, run() returns after this many frames (frames while the window is away
+    /// do not run, so do not count): a measured run of the real loop that ends by itself.
+    std::optional<std::uint64_t> frameLimit;
 };
 
 class DesktopRuntime {
