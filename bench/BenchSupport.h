@@ -18,4 +18,7 @@ void fail(benchmark::State& state, const std::string& why);
 /// Registers one load benchmark per scene file found in the content folder.
 void registerSceneLoadBenchmarks();
 
+/// Registers one benchmark per level of the levels catalogue, played by the autopilot.
+void registerAutopilotBenchmarks();
+
 }  // namespace bench

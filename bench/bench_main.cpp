@@ -1,5 +1,5 @@
 // The benchmark runner: Google Benchmark's own flags, plus --content-dir=DIR for the scene
-// benchmarks, which are registered from the files present when the run starts.
+// and level benchmarks, which are registered from the files present when the run starts.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     // SkipWithError instead.
     platform::log::ScopedSink quiet([](platform::log::Level, std::string_view) {});
     bench::registerSceneLoadBenchmarks();
+    bench::registerAutopilotBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return bench::failedStorage() ? 1 : 0;

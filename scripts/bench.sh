@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Builds the release preset and measures what docs/performance.md reports: the benchmarks
-# (median of repeated runs) and the headless game's peak resident size in each scene.
+# (median of repeated runs), the headless game's peak resident size in each scene and the
+# windowed game's in the Showcase and the Speedway.
 #
-#   BENCH_REPETITIONS  repetitions of each benchmark (default 5)
-#   BENCH_FILTER       which benchmarks (a Google Benchmark regular expression; default all)
-#   BENCH_FRAMES       frames of each headless run measured for memory (default 6000)
+#   BENCH_REPETITIONS    repetitions of each benchmark (default 5)
+#   BENCH_FILTER         which benchmarks (a Google Benchmark regular expression; default all)
+#   BENCH_FRAMES         frames of each headless run measured for memory (default 6000)
+#   BENCH_DESKTOP_FRAMES frames of each windowed run measured for memory (default 600, ten
+#                        seconds at the display's 60 Hz)
+#   BENCH_BUILD_DIR      the release preset's build folder (default build/release)
+#
+# The windowed runs use SDL's dummy video and audio drivers unless SDL_VIDEODRIVER and
+# SDL_AUDIODRIVER say otherwise, so they need no display and measure the software renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
@@ -12,21 +19,23 @@ scripts/bootstrap.sh
 repetitions=${BENCH_REPETITIONS:-5}
 filter=${BENCH_FILTER:-.}
 frames=${BENCH_FRAMES:-6000}
+desktop_frames=${BENCH_DESKTOP_FRAMES:-600}
+build=${BENCH_BUILD_DIR:-build/release}
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target kerbside_benchmarks
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" --target kerbside_benchmarks
 
 echo "Machine: nproc $(nproc) (of $(nproc --all) online), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo
 
-results=build/release/bench/results.txt
+results=$build/bench/results.txt
 : > "$results"
 status=0
 # The desktop benchmark exists only where the desktop backend is built. A benchmark
 # program that fails is reported and fails the script, after the other figures are taken.
 for bench in kerbside_bench kerbside_desktop_bench; do
-    [ -x "build/release/bench/$bench" ] || continue
-    if ! "build/release/bench/$bench" --benchmark_repetitions="$repetitions" \
+    [ -x "$build/bench/$bench" ] || continue
+    if ! "$build/bench/$bench" --benchmark_repetitions="$repetitions" \
         --benchmark_report_aggregates_only=true --benchmark_filter="$filter" | tee -a "$results"; then
         echo "$bench FAILED" | tee -a "$results"
         status=1
@@ -42,11 +51,31 @@ awk '
         if (unit == "s") return value * 1000000
         return value
     }
+    # A counter as Google Benchmark prints it: 85.4/s, 5.12k/s, 1.2M/s.
+    function counter(text) {
+        sub(/^[^=]*=/, "", text); sub(/\/s$/, "", text)
+        if (text ~ /k$/) return substr(text, 1, length(text) - 1) * 1000
+        if (text ~ /M$/) return substr(text, 1, length(text) - 1) * 1000000
+        return text + 0
+    }
+    # The autopilot levels are judged by game seconds simulated per wall-clock second.
+    $1 ~ /^BM_AutopilotLevel\/.*_median$/ {
+        name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name)
+        for (i = 4; i <= NF; ++i) {
+            if ($i ~ /^game_s_per_s=/) {
+                x = counter($i)
+                printf "  %-44s %12.0f x real time   target %8.0f x  %s\n", name, x, 5000,
+                       (x >= 5000 ? "within" : "UNDER")
+            }
+        }
+        next
+    }
     $1 ~ /_median$/ {
         name = $1; sub(/_median$/, "", name)
         target = 0
         if (name ~ /^BM_DrivingFrame/) target = 20
         if (name ~ /^BM_SceneLoadToFirstFrame\//) target = 10000
+        if (name ~ /^BM_DesktopFrame/) target = 4000
         t = micros($2, $3)
         verdict = target == 0 ? "" : (t <= target ? "within" : "OVER")
         printf "  %-44s %12.2f us", name, t
@@ -58,8 +87,8 @@ echo
 echo "Peak resident size of 'kerbside --headless --frames $frames --scene NAME' (target 60 MB):"
 for file in content/scenes/*.json; do
     scene=$(basename "$file" .json)
-    log=build/release/bench/memory-$scene.txt
-    if /usr/bin/time -v build/release/bin/kerbside --headless --frames "$frames" --scene "$scene" \
+    log=$build/bench/memory-$scene.txt
+    if /usr/bin/time -v "$build/bin/kerbside" --headless --frames "$frames" --scene "$scene" \
         >/dev/null 2>"$log"; then
         kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$log")
         awk -v s="$scene" -v kb="$kb" 'BEGIN {
@@ -69,5 +98,26 @@ for file in content/scenes/*.json; do
     else
         echo "  $scene: the headless game could not run it: $(grep -m1 -E 'error|kerbside:' "$log" || true)"
     fi
+done
+
+echo
+echo "Peak resident size of the windowed game, 'kerbside --frames $desktop_frames --scene NAME' (target 120 MB):"
+for scene in Showcase Speedway; do
+    log=$build/bench/desktop-memory-$scene.txt
+    data=$(mktemp -d)
+    # A folder of its own, so the run neither reads nor changes the player's saved game.
+    if SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+        /usr/bin/time -v "$build/bin/kerbside" --frames "$desktop_frames" --scene "$scene" \
+        --data-dir "$data" >/dev/null 2>"$log"; then
+        kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$log")
+        awk -v s="$scene" -v kb="$kb" 'BEGIN {
+            mb = kb / 1024
+            printf "  %-12s %7.1f MB  %s\n", s, mb, (mb <= 120 ? "within" : "OVER")
+        }'
+    else
+        echo "  $scene: the windowed game could not run it: $(grep -m1 -E 'error|kerbside:' "$log" || true)"
+        status=1
+    fi
+    rm -rf "$data"
 done
 exit "$status"
