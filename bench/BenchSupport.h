@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -15,8 +16,14 @@ const std::filesystem::path& contentDirectory();
 /// benchmark cannot pass for a fast one.
 void fail(benchmark::State& state, const std::string& why);
 
+/// The scenes of the content folder (its scenes/*.json files), sorted by name.
+std::vector<std::string> sceneNames();
+
 /// Registers one load benchmark per scene file found in the content folder.
 void registerSceneLoadBenchmarks();
+
+/// Registers one idle-frame benchmark per scene file found in the content folder.
+void registerSceneIdleBenchmarks();
 
 /// Registers one benchmark per level of the levels catalogue, played by the autopilot.
 void registerAutopilotBenchmarks();

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     // SkipWithError instead.
     platform::log::ScopedSink quiet([](platform::log::Level, std::string_view) {});
     bench::registerSceneLoadBenchmarks();
+    bench::registerSceneIdleBenchmarks();
     bench::registerAutopilotBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

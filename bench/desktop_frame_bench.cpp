@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchDriving.h"
 #include "FrameRenderer.h"
 #include "GameContent.h"
 #include "PoseInterpolator.h"
@@ -31,10 +32,6 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
-// A drive this long stays clear of the level's walls and parked cars at half throttle;
-// then the car is put back at its start, outside the timing, so every measured frame is a
-// driving frame.
-constexpr int kFramesPerDrive = 240;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -119,21 +116,6 @@ void BM_DesktopFrameShowcase(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameShowcase)->Unit(benchmark::kMillisecond);
 
-struct StartPose {
-    platform::Vec3 position;
-    platform::Quat rotation;
-};
-
-void putBack(platform::VehicleController& car, const StartPose& start) {
-    car.fuelTank = car.fuelTankCapacity;
-    car.gameObject().setPosition(start.position);
-    car.gameObject().setRotation(start.rotation);
-    if (platform::RigidBody* body = car.rigidBody()) {
-        body->setVelocity({});
-        body->setAngularVelocity(0.0f);
-    }
-}
-
 void BM_DesktopFrameSpeedway(benchmark::State& state) {
     platform::HeadlessRuntime runtime;
     platform::Engine& engine = runtime.engine();
@@ -145,44 +127,14 @@ void BM_DesktopFrameSpeedway(benchmark::State& state) {
     if (!loadGameScene(state, runtime, "Speedway")) {
         return;
     }
-    frame.run(engine);
-    auto* manager = engine.findObjectOfType<GameManager>();
-    if (manager == nullptr) {
-        state.SkipWithError("the driving scene has no GameManager");
+    const auto drawFrame = [&] { frame.run(engine); };
+    const bench::Drive drive = bench::startDriving(state, engine, drawFrame);
+    if (drive.car == nullptr) {
         return;
     }
-    manager->StartGame();
-    manager->StartEngine();
-    frame.run(engine);
-    platform::VehicleController* car = platform::VehicleRegistry::findActivePlayerVehicle(engine);
-    if (car == nullptr) {
-        state.SkipWithError("the driving scene has no player car");
-        return;
-    }
-    const StartPose start{car->gameObject().position(), car->gameObject().rotation()};
-    // The game's StartEngine selects neutral, as seen by the frame after it; drive is
-    // selected once that frame has run.
-    car->setGear(platform::Gear::Drive);
-    car->setHeldInput(platform::VehicleInput{0.5f, 0.0f, 0.0f, false});
-    // Past the engine's start-up (0.8 s), so every measured frame drives.
-    for (int i = 0; i < 120; ++i) {
-        frame.run(engine);
-    }
-
-    float topSpeed = 0.0f;
-    int framesThisDrive = 0;
-    for (auto _ : state) {
-        frame.run(engine);
-        topSpeed = std::max(topSpeed, std::abs(car->forwardSpeed()));
-        if (++framesThisDrive == kFramesPerDrive) {
-            state.PauseTiming();
-            putBack(*car, start);
-            framesThisDrive = 0;
-            state.ResumeTiming();
-        }
-    }
-    // A car standing still (or a paused game) would make a flattering, meaningless figure.
-    if (!car->engineRunning() || engine.timeScale() != 1.0f || topSpeed < 3.0f) {
+    const float topSpeed = bench::measureDrivingFrames(state, *drive.car, drive.start,
+                                                        bench::kFramesPerLevelDrive, drawFrame);
+    if (!bench::wasDriving(engine, *drive.car, topSpeed, 3.0f)) {
         state.SkipWithError("the car was not driving during the measured frames");
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BenchDriving.h"
 #include "BenchSupport.h"
 #include "DrivingScene.h"
 #include "data/GameRegistration.h"
@@ -16,20 +17,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// A drive this long reaches top speed from rest, so the measured frames mix accelerating
-// and cruising. Then the car is put back at rest, outside the timing, before it leaves the
-// level or runs dry and the frames stop being driving frames.
-constexpr int kFramesPerDrive = 600;
-
-void putBackAtStart(platform::VehicleController& car) {
-    car.fuelTank = car.fuelTankCapacity;
-    car.gameObject().setPosition({0, 0, 0});
-    car.gameObject().setEulerAngles({0, 0, 0});
-    if (platform::RigidBody* body = car.rigidBody()) {
-        body->setVelocity({});
-        body->setAngularVelocity(0.0f);
-    }
-}
 
 void BM_DrivingFrame(benchmark::State& state) {
     platform::HeadlessRuntime runtime;
@@ -58,21 +45,13 @@ void BM_DrivingFrame(benchmark::State& state) {
         engine.runFrame(kFrame);
     }
 
-    float topSpeed = 0.0f;
-    int framesThisDrive = 0;
-    for (auto _ : state) {
-        engine.runFrame(kFrame);
-        if (++framesThisDrive == kFramesPerDrive) {
-            state.PauseTiming();
-            topSpeed = std::fmax(topSpeed, car->forwardSpeed());
-            putBackAtStart(*car);
-            framesThisDrive = 0;
-            state.ResumeTiming();
-        }
-    }
-    topSpeed = std::fmax(topSpeed, car->forwardSpeed());
-    // A car standing still would make a flattering and meaningless figure.
-    if (!car->engineRunning() || engine.timeScale() != 1.0f || topSpeed < 10.0f) {
+    // A drive this long reaches top speed from rest, so the measured frames mix
+    // accelerating and cruising; then the car is back at rest where the scene starts it.
+    constexpr int kFramesPerDrive = 600;
+    const bench::StartPose start{{0, 0, 0}, platform::Quat::euler({0, 0, 0})};
+    const float topSpeed = bench::measureDrivingFrames(state, *car, start, kFramesPerDrive,
+                                                       [&] { engine.runFrame(kFrame); });
+    if (!bench::wasDriving(engine, *car, topSpeed, 10.0f)) {
         bench::fail(state, "the car was not driving during the measured frames");
         return;
     }

@@ -27,11 +27,22 @@ std::unique_ptr<platform::HeadlessRuntime> preparedRuntime() {
     return runtime;
 }
 
-// `cold`: every parsed content file is forgotten before each load, as at the game's first
-// load of a scene; otherwise the files are read again but their parsed documents are
-// shared from the load before, as on every later load (a level restarted, the menu
-// reopened).
-void loadToFirstFrame(benchmark::State& state, const std::string& scene, bool cold) {
+// How much of the content the process has parsed before the measured load.
+enum class Warmth {
+    Cold,      // nothing: the first load of the process (`kerbside --scene NAME`)
+    FromMenu,  // the boot and menu scenes' files: a scene's first visit in a game
+    Repeated,  // everything, from the load before: a level restarted, the menu reopened
+};
+
+// Untimed: parses the files of the scenes a game passes through before `scene`.
+void warmAsFromMenu() {
+    for (const char* before : {"Boot", "Menu"}) {
+        auto runtime = preparedRuntime();
+        runtime->engine().loadSceneNow(before);
+    }
+}
+
+void loadToFirstFrame(benchmark::State& state, const std::string& scene, Warmth warmth) {
     std::string lastError;
     platform::log::ScopedSink capture([&](platform::log::Level level, std::string_view message) {
         if (level == platform::log::Level::Error) {
@@ -46,13 +57,16 @@ void loadToFirstFrame(benchmark::State& state, const std::string& scene, bool co
         return;
     }
     for (auto _ : state) {
-        // A fresh engine each time: a scene replacing itself would also pay for the
-        // unload, and later loads would find the caches of the first one warm.
+        // A fresh engine each time, so a scene replacing itself does not also pay for
+        // the unload and no engine state is left warm by the load before.
         state.PauseTiming();
         runtime.reset();
         runtime = preparedRuntime();
-        if (cold) {
+        if (warmth != Warmth::Repeated) {
             platform::forgetSharedContentJson();
+        }
+        if (warmth == Warmth::FromMenu) {
+            warmAsFromMenu();
         }
         state.ResumeTiming();
         if (!runtime->engine().loadSceneNow(scene)) {
@@ -69,7 +83,7 @@ void loadToFirstFrame(benchmark::State& state, const std::string& scene, bool co
 
 }  // namespace
 
-void registerSceneLoadBenchmarks() {
+std::vector<std::string> sceneNames() {
     std::vector<std::string> scenes;
     std::error_code ec;
     for (const auto& entry :
@@ -79,16 +93,25 @@ void registerSceneLoadBenchmarks() {
         }
     }
     std::sort(scenes.begin(), scenes.end());
-    for (const std::string& scene : scenes) {
+    return scenes;
+}
+
+void registerSceneLoadBenchmarks() {
+    for (const std::string& scene : sceneNames()) {
         benchmark::RegisterBenchmark(
             ("BM_SceneLoadToFirstFrame/" + scene).c_str(),
-            [scene](benchmark::State& state) { loadToFirstFrame(state, scene, false); })
+            [scene](benchmark::State& state) { loadToFirstFrame(state, scene, Warmth::Repeated); })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             ("BM_SceneLoadColdToFirstFrame/" + scene).c_str(),
-            [scene](benchmark::State& state) { loadToFirstFrame(state, scene, true); })
+            [scene](benchmark::State& state) { loadToFirstFrame(state, scene, Warmth::Cold); })
             ->Unit(benchmark::kMillisecond);
     }
+    // The driving scene as a game first reaches it: after the boot and menu scenes.
+    benchmark::RegisterBenchmark(
+        "BM_SceneLoadFirstVisitToFirstFrame/Speedway",
+        [](benchmark::State& state) { loadToFirstFrame(state, "Speedway", Warmth::FromMenu); })
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace bench
