@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -100,6 +101,44 @@ TEST_F(EngineCore, ObjectActivatedDuringUpdateStartsNextFrame) {
     frames(1);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"later.awake", "later.onEnable", "later.start", "later.update"}));
+}
+
+// The update pass sees activity changed by an earlier update: what was switched on later in
+// creation order updates in the same pass, what was switched off does not, what was already
+// passed waits for the next frame, and what was created waits for its start.
+TEST_F(EngineCore, ActivityChangedDuringUpdateIsSeenByTheRestOfThePass) {
+    auto& early = engine().createObject("Early");
+    probe(early, "e");
+    struct Switcher : Behaviour {
+        std::function<void()> act;
+        void update() override {
+            if (act) {
+                std::exchange(act, nullptr)();
+            }
+        }
+    };
+    auto& s = engine().createObject("Switcher").addComponent<Switcher>();
+    auto& off = engine().createObject("Off");
+    probe(off, "off");
+    auto& on = engine().createObject("On");
+    probe(on, "on");
+    frames(1);
+    early.setActive(false);
+    on.setActive(false);
+    journal.clear();
+
+    s.act = [&] {
+        off.setActive(false);
+        on.setActive(true);
+        early.setActive(true);
+        probe(engine().createObject("Made"), "made");
+    };
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"off.onDisable", "on.onEnable", "e.onEnable",
+                                                 "made.awake", "made.onEnable", "on.update"}));
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"made.start", "e.update", "on.update", "made.update"}));
 }
 
 TEST_F(EngineCore, DisabledComponentGetsAwakeButNoOtherHook) {

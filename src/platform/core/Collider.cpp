@@ -30,8 +30,7 @@ RigidBody* Collider::attachedRigidBody() const {
     // not yet switched on, leaves the collider static until it is.
     for (const GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
         for (const auto& c : o->components()) {
-            if (auto* rb = dynamic_cast<RigidBody*>(c.get());
-                rb != nullptr && rb->body() != nullptr) {
+            if (RigidBody* rb = c->asRigidBody(); rb != nullptr && rb->body() != nullptr) {
                 return rb;
             }
         }
@@ -46,11 +45,7 @@ GameObject& Collider::bodyObject() const {
 
 Collider::Settings Collider::settings() const {
     Settings s{isTrigger, friction, restitution, density, contactOffset_, center, {}, 0.0f};
-    if (const auto* box = dynamic_cast<const BoxCollider*>(this)) {
-        s.size = box->size;
-    } else if (const auto* circle = dynamic_cast<const CircleCollider*>(this)) {
-        s.radius = circle->radius;
-    }
+    addShape(s);
     return s;
 }
 

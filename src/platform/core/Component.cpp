@@ -18,6 +18,7 @@ void Component::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    engine().noteActivityChanged();
     if (!object_->activeInHierarchy()) {
         return;
     }

@@ -105,6 +105,7 @@ void Engine::destroy(Component& component) {
         component.onDisable();
     }
     component.destroyed_ = true;
+    noteActivityChanged();
     pendingComponentDestroy_.push_back(&component);
 }
 
@@ -121,6 +122,8 @@ void Engine::destroyNow(GameObject& object) {
         }
     }
     // Deactivate first (onDisable), then mark and run onDestroy.
+    objectsToFree_ = true;
+    noteActivityChanged();
     object.destroyed_ = true;
     object.refreshActiveInHierarchy();
     for (GameObject* o : subtree) {
@@ -202,6 +205,7 @@ void Engine::registerComponent(Component& component) {
     component.order_ = nextComponentOrder_++;
     components_.push_back(&component);
     componentsByType_.clear();
+    noteActivityChanged();
 }
 
 std::vector<Component*> Engine::activeComponentsOfType(std::type_index type,
@@ -309,25 +313,76 @@ void Engine::runFrame(float unscaledSeconds) {
     endOfFrame();
 }
 
-void Engine::runStartPass() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->start();
+void Engine::refreshActiveComponents() {
+    if (activeComponentsVersion_ == activityVersion_) {
+        return;
+    }
+    activeComponents_.clear();
+    for (Component* c : components_) {
+        if (c->isActiveAndEnabled()) {
+            activeComponents_.push_back(c);
+        }
+    }
+    activeComponentsVersion_ = activityVersion_;
+}
+
+// Visits what a walk over every component would: the components that existed when the pass
+// began, in creation order, each if it is active and enabled when reached. A hook that
+// changes activity makes the walk take the list anew and go on after the last component
+// it visited.
+template <class Fn>
+void Engine::forEachActiveComponent(Fn fn) {
+    const std::uint64_t createdBefore = nextComponentOrder_;
+    refreshActiveComponents();
+    std::uint64_t version = activeComponentsVersion_;
+    std::uint64_t lastVisited = 0;
+    for (std::size_t i = 0;;) {
+        if (version != activityVersion_) {
+            refreshActiveComponents();
+            version = activeComponentsVersion_;
+            i = static_cast<std::size_t>(
+                std::upper_bound(activeComponents_.begin(), activeComponents_.end(), lastVisited,
+                                 [](std::uint64_t order, const Component* c) { return order < c->order_; }) -
+                activeComponents_.begin());
+        }
+        if (i >= activeComponents_.size()) {
+            return;
+        }
+        Component* c = activeComponents_[i++];
+        if (c->order_ >= createdBefore) {
+            return;  // made during this pass, as is everything after it
+        }
+        lastVisited = c->order_;
+        if (c->isActiveAndEnabled()) {
+            fn(*c);
         }
     }
 }
 
-void Engine::runUpdatePass() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) {
-            c->update();
-        }
+void Engine::runStartPass() {
+    // Only a change of activity (a new, enabled or activated component) makes a component
+    // that still needs its start().
+    const std::uint64_t version = activityVersion_;
+    if (allStartedVersion_ == version) {
+        return;
     }
+    forEachActiveComponent([](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.start();
+        }
+    });
+    if (activityVersion_ == version) {
+        allStartedVersion_ = version;
+    }
+}
+
+void Engine::runUpdatePass() {
+    forEachActiveComponent([](Component& c) {
+        if (c.started_) {
+            c.update();
+        }
+    });
 }
 
 float Engine::physicsInterpolation() const {
@@ -460,12 +515,15 @@ void Engine::endOfFrame() {
     advanceLoads();
     collectDestroyed();
     // Free what was destroyed this frame; nobody up the stack can hold it any more.
-    auto firstDead = std::stable_partition(objects_.begin(), objects_.end(),
-                                           [](const auto& o) { return !o->destroyed_; });
-    for (auto it = firstDead; it != objects_.end(); ++it) {
-        graveyard_.push_back(std::move(*it));
+    if (objectsToFree_) {
+        objectsToFree_ = false;
+        auto firstDead = std::stable_partition(objects_.begin(), objects_.end(),
+                                               [](const auto& o) { return !o->destroyed_; });
+        for (auto it = firstDead; it != objects_.end(); ++it) {
+            graveyard_.push_back(std::move(*it));
+        }
+        objects_.erase(firstDead, objects_.end());
     }
-    objects_.erase(firstDead, objects_.end());
     forgetDestroyedComponents();
     graveyard_.clear();
 }
@@ -474,6 +532,8 @@ void Engine::forgetDestroyedComponents() {
     if (componentsToForget_) {
         std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
         componentsByType_.clear();
+        activeComponents_.clear();
+        activeComponentsVersion_ = 0;  // built again from the swept list
         componentsToForget_ = false;
     }
 }
@@ -631,6 +691,8 @@ void Engine::abortStaging() {
     std::vector<GameObject*> staged;
     staged.swap(staged_);
     // Nothing staged has run a hook: drop it silently.
+    objectsToFree_ = true;
+    noteActivityChanged();
     for (GameObject* o : staged) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {

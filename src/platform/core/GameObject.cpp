@@ -33,6 +33,7 @@ void GameObject::refreshActiveInHierarchy() {
         return;
     }
     activeInHierarchy_ = now;
+    engine_->noteActivityChanged();
     if (now) {
         engine_->onObjectActivated(*this);
     } else {

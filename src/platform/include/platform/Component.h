@@ -32,6 +32,7 @@ namespace platform {
 class Engine;
 class GameObject;
 class Collider;
+class RigidBody;
 struct Collision;
 struct TypeInfo;
 
@@ -64,6 +65,10 @@ public:
     virtual void onTriggerExit(Collider& other) { (void)other; }
     virtual void onCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void onDestroy() {}
+
+    /// This component as a rigid body, or null: lets the physics find an object's body on
+    /// every step without a dynamic_cast per component.
+    virtual RigidBody* asRigidBody() { return nullptr; }
 
 protected:
     Component() = default;

@@ -163,6 +163,10 @@ public:
     void registerComponent(Component& component);
     void enableComponent(Component& component);
     void disableComponent(Component& component);
+    /// Something that decides Component::isActiveAndEnabled() changed for some component
+    /// (enabled, destroyed, its object's activity, a new component): the frame's passes
+    /// take their list of active components anew.
+    void noteActivityChanged() { ++activityVersion_; }
     /// Calls fn for each component of the object that is enabled, not destroyed and on
     /// an active object, over a snapshot (hooks may add or destroy components).
     void sendToObject(GameObject& object, const std::function<void(Component&)>& fn);
@@ -178,6 +182,11 @@ private:
 
     void runStartPass();
     void runUpdatePass();
+    /// Calls fn for each component active and enabled when it is reached, in creation order,
+    /// among those that existed when the pass began (the frame's passes).
+    template <class Fn>
+    void forEachActiveComponent(Fn fn);
+    void refreshActiveComponents();
     void runScheduled();
     void runTasks();
     void endOfFrame();
@@ -205,6 +214,16 @@ private:
     // forgetDestroyedComponents() sweeps the list, always before its memory is freed.
     std::vector<Component*> components_;
     bool componentsToForget_ = false;
+    bool objectsToFree_ = false;  // an object was destroyed since the last end of frame
+    // The components active and enabled as of activityVersion_, in creation order: the
+    // passes walk these instead of the whole scene, most of which (the levels not being
+    // played) is inactive.
+    std::vector<Component*> activeComponents_;
+    std::uint64_t activityVersion_ = 1;
+    std::uint64_t activeComponentsVersion_ = 0;
+    // The activity version at which a start pass last found every active component started:
+    // until activity changes, the next start pass has nothing to do.
+    std::uint64_t allStartedVersion_ = 0;
     // activeComponentsOfType's memory: every listed component matching each type asked
     // for, live or not; emptied whenever components_ changes.
     mutable std::unordered_map<std::type_index, std::vector<Component*>> componentsByType_;

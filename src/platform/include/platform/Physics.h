@@ -39,6 +39,7 @@ enum class BodyType { Static, Kinematic, Dynamic };
 
 class RigidBody : public Component {
 public:
+    RigidBody* asRigidBody() override { return this; }
     BodyType bodyType = BodyType::Dynamic;
     /// The body's whole mass; its solid colliders (not triggers) place the centre of mass
     /// and the inertia. A body without any keeps this mass with a unit square's inertia.
@@ -127,6 +128,8 @@ protected:
         bool operator==(const Settings&) const = default;
     };
     Settings settings() const;
+    /// Adds the shape's own measures (a box's size, a disc's radius) to `settings`.
+    virtual void addShape(Settings& settings) const { (void)settings; }
 
     float contactOffset_ = 0.01f;
     b2Fixture* fixture_ = nullptr;
@@ -139,12 +142,18 @@ protected:
 class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
+
+protected:
+    void addShape(Settings& settings) const override { settings.size = size; }
 };
 
 /// A disc in the ground plane.
 class CircleCollider : public Collider {
 public:
     float radius = 0.5f;
+
+protected:
+    void addShape(Settings& settings) const override { settings.radius = radius; }
 };
 
 /// The other side of a collision, as seen by one of the two bodies.
