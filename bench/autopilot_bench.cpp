@@ -1,7 +1,8 @@
 // The autopilot playing a whole level headless, as the solvability suite plays it: the
 // driving scene loaded, the start button, the drive along the level's route and the
 // parking, up to the completed screen. The counter game_s_per_s is game seconds simulated
-// per wall-clock second, which bounds how much play the suites and soaks can afford.
+// per wall-clock second, which bounds how much play the suites and soaks can afford;
+// play_game_s_per_s is the same for the play alone, the scene load left out.
 //
 // One benchmark per level of the levels catalogue found when the run starts.
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@ void playWholeLevel(benchmark::State& state, const LevelRoute& route) {
         return;
     }
     double gameSeconds = 0.0;
+    double playWallSeconds = 0.0;
     double frames = 0.0;
     for (auto _ : state) {
         // A fresh engine each time, as each solvability test has: the saved progress of
@@ -59,10 +61,13 @@ void playWholeLevel(benchmark::State& state, const LevelRoute& route) {
             return;
         }
         gameSeconds += run.seconds;
+        playWallSeconds += run.playWallSeconds;
         frames += static_cast<double>(run.frames);
         state.ResumeTiming();
     }
     state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    // The same without the scene load: from the start button to the completed screen.
+    state.counters["play_game_s_per_s"] = playWallSeconds > 0.0 ? gameSeconds / playWallSeconds : 0.0;
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }

@@ -1,5 +1,6 @@
 #include "Autopilot.h"
 
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -517,6 +518,7 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
         pilot.setBayAxis(ground(manager->EndPoint->forward()));
     }
     std::string screen;
+    const auto wallStart = std::chrono::steady_clock::now();
     while (engine.time() - startTime < options.timeLimit) {
         pilot.drive(*car);
         engine.runFrame(options.frameSeconds);
@@ -525,6 +527,8 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
             break;
         }
     }
+    run.playWallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     run.seconds = engine.time() - startTime;
     run.frames = engine.frameCount() - startFrame;
     run.fuelLeft = car->fuelTank;

@@ -189,6 +189,9 @@ struct LevelRun {
     float fuelLeft = 0.0f;
     float playerLife = 0.0f;
     std::uint64_t frames = 0;
+    /// Wall-clock seconds of that play, the scene load before it left out (for the
+    /// benchmarks' simulation speed).
+    double playWallSeconds = 0.0;
     /// Straightening shuffles the autopilot needed in the bay.
     int shuffles = 0;
     /// Empty when won; otherwise a sentence saying what went wrong.
