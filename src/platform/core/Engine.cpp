@@ -530,8 +530,12 @@ void Engine::endOfFrame() {
 
 void Engine::forgetDestroyedComponents() {
     if (componentsToForget_) {
-        std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
-        componentsByType_.clear();
+        const auto gone = [](const Component* c) { return c->destroyed_; };
+        std::erase_if(components_, gone);
+        // What is left of each type is still in creation order: keep those lists.
+        for (auto& [type, matching] : componentsByType_) {
+            std::erase_if(matching, gone);
+        }
         activeComponents_.clear();
         activeComponentsVersion_ = 0;  // built again from the swept list
         componentsToForget_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <set>
 
 #include "platform/Engine.h"
@@ -9,6 +10,38 @@
 
 namespace platform {
 namespace {
+
+// How far a recomputed shape may sit from the fixture's before it is rebuilt: a body that
+// turns recomputes its colliders' shapes in its own frame with rounding noise far below this.
+constexpr float kShapeTolerance = 1e-5f;
+
+bool near(b2Vec2 a, b2Vec2 b) {
+    return std::fabs(a.x - b.x) <= kShapeTolerance && std::fabs(a.y - b.y) <= kShapeTolerance;
+}
+
+// True when the fixture already has `shape`, within rounding.
+bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape) {
+    const b2Shape* current = fixture.GetShape();
+    if (shape.kind == ColliderShape::Kind::Box && current->GetType() == b2Shape::e_polygon) {
+        const auto& box = *static_cast<const b2PolygonShape*>(current);
+        if (box.m_count != shape.box.m_count ||
+            std::fabs(box.m_radius - shape.box.m_radius) > kShapeTolerance) {
+            return false;
+        }
+        for (int i = 0; i < box.m_count; ++i) {
+            if (!near(box.m_vertices[i], shape.box.m_vertices[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (shape.kind == ColliderShape::Kind::Circle && current->GetType() == b2Shape::e_circle) {
+        const auto& circle = *static_cast<const b2CircleShape*>(current);
+        return near(circle.m_p, shape.circle.m_p) &&
+               std::fabs(circle.m_radius - shape.circle.m_radius) <= kShapeTolerance;
+    }
+    return false;
+}
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
@@ -135,6 +168,12 @@ void PhysicsWorld::syncTransforms() {
         if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
             const b2Transform pose = groundTransform(c.gameObject());
             c.ownStaticBody_->SetTransform(pose.p, pose.q.GetAngle());
+        } else if (rb != nullptr && now == c.applied_ &&
+                   fixtureHas(*c.fixture_, shapeInBodyFrame(c, rb->gameObject()))) {
+            // Moved only with its body (a car turning, a turntable): the shape in the body's
+            // frame is the same, and the body's own move was pushed in above.
+            c.syncedVersion_ = version;
+            continue;
         }
         reshape(c);
         moved.push_back(bodyOf(c));

@@ -1,5 +1,9 @@
 #include "SoftFrame.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -157,9 +161,26 @@ void SoftFrame::append(const Prepared& kept, const SoftImage* image) {
     items_.push_back(item);
 }
 
+namespace {
+
+// The cores this process may run on, which a CPU affinity mask or a container's limit can
+// make fewer than the machine has: more drawing threads than that only take turns.
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 SoftFrame::Helpers& SoftFrame::helpers() {
     if (!helpers_) {
-        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned cores = usableCores();
         helpers_ =
             std::make_unique<Helpers>(static_cast<int>(std::clamp(cores, 1u, kMostThreads)) - 1);
         hidden_.resize(static_cast<std::size_t>(helpers_->count()) + 1);

@@ -9,26 +9,23 @@
 namespace platform {
 namespace {
 
-// Every enabled component of type T on active objects at and below `object`.
-template <class T>
-void collect(const GameObject& object, std::vector<T*>& out) {
-    if (!object.activeInHierarchy()) {
-        return;
-    }
-    for (T* c : object.getComponents<T>()) {
-        if (c->enabled()) {
-            out.push_back(c);
-        }
-    }
-    for (const GameObject* child : object.children()) {
-        collect(*child, out);
-    }
-}
-
+// Every enabled component of type T on active objects at and below `group`, in creation
+// order. Asked of the engine, whose lists by type make this cheap on every frame, rather
+// than by walking the group's objects.
 template <class T>
 std::vector<T*> inside(const GameObject& group) {
     std::vector<T*> out;
-    collect(group, out);
+    for (T* c : group.engine().findObjectsOfType<T>()) {
+        if (!c->enabled()) {
+            continue;
+        }
+        for (const GameObject* o = &c->gameObject(); o != nullptr; o = o->parent()) {
+            if (o == &group) {
+                out.push_back(c);
+                break;
+            }
+        }
+    }
     return out;
 }
 

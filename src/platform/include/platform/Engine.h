@@ -225,7 +225,7 @@ private:
     // until activity changes, the next start pass has nothing to do.
     std::uint64_t allStartedVersion_ = 0;
     // activeComponentsOfType's memory: every listed component matching each type asked
-    // for, live or not; emptied whenever components_ changes.
+    // for, live or not; emptied when a component is added, swept with components_.
     mutable std::unordered_map<std::type_index, std::vector<Component*>> componentsByType_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
