@@ -152,6 +152,7 @@ void Engine::destroyNow(GameObject& object) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
+        object.bumpTransform();  // its world pose is now its local one
     }
     for (GameObject* o : subtree) {
         dropOwnedWork(*o);

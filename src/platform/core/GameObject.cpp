@@ -133,8 +133,28 @@ void GameObject::setLocalScale(Vec3 s) {
     bumpTransform();
 }
 
+const GameObject::WorldPose& GameObject::worldPose() const {
+    const std::uint64_t version = transformVersion();
+    if (world_.version != version) {
+        if (parent_ == nullptr) {
+            world_.position = localPosition_;
+            world_.rotation = localRotation_;
+        } else {
+            // The same arithmetic as composing the parent's pose anew, so the result is
+            // bit for bit what it was before there was a cache.
+            const WorldPose& parent = parent_->worldPose();
+            world_.position =
+                parent.position +
+                parent.rotation * Vec3::scale(parent_->lossyScale(), localPosition_);
+            world_.rotation = (parent.rotation * localRotation_).normalized();
+        }
+        world_.version = version;
+    }
+    return world_;
+}
+
 Vec3 GameObject::position() const {
-    return parent_ == nullptr ? localPosition_ : parent_->transformPoint(localPosition_);
+    return worldPose().position;
 }
 
 void GameObject::setPosition(Vec3 p) {
@@ -143,7 +163,7 @@ void GameObject::setPosition(Vec3 p) {
 }
 
 Quat GameObject::rotation() const {
-    return parent_ == nullptr ? localRotation_ : (parent_->rotation() * localRotation_).normalized();
+    return worldPose().rotation;
 }
 
 void GameObject::setRotation(Quat q) {
@@ -166,7 +186,8 @@ Vec3 GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
-    return position() + rotation() * Vec3::scale(lossyScale(), local);
+    const WorldPose& pose = worldPose();
+    return pose.position + pose.rotation * Vec3::scale(lossyScale(), local);
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {

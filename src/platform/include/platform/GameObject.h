@@ -154,6 +154,16 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t transformVersion_ = 1;
+    // The world position and rotation as of a transformVersion(): the physics asks for the
+    // poses of deep objects many times a step, and each would otherwise walk its ancestors
+    // again for every level above it.
+    struct WorldPose {
+        std::uint64_t version = ~std::uint64_t{0};
+        Vec3 position;
+        Quat rotation;
+    };
+    mutable WorldPose world_;
+    const WorldPose& worldPose() const;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
