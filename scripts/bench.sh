@@ -62,9 +62,10 @@ awk '
     $1 ~ /^BM_AutopilotLevel\/.*_median$/ {
         name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name)
         for (i = 4; i <= NF; ++i) {
-            if ($i ~ /^game_s_per_s=/) {
+            if ($i ~ /^(play_)?game_s_per_s=/) {
                 x = counter($i)
-                printf "  %-44s %12.0f x real time   target %8.0f x  %s\n", name, x, 5000,
+                label = $i ~ /^play_/ ? name " (play)" : name
+                printf "  %-44s %12.0f x real time   target %8.0f x  %s\n", label, x, 5000,
                        (x >= 5000 ? "within" : "UNDER")
             }
         }
@@ -73,8 +74,8 @@ awk '
     $1 ~ /_median$/ {
         name = $1; sub(/_median$/, "", name)
         target = 0
-        if (name ~ /^BM_DrivingFrame/) target = 20
-        if (name ~ /^BM_SceneLoadToFirstFrame\//) target = 10000
+        if (name ~ /^BM_(Speedway)?DrivingFrame/ || name ~ /^BM_SceneIdleFrame\//) target = 20
+        if (name ~ /^BM_SceneLoad[A-Za-z]*ToFirstFrame\//) target = 10000
         if (name ~ /^BM_DesktopFrame/) target = 4000
         t = micros($2, $3)
         verdict = target == 0 ? "" : (t <= target ? "within" : "OVER")
