@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SteerMapping{"PointerRightEdge", platform::pointerSteer(1280, 1280), 1.0f},
                     SteerMapping{"PointerOutside", platform::pointerSteer(2000, 1280), 1.0f},
                     SteerMapping{"PointerNoWindow", platform::pointerSteer(100, 0), 0.0f},
+                    SteerMapping{"PointerNeverSeen",
+                                 platform::pointerSteer(std::nanf(""), 1280), 0.0f},
                     SteerMapping{"WheelQuarter", platform::wheelSteer(45, 135), 1.0f / 3.0f},
                     SteerMapping{"WheelPastLimit", platform::wheelSteer(-400, 135), -1.0f},
                     SteerMapping{"StickRight", platform::joystickInput({1, 0}, 0.15f).steer, 1.0f},
@@ -310,6 +312,8 @@ TEST_F(VehicleTouch, HoldButtonsDriveTheCarWhileThePointerHoldsThem) {
 TEST_F(VehicleTouch, TiltModeSteersByAccelerometerOrElseByThePointer) {
     platform::setMobileControlMode(platform::kControlModeTilt);
     t.frames(1);
+    EXPECT_FLOAT_EQ(controls().currentInput().steer, 0.0f)
+        << "no accelerometer and no pointer seen yet (a headless game): straight on";
     pointer({1280, 360}, false);
     EXPECT_FLOAT_EQ(controls().currentInput().steer, 1.0f) << "no accelerometer: the pointer's x";
     input().hasAccelerometer = true;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -40,7 +41,11 @@ struct InputState {
 
     /// Pointer position in window pixels (x right, y down) and the buttons held. On a touch
     /// screen the first finger is the pointer: down, it reads as the left button held.
-    Vec2 mousePosition{};
+    /// Not a number until a pointer has been seen, so nothing reads a pointer that was
+    /// never there as one standing at the window's corner (tilt steering without an
+    /// accelerometer would steer hard left).
+    Vec2 mousePosition{std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::quiet_NaN()};
     bool mouseLeft = false;
     bool mouseRight = false;
 
