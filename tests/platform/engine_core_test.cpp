@@ -1,6 +1,7 @@
 // The engine's frame: order of hooks, time, scheduled calls, tasks, destruction, scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -263,6 +264,56 @@ TEST_F(EngineCore, DestroyArrivesAtTheEndOfTheFrame) {
     EXPECT_TRUE(k.sawItAfterDestroy) << "destroy() waits for the end of the frame";
     EXPECT_EQ(engine().findByPath("/Victim"), nullptr);
     EXPECT_EQ(journal.back(), "v.onDestroy");
+}
+
+// Lists the engine keeps of its components must let go of everything that goes with a
+// destroyed object, also what an onDestroy hook attached to it on the way out.
+TEST_F(EngineCore, AComponentAddedByOnDestroyGoesWithItsObject) {
+    struct Late : Behaviour {};
+    struct Leaver : Behaviour {
+        void onDestroy() override { gameObject().addComponent<Late>(); }
+    };
+    auto& leaving = engine().createObject("Leaving");
+    leaving.addComponent<Leaver>();
+    auto& staying = engine().createObject("Staying");
+    auto& kept = staying.addComponent<Late>();
+    frames(1);
+    engine().destroy(leaving);
+    frames(2);
+    const std::vector<Late*> found = engine().findObjectsOfType<Late>();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front(), &kept);
+    for (platform::Component* c : engine().liveComponents()) {
+        EXPECT_EQ(&c->gameObject(), &staying);
+    }
+}
+
+// A scene loaded from inside an update, while a component destroyed earlier in the frame
+// waits to be swept, leaves the rest of that update pass to run as usual.
+TEST_F(EngineCore, ASceneLoadedDuringUpdateLetsThePassGoOn) {
+    engine().scenes().addBuilder("Empty", [](platform::Engine&) {});
+    auto& services = engine().createObject("Services");
+    services.markPersistent();
+    struct Loader : Behaviour {
+        Behaviour* doomed = nullptr;
+        void start() override { engine().destroy(*doomed); }
+        void update() override {
+            if (std::exchange(doomed, nullptr) != nullptr) {
+                engine().loadSceneNow("Empty");
+            }
+        }
+    };
+    auto& loader = services.addComponent<Loader>();
+    loader.setEnabled(false);
+    auto& doomed = services.addComponent<Probe>();
+    probe(services, "after");
+    frames(1);
+    journal.clear();
+    loader.doomed = &doomed;
+    loader.setEnabled(true);  // starts, destroying `doomed`, then loads in its update
+    frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "after.update"), 1)
+        << "the component after the loader still updates in that frame";
 }
 
 // A persistent singleton in the style of the game's services.

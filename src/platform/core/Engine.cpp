@@ -531,14 +531,18 @@ void Engine::endOfFrame() {
 
 void Engine::forgetDestroyedComponents() {
     if (componentsToForget_) {
-        const auto gone = [](const Component* c) { return c->destroyed_; };
+        // A component attached to a dying object (by an onDestroy hook) was never marked
+        // itself, but goes with its object.
+        const auto gone = [](const Component* c) { return c->destroyed_ || c->object_->destroyed_; };
         std::erase_if(components_, gone);
         // What is left of each type is still in creation order: keep those lists.
         for (auto& [type, matching] : componentsByType_) {
             std::erase_if(matching, gone);
         }
         activeComponents_.clear();
-        activeComponentsVersion_ = 0;  // built again from the swept list
+        // Built again from the swept list, also by a pass that is under way (a scene
+        // loaded from inside a hook).
+        noteActivityChanged();
         componentsToForget_ = false;
     }
 }
@@ -708,6 +712,7 @@ void Engine::abortStaging() {
     for (GameObject* o : staged) {
         o->children_.clear();
         o->parent_ = nullptr;
+        o->bumpTransform();
     }
 }
 
