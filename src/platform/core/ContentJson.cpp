@@ -1,7 +1,7 @@
 #include "platform/ContentJson.h"
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace platform {
 
@@ -19,17 +19,29 @@ json parseContentJson(std::string_view text, const std::string& fileLabel) {
     }
 }
 
-json readContentJson(const std::filesystem::path& file, const std::string& fileLabel) {
+std::string readContentText(const std::filesystem::path& file, const std::string& fileLabel) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw ContentError(fileLabel + ": cannot open the file");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size said (a file still growing, a size it cannot tell), read to the end.
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         throw ContentError(fileLabel + ": cannot read the file");
     }
-    return parseContentJson(text.str(), fileLabel);
+    return text;
+}
+
+json readContentJson(const std::filesystem::path& file, const std::string& fileLabel) {
+    return parseContentJson(readContentText(file, fileLabel), fileLabel);
 }
 
 void checkContentKeys(const json& object, std::initializer_list<const char*> allowed) {

@@ -3,8 +3,6 @@
 // comparison is on the whole text, so an edited file is always parsed afresh, however
 // quickly it was rewritten.
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -34,33 +32,14 @@ SharedDocuments& shared() {
     return documents;
 }
 
-std::string readText(const std::filesystem::path& file, const std::string& fileLabel) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ContentError(fileLabel + ": cannot open the file");
-    }
-    std::string text;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    // Whatever the size said (a file still growing, a size it cannot tell), read to the end.
-    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw ContentError(fileLabel + ": cannot read the file");
-    }
-    return text;
-}
-
 }  // namespace
 
 std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& file,
                                                   const std::string& fileLabel) {
-    std::string text = readText(file, fileLabel);
-    const std::string key = std::filesystem::absolute(file).lexically_normal().string();
+    std::string text = readContentText(file, fileLabel);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    const std::string key = (ec ? file : absolute).lexically_normal().string();
     SharedDocuments& documents = shared();
     {
         std::lock_guard lock(documents.mutex);

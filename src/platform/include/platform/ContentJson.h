@@ -20,6 +20,9 @@ namespace platform {
 /// first error.
 json parseContentJson(std::string_view text, const std::string& fileLabel);
 
+/// The whole text of a file; throws ContentError naming `fileLabel` when it cannot be read.
+std::string readContentText(const std::filesystem::path& file, const std::string& fileLabel);
+
 /// Reads and parses a file; throws ContentError naming `fileLabel` when the file cannot be
 /// read or is not valid JSON. `fileLabel` is what messages show (a path relative to the
 /// content folder), so messages never carry the machine's folders.
