@@ -79,10 +79,14 @@ std::filesystem::path contentDirectory() {
     return KERBSIDE_CONTENT_DIR;
 }
 
-// The game's content on a headless engine; false (with the benchmark failed) when the
-// scene cannot be had.
-bool loadGameScene(benchmark::State& state, platform::HeadlessRuntime& runtime,
-                   const std::string& scene) {
+// A software renderer to draw with and the game's content on a headless engine, with
+// `scene` loaded; false (with the benchmark failed) when either cannot be had.
+bool readyToDraw(benchmark::State& state, platform::HeadlessRuntime& runtime,
+                 const DesktopFrame& frame, const std::string& scene) {
+    if (!frame.ok()) {
+        state.SkipWithError("no software renderer");
+        return false;
+    }
     try {
         kerbside::setupGame(runtime.engine(), contentDirectory());
     } catch (const std::exception& e) {
@@ -100,11 +104,7 @@ void BM_DesktopFrameShowcase(benchmark::State& state) {
     platform::HeadlessRuntime runtime;
     platform::Engine& engine = runtime.engine();
     DesktopFrame frame;
-    if (!frame.ok()) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    if (!loadGameScene(state, runtime, "Showcase")) {
+    if (!readyToDraw(state, runtime, frame, "Showcase")) {
         return;
     }
     for (int i = 0; i < 3; ++i) {
@@ -120,11 +120,7 @@ void BM_DesktopFrameSpeedway(benchmark::State& state) {
     platform::HeadlessRuntime runtime;
     platform::Engine& engine = runtime.engine();
     DesktopFrame frame;
-    if (!frame.ok()) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    if (!loadGameScene(state, runtime, "Speedway")) {
+    if (!readyToDraw(state, runtime, frame, "Speedway")) {
         return;
     }
     const auto drawFrame = [&] { frame.run(engine); };

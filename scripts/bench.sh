@@ -84,6 +84,16 @@ awk '
         printf "\n"
     }' "$results"
 
+# Prints a scene's peak resident size from the `time -v` log of its run, against a target in MB.
+print_peak() {
+    local kb
+    kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$2")
+    awk -v s="$1" -v kb="$kb" -v target="$3" 'BEGIN {
+        mb = kb / 1024
+        printf "  %-12s %7.1f MB  %s\n", s, mb, (mb <= target ? "within" : "OVER")
+    }'
+}
+
 echo
 echo "Peak resident size of 'kerbside --headless --frames $frames --scene NAME' (target 60 MB):"
 for file in content/scenes/*.json; do
@@ -91,11 +101,7 @@ for file in content/scenes/*.json; do
     log=$build/bench/memory-$scene.txt
     if /usr/bin/time -v "$build/bin/kerbside" --headless --frames "$frames" --scene "$scene" \
         >/dev/null 2>"$log"; then
-        kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$log")
-        awk -v s="$scene" -v kb="$kb" 'BEGIN {
-            mb = kb / 1024
-            printf "  %-12s %7.1f MB  %s\n", s, mb, (mb <= 60 ? "within" : "OVER")
-        }'
+        print_peak "$scene" "$log" 60
     else
         echo "  $scene: the headless game could not run it: $(grep -m1 -E 'error|kerbside:' "$log" || true)"
     fi
@@ -110,11 +116,7 @@ for scene in Showcase Speedway; do
     if SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
         /usr/bin/time -v "$build/bin/kerbside" --frames "$desktop_frames" --scene "$scene" \
         --data-dir "$data" >/dev/null 2>"$log"; then
-        kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$log")
-        awk -v s="$scene" -v kb="$kb" 'BEGIN {
-            mb = kb / 1024
-            printf "  %-12s %7.1f MB  %s\n", s, mb, (mb <= 120 ? "within" : "OVER")
-        }'
+        print_peak "$scene" "$log" 120
     else
         echo "  $scene: the windowed game could not run it: $(grep -m1 -E 'error|kerbside:' "$log" || true)"
         status=1
