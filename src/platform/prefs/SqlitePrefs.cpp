@@ -259,8 +259,11 @@ OpenResult attempt(const fs::path& path) {
     // that is set aside keeps exactly the bytes it had.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    // The full check, not quick_check: only it sees a row out of key order, which makes a
+    // later save of that key add a second row instead of replacing it, so the value read
+    // back is not the one saved. The table holds a few dozen rows; the check is instant.
     std::vector<std::string> check;
-    if (rc = queryColumn(handle, "PRAGMA quick_check", check); rc != SQLITE_OK) {
+    if (rc = queryColumn(handle, "PRAGMA integrity_check", check); rc != SQLITE_OK) {
         return sqliteFailure(handle, rc);
     }
     if (check.size() != 1 || check.front() != "ok") {

@@ -23,7 +23,7 @@
 // parents included; existing directories are left as they are.
 //
 // Recovery: a file that cannot be opened, or is not a valid preferences database (not
-// SQLite at all, truncated, failing `PRAGMA quick_check`, another schema or version), is
+// SQLite at all, truncated, failing `PRAGMA integrity_check`, another schema or version), is
 // logged as one error naming the file and moved aside to
 // `prefs.sqlite.corrupt-YYYYMMDD-HHMMSS` (local time; `-2`, `-3`... appended if that name
 // is taken), with its -wal and -shm files moved alongside under the same name. It is never
