@@ -65,6 +65,39 @@ TEST_F(EngineCore, HooksRunInFrameOrder) {
                                                  "a.update", "scheduled", "task.second"}));
 }
 
+// A registered type without an update() of its own, and one derived from it that has one
+// but is not registered: the update pass may skip only the first.
+class StartsOnly : public Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    void start() override { journal->push_back(label + ".start"); }
+};
+class StartsThenUpdates : public StartsOnly {
+public:
+    void update() override { journal->push_back(label + ".update"); }
+};
+
+TEST_F(EngineCore, UpdatePassSkipsOnlyTypesKnownToHaveNoUpdate) {
+    engine().types().add<Probe>("Probe");
+    engine().types().add<StartsOnly>("StartsOnly");
+    GameObject& o = engine().createObject("O");
+    probe(o, "probe");
+    const auto make = [&](auto& c, const std::string& label) {
+        c.journal = &journal;
+        c.label = label;
+    };
+    o.addComponent<StartsOnly>([&](StartsOnly& c) { make(c, "only"); });
+    o.addComponent<StartsThenUpdates>([&](StartsThenUpdates& c) { make(c, "derived"); });
+
+    frames(2);
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe.awake", "probe.onEnable", "probe.start",
+                                                 "only.start", "derived.start", "probe.update",
+                                                 "derived.update", "probe.update",
+                                                 "derived.update"}));
+}
+
 TEST_F(EngineCore, StartComesOnTheFirstFrameAfterActivationBeforeUpdate) {
     auto& parent = engine().createObject("Parent");
     parent.setActive(false);

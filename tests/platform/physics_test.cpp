@@ -509,6 +509,37 @@ TEST_F(Physics, RigidBodyAdoptsCollidersEnabledBeforeIt) {
     EXPECT_EQ(worldBodies(), 1);
 }
 
+TEST_F(Physics, ReparentedColliderMovesToItsNewBodyAtTheNextStep) {
+    GameObject& first = object("First", {0, 0, 0});
+    RigidBody& firstBody = body(first);
+    GameObject& second = object("Second", {20, 0, 0});
+    RigidBody& secondBody = body(second);
+    GameObject& bumper = object("Bumper", {0, 0, 2}, &first);
+    BoxCollider& bumperBox = box(bumper, {1, 1, 0.5f});
+    step();
+    ASSERT_EQ(bumperBox.attachedRigidBody(), &firstBody);
+
+    struct Move {
+        GameObject* parent;
+        const RigidBody* expected;  // null: a static body of its own
+    };
+    for (const Move& move : {Move{&second, &secondBody}, Move{nullptr, nullptr},
+                             Move{&first, &firstBody}}) {
+        bumper.setParent(move.parent, true);
+        EXPECT_EQ(bumperBox.attachedRigidBody(), move.expected);
+        step();
+        b2Body* now = PhysicsWorld::bodyOf(bumperBox);
+        ASSERT_NE(now, nullptr);
+        if (move.expected != nullptr) {
+            EXPECT_EQ(now, move.expected->body());
+        } else {
+            EXPECT_EQ(now->GetType(), b2_staticBody);
+            EXPECT_NEAR(now->GetPosition().x, bumper.position().x, 1e-4f);
+            EXPECT_NEAR(now->GetPosition().y, bumper.position().z, 1e-4f);
+        }
+    }
+}
+
 TEST_F(Physics, ContactOffsetChangesTheSkinButNotTheOuterSize) {
     struct Case {
         float offset;

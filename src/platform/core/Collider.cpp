@@ -26,16 +26,27 @@ void Collider::setContactOffset(float offset) {
 }
 
 RigidBody* Collider::attachedRigidBody() const {
+    // The answer can only change when an object changes parent or a rigid body joins or
+    // leaves the world (components are added and removed only through those).
+    if (attachedForHierarchy_ == GameObject::hierarchyVersion() &&
+        attachedForBodies_ == RigidBody::bodiesVersion()) {
+        return attachedBody_;
+    }
+    attachedBody_ = nullptr;
     // Only a rigid body that is in the world counts: one that is disabled, or enabled but
     // not yet switched on, leaves the collider static until it is.
-    for (const GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
+    for (const GameObject* o = &gameObject(); o != nullptr && attachedBody_ == nullptr;
+         o = o->parent()) {
         for (const auto& c : o->components()) {
             if (RigidBody* rb = c->asRigidBody(); rb != nullptr && rb->body() != nullptr) {
-                return rb;
+                attachedBody_ = rb;
+                break;
             }
         }
     }
-    return nullptr;
+    attachedForHierarchy_ = GameObject::hierarchyVersion();
+    attachedForBodies_ = RigidBody::bodiesVersion();
+    return attachedBody_;
 }
 
 GameObject& Collider::bodyObject() const {

@@ -82,6 +82,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     if (parent != nullptr) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
+        GameObject::bumpHierarchy();
     }
     object.refreshActiveInHierarchy();
     return object;
@@ -152,6 +153,7 @@ void Engine::destroyNow(GameObject& object) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
+        GameObject::bumpHierarchy();
         object.bumpTransform();  // its world pose is now its local one
     }
     for (GameObject* o : subtree) {
@@ -204,27 +206,42 @@ std::vector<Component*> Engine::liveComponents() const {
 
 void Engine::registerComponent(Component& component) {
     component.order_ = nextComponentOrder_++;
+    // Only a registration of the component's exact class can tell that it has no update();
+    // any other is assumed to have one.
+    const TypeInfo* exact = component.type_;
+    component.updates_ = exact == nullptr || exact->cppType != std::type_index(typeid(component)) ||
+                         exact->overridesUpdate;
     components_.push_back(&component);
     componentsByType_.clear();
     noteActivityChanged();
 }
 
-std::vector<Component*> Engine::activeComponentsOfType(std::type_index type,
-                                                       bool (*matches)(const Component&)) const {
-    auto known = componentsByType_.find(type);
+const std::vector<Component*>& Engine::componentsMatching(
+    const std::type_info& type, bool (*matches)(const Component&)) const {
+    auto known = componentsByType_.find(&type);
     if (known == componentsByType_.end()) {
+        auto& classes = classMatches_[&type];
         std::vector<Component*> all;
         for (Component* c : components_) {
-            if (matches(*c)) {
+            const std::type_info* exact = &typeid(*c);
+            auto verdict = classes.find(exact);
+            if (verdict == classes.end()) {
+                verdict = classes.emplace(exact, matches(*c)).first;
+            }
+            if (verdict->second) {
                 all.push_back(c);
             }
         }
-        known = componentsByType_.emplace(type, std::move(all)).first;
+        known = componentsByType_.emplace(&type, std::move(all)).first;
     }
+    return known->second;
+}
+
+std::vector<Component*> Engine::activeComponentsOfType(const std::type_info& type,
+                                                       bool (*matches)(const Component&)) const {
     std::vector<Component*> out;
-    for (Component* c : known->second) {
-        if (!c->destroyed_ && !c->object_->destroyed_ && !c->object_->staged_ &&
-            c->object_->activeInHierarchy()) {
+    for (Component* c : componentsMatching(type, matches)) {
+        if (listedAndActive(*c)) {
             out.push_back(c);
         }
     }
@@ -319,9 +336,13 @@ void Engine::refreshActiveComponents() {
         return;
     }
     activeComponents_.clear();
+    activeUpdaters_.clear();
     for (Component* c : components_) {
         if (c->isActiveAndEnabled()) {
             activeComponents_.push_back(c);
+            if (c->updates_) {
+                activeUpdaters_.push_back(c);
+            }
         }
     }
     activeComponentsVersion_ = activityVersion_;
@@ -331,8 +352,10 @@ void Engine::refreshActiveComponents() {
 // began, in creation order, each if it is active and enabled when reached. A hook that
 // changes activity makes the walk take the list anew and go on after the last component
 // it visited.
+//
+// `list` is activeComponents_ or a subset of it that refreshActiveComponents() keeps.
 template <class Fn>
-void Engine::forEachActiveComponent(Fn fn) {
+void Engine::forEachActiveComponent(const std::vector<Component*>& list, Fn fn) {
     const std::uint64_t createdBefore = nextComponentOrder_;
     refreshActiveComponents();
     std::uint64_t version = activeComponentsVersion_;
@@ -342,14 +365,14 @@ void Engine::forEachActiveComponent(Fn fn) {
             refreshActiveComponents();
             version = activeComponentsVersion_;
             i = static_cast<std::size_t>(
-                std::upper_bound(activeComponents_.begin(), activeComponents_.end(), lastVisited,
+                std::upper_bound(list.begin(), list.end(), lastVisited,
                                  [](std::uint64_t order, const Component* c) { return order < c->order_; }) -
-                activeComponents_.begin());
+                list.begin());
         }
-        if (i >= activeComponents_.size()) {
+        if (i >= list.size()) {
             return;
         }
-        Component* c = activeComponents_[i++];
+        Component* c = list[i++];
         if (c->order_ >= createdBefore) {
             return;  // made during this pass, as is everything after it
         }
@@ -367,7 +390,7 @@ void Engine::runStartPass() {
     if (allStartedVersion_ == version) {
         return;
     }
-    forEachActiveComponent([](Component& c) {
+    forEachActiveComponent(activeComponents_, [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.start();
@@ -379,7 +402,7 @@ void Engine::runStartPass() {
 }
 
 void Engine::runUpdatePass() {
-    forEachActiveComponent([](Component& c) {
+    forEachActiveComponent(activeUpdaters_, [](Component& c) {
         if (c.started_) {
             c.update();
         }
@@ -540,6 +563,7 @@ void Engine::forgetDestroyedComponents() {
             std::erase_if(matching, gone);
         }
         activeComponents_.clear();
+        activeUpdaters_.clear();
         // Built again from the swept list, also by a pass that is under way (a scene
         // loaded from inside a hook).
         noteActivityChanged();
@@ -712,6 +736,7 @@ void Engine::abortStaging() {
     for (GameObject* o : staged) {
         o->children_.clear();
         o->parent_ = nullptr;
+        GameObject::bumpHierarchy();
         o->bumpTransform();
     }
 }

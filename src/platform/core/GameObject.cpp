@@ -9,6 +9,7 @@ namespace {
 // One counter for all objects, so that "max over the parent chain" changes whenever any
 // ancestor moves.
 std::uint64_t g_transformCounter = 1;
+std::uint64_t g_hierarchyCounter = 1;
 
 float safeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 }  // namespace
@@ -64,6 +65,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    bumpHierarchy();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
         persistent_ = false;
@@ -109,6 +111,10 @@ std::string GameObject::path() const {
 }
 
 void GameObject::bumpTransform() { transformVersion_ = ++g_transformCounter; }
+
+void GameObject::bumpHierarchy() { ++g_hierarchyCounter; }
+
+std::uint64_t GameObject::hierarchyVersion() { return g_hierarchyCounter; }
 
 std::uint64_t GameObject::transformVersion() const {
     std::uint64_t v = 0;

@@ -106,6 +106,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (RigidBody* rb : rigidBodies_) {
         rb->body_ = nullptr;
     }
+    ++RigidBody::bodiesVersion_;
     for (Collider* c : colliders_) {
         c->fixture_ = nullptr;
         c->ownStaticBody_ = nullptr;
@@ -184,6 +185,7 @@ void PhysicsWorld::syncTransforms() {
 }
 
 void PhysicsWorld::writeBack() {
+    bool wrote = false;
     for (RigidBody* rb : rigidBodies_) {
         b2Body* body = rb->body_;
         if (body->GetType() == b2_staticBody) {
@@ -191,16 +193,29 @@ void PhysicsWorld::writeBack() {
         }
         GameObject& object = rb->gameObject();
         const b2Vec2 p = body->GetPosition();
+        const float angle = body->GetAngle();
+        if (rb->writtenVersion_ == object.transformVersion() && p.x == rb->writtenX_ &&
+            p.y == rb->writtenY_ && angle == rb->writtenAngle_) {
+            continue;  // at rest where it was last written, and nothing moved it since
+        }
         object.setPosition({p.x, object.position().y, p.y});
         // Replace the yaw only: the rest of the rotation is the object's own.
         const Quat q = object.rotation();
         const Quat tilt = Quat::axisAngle({0, 1, 0}, q.yawDegrees()).inverse() * q;
-        object.setRotation(Quat::axisAngle({0, 1, 0}, -body->GetAngle() * kRadToDeg) * tilt);
+        object.setRotation(Quat::axisAngle({0, 1, 0}, -angle * kRadToDeg) * tilt);
+        rb->writtenX_ = p.x;
+        rb->writtenY_ = p.y;
+        rb->writtenAngle_ = angle;
+        wrote = true;
+    }
+    if (!wrote) {
+        return;  // every version is still the one syncTransforms() left
     }
     // Nothing else ran since the poses were pushed in, so every version that moved since
     // moved because of the lines above and is not a move by code.
     for (RigidBody* rb : rigidBodies_) {
         rb->syncedVersion_ = rb->gameObject().transformVersion();
+        rb->writtenVersion_ = rb->syncedVersion_;
     }
     for (Collider* c : colliders_) {
         c->syncedVersion_ = c->gameObject().transformVersion();
@@ -261,6 +276,7 @@ void PhysicsWorld::addBody(RigidBody& rb) {
         return;
     }
     rb.body_ = createBody(toBox2d(rb.bodyType), rb.gameObject(), &rb);
+    ++RigidBody::bodiesVersion_;
     rb.syncedVersion_ = rb.gameObject().transformVersion();
     rigidBodies_.push_back(&rb);
     // Colliders enabled before their rigid body sit on static bodies of their own (or on a
@@ -290,6 +306,7 @@ void PhysicsWorld::removeBody(RigidBody& rb) {
         detach(*c);
     }
     rb.body_ = nullptr;
+    ++RigidBody::bodiesVersion_;
     std::erase(rigidBodies_, &rb);
     destroyBody(body);
     // Colliders that stay fall back to static bodies (or a farther ancestor's body);

@@ -84,6 +84,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable() called and onDisable() not yet
     bool destroyed_ = false;
+    bool updates_ = true;  // has an update() of its own (see TypeInfo::overridesUpdate)
 };
 
 /// A component with game logic: adds scheduled calls and frame tasks.

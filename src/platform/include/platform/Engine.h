@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -91,16 +92,23 @@ public:
     /// creation order; null when there is none.
     template <class T>
     T* findObjectOfType() const {
-        const std::vector<Component*> found = activeComponentsOfType(typeid(T), &isA<T>);
-        return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
+        for (Component* c : componentsMatching(typeid(T), &isA<T>)) {
+            if (listedAndActive(*c)) {
+                // Every listed component passed isA<T>, so the cast down is known to be right.
+                return static_cast<T*>(c);
+            }
+        }
+        return nullptr;
     }
     /// Every live component of type T (or derived from it) on an active object, in
     /// creation order.
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : activeComponentsOfType(typeid(T), &isA<T>)) {
-            out.push_back(dynamic_cast<T*>(c));
+        for (Component* c : componentsMatching(typeid(T), &isA<T>)) {
+            if (listedAndActive(*c)) {
+                out.push_back(static_cast<T*>(c));
+            }
         }
         return out;
     }
@@ -109,7 +117,7 @@ public:
     /// The live components on active objects for which `matches` holds, in creation order.
     /// Which components match is remembered per `type` until a component is added or
     /// removed, so a lookup made every frame costs only the matches, not the whole scene.
-    std::vector<Component*> activeComponentsOfType(std::type_index type,
+    std::vector<Component*> activeComponentsOfType(const std::type_info& type,
                                                    bool (*matches)(const Component&)) const;
 
     // --- Frame and time ---------------------------------------------------------------
@@ -185,7 +193,15 @@ private:
     /// Calls fn for each component active and enabled when it is reached, in creation order,
     /// among those that existed when the pass began (the frame's passes).
     template <class Fn>
-    void forEachActiveComponent(Fn fn);
+    void forEachActiveComponent(const std::vector<Component*>& list, Fn fn);
+    /// Every listed component (live or not) for which `matches` holds, remembered per type.
+    const std::vector<Component*>& componentsMatching(const std::type_info& type,
+                                                       bool (*matches)(const Component&)) const;
+    /// Whether a component of those lists is live and on an active object.
+    static bool listedAndActive(const Component& c) {
+        return !c.destroyed_ && !c.object_->destroyed_ && !c.object_->staged_ &&
+               c.object_->activeInHierarchy_;
+    }
     void refreshActiveComponents();
     void runScheduled();
     void runTasks();
@@ -219,14 +235,30 @@ private:
     // passes walk these instead of the whole scene, most of which (the levels not being
     // played) is inactive.
     std::vector<Component*> activeComponents_;
+    // Those of activeComponents_ with an update() of their own, for the update pass: most
+    // of a scene (renderers, colliders, UI) has none.
+    std::vector<Component*> activeUpdaters_;
     std::uint64_t activityVersion_ = 1;
     std::uint64_t activeComponentsVersion_ = 0;
     // The activity version at which a start pass last found every active component started:
     // until activity changes, the next start pass has nothing to do.
     std::uint64_t allStartedVersion_ = 0;
-    // activeComponentsOfType's memory: every listed component matching each type asked
-    // for, live or not; emptied when a component is added, swept with components_.
-    mutable std::unordered_map<std::type_index, std::vector<Component*>> componentsByType_;
+    // componentsMatching's memory: every listed component matching each type asked for,
+    // live or not; emptied when a component is added, swept with components_. Keyed by the
+    // type_info's address, which is far cheaper to hash than its name: should one type
+    // ever have two (across shared libraries), it only gets two equal entries.
+    struct TypeInfoAddressHash {
+        std::size_t operator()(const std::type_info* t) const { return std::hash<const void*>()(t); }
+    };
+    mutable std::unordered_map<const std::type_info*, std::vector<Component*>, TypeInfoAddressHash>
+        componentsByType_;
+    // Whether each exact class (by its type_info) is a match for each type asked for: the
+    // lists above are built again after every scene load, and testing a class once is far
+    // cheaper than a dynamic_cast of each of the scene's thousands of components.
+    mutable std::unordered_map<
+        const std::type_info*,
+        std::unordered_map<const std::type_info*, bool, TypeInfoAddressHash>, TypeInfoAddressHash>
+        classMatches_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;

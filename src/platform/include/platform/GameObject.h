@@ -75,6 +75,9 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const;
     /// Bumped on every change of this object's or an ancestor's transform by code.
     std::uint64_t transformVersion() const;
+    /// Changes whenever an object anywhere gets a new parent or loses its parent, so what
+    /// is worked out from the chain of ancestors can be kept until then.
+    static std::uint64_t hierarchyVersion();
 
     // Components.
     template <class T>
@@ -137,6 +140,7 @@ private:
 
     void refreshActiveInHierarchy();
     void bumpTransform();
+    static void bumpHierarchy();
 
     Engine* engine_;
     std::uint64_t id_;

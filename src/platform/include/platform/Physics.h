@@ -65,6 +65,8 @@ public:
     Vec3 pointVelocity(Vec3 worldPoint) const;
 
     b2Body* body() const { return body_; }
+    /// Changes whenever a rigid body anywhere joins the world or leaves it.
+    static std::uint64_t bodiesVersion() { return bodiesVersion_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -90,6 +92,12 @@ private:
     b2Body* body_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
     Settings applied_{};
+    // The Box2D pose last written to the object, and the object's version after it.
+    float writtenX_ = 0.0f;
+    float writtenY_ = 0.0f;
+    float writtenAngle_ = 0.0f;
+    std::uint64_t writtenVersion_ = 0;
+    inline static std::uint64_t bodiesVersion_ = 1;
 };
 
 class Collider : public Component {
@@ -136,6 +144,13 @@ protected:
     b2Body* ownStaticBody_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
     Settings applied_{};
+
+private:
+    // attachedRigidBody() as last worked out, and the hierarchy and bodies versions it holds
+    // for: the physics asks for it for every collider on every step.
+    mutable RigidBody* attachedBody_ = nullptr;
+    mutable std::uint64_t attachedForHierarchy_ = 0;
+    mutable std::uint64_t attachedForBodies_ = 0;
 };
 
 /// A box; `size` is its extent along the object's local x, y and z (y is ignored).

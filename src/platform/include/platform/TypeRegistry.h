@@ -90,6 +90,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// False when the type keeps Component's empty update(): the update pass skips it.
+    bool overridesUpdate = true;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OperationInfo* operation(std::string_view opName) const;
@@ -399,6 +401,7 @@ public:
     TypeBuilder<T> add(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
         TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)));
+        info.overridesUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         if constexpr (std::is_default_constructible_v<T>) {
             info.create = [] { return std::unique_ptr<Component>(new T()); };
         }
