@@ -212,6 +212,7 @@ void Engine::registerComponent(Component& component) {
     component.updates_ = exact == nullptr || exact->cppType != std::type_index(typeid(component)) ||
                          exact->overridesUpdate;
     components_.push_back(&component);
+    componentsByClass_[&typeid(component)].push_back(&component);
     componentsByType_.clear();
     noteActivityChanged();
 }
@@ -220,17 +221,25 @@ const std::vector<Component*>& Engine::componentsMatching(
     const std::type_info& type, bool (*matches)(const Component&)) const {
     auto known = componentsByType_.find(&type);
     if (known == componentsByType_.end()) {
-        auto& classes = classMatches_[&type];
+        auto& verdicts = classMatches_[&type];
         std::vector<Component*> all;
-        for (Component* c : components_) {
-            const std::type_info* exact = &typeid(*c);
-            auto verdict = classes.find(exact);
-            if (verdict == classes.end()) {
-                verdict = classes.emplace(exact, matches(*c)).first;
+        std::size_t classesMatched = 0;
+        for (const auto& [exact, members] : componentsByClass_) {
+            if (members.empty()) {
+                continue;
+            }
+            auto verdict = verdicts.find(exact);
+            if (verdict == verdicts.end()) {
+                verdict = verdicts.emplace(exact, matches(*members.front())).first;
             }
             if (verdict->second) {
-                all.push_back(c);
+                all.insert(all.end(), members.begin(), members.end());
+                ++classesMatched;
             }
+        }
+        if (classesMatched > 1) {
+            std::sort(all.begin(), all.end(),
+                      [](const Component* a, const Component* b) { return a->order_ < b->order_; });
         }
         known = componentsByType_.emplace(&type, std::move(all)).first;
     }
@@ -290,14 +299,23 @@ void Engine::onObjectDeactivated(GameObject& object) {
 }
 
 void Engine::sendToObject(GameObject& object, const std::function<void(Component&)>& fn) {
-    std::vector<Component*> snapshot;
-    snapshot.reserve(object.components_.size());
-    for (auto& c : object.components_) {
-        snapshot.push_back(c.get());
+    // The components as they are now (a hook may add or remove some); on the stack for
+    // the usual handful, as this runs for every physics event.
+    constexpr std::size_t kOnStack = 8;
+    const std::size_t count = object.components_.size();
+    Component* onStack[kOnStack];
+    std::vector<Component*> onHeap;
+    Component** snapshot = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        snapshot = onHeap.data();
     }
-    for (Component* c : snapshot) {
-        if (c->isActiveAndEnabled()) {
-            fn(*c);
+    for (std::size_t i = 0; i < count; ++i) {
+        snapshot[i] = object.components_[i].get();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (snapshot[i]->isActiveAndEnabled()) {
+            fn(*snapshot[i]);
         }
     }
 }
@@ -561,6 +579,9 @@ void Engine::forgetDestroyedComponents() {
         // What is left of each type is still in creation order: keep those lists.
         for (auto& [type, matching] : componentsByType_) {
             std::erase_if(matching, gone);
+        }
+        for (auto& [exact, members] : componentsByClass_) {
+            std::erase_if(members, gone);
         }
         activeComponents_.clear();
         activeUpdaters_.clear();

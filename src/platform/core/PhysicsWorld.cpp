@@ -154,6 +154,10 @@ void PhysicsWorld::syncTransforms() {
         }
         RigidBody* rb = c.attachedRigidBody();
         const bool wrongBody = rb != nullptr ? bodyOf(c) != rb->body_ : c.ownStaticBody_ == nullptr;
+        const std::uint64_t version = c.gameObject().transformVersion();
+        if (!wrongBody && version == c.syncedVersion_ && c.hasAppliedSettings()) {
+            continue;  // the usual case: nothing about it changed
+        }
         const Collider::Settings now = c.settings();
         if (wrongBody || now.trigger != c.applied_.trigger) {
             // Re-parented, or a trigger became solid: Box2D can only do that with a new
@@ -162,7 +166,6 @@ void PhysicsWorld::syncTransforms() {
             attach(c);
             continue;
         }
-        const std::uint64_t version = c.gameObject().transformVersion();
         if (version == c.syncedVersion_ && now == c.applied_) {
             continue;
         }
@@ -207,6 +210,13 @@ void PhysicsWorld::writeBack() {
         rb->writtenY_ = p.y;
         rb->writtenAngle_ = angle;
         wrote = true;
+        // Its fixtures moved with it and are where Box2D has them. (A collider on another
+        // body below this one is checked again by the next syncTransforms and found in
+        // place.)
+        for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            Collider& c = *colliderOf(*f);
+            c.syncedVersion_ = c.gameObject().transformVersion();
+        }
     }
     if (!wrote) {
         return;  // every version is still the one syncTransforms() left
@@ -216,9 +226,6 @@ void PhysicsWorld::writeBack() {
     for (RigidBody* rb : rigidBodies_) {
         rb->syncedVersion_ = rb->gameObject().transformVersion();
         rb->writtenVersion_ = rb->syncedVersion_;
-    }
-    for (Collider* c : colliders_) {
-        c->syncedVersion_ = c->gameObject().transformVersion();
     }
 }
 
@@ -647,16 +654,17 @@ void PhysicsWorld::sendTrigger(TriggerEvent event, Collider& trigger, Collider& 
                           {&trigger.bodyObject(), &other},
                           {&other.gameObject(), &trigger},
                           {&other.bodyObject(), &trigger}};
-    std::vector<Target> targets;
+    Target targets[4];
+    std::size_t count = 0;
     for (const Target& t : all) {
-        const bool seen = std::any_of(targets.begin(), targets.end(), [&](const Target& s) {
+        const bool seen = std::any_of(targets, targets + count, [&](const Target& s) {
             return s.object == t.object && s.other == t.other;
         });
         if (!seen) {
-            targets.push_back(t);
+            targets[count++] = t;
         }
     }
-    for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0 && !stillValid()) {
             return;
         }

@@ -252,9 +252,12 @@ private:
     };
     mutable std::unordered_map<const std::type_info*, std::vector<Component*>, TypeInfoAddressHash>
         componentsByType_;
-    // Whether each exact class (by its type_info) is a match for each type asked for: the
-    // lists above are built again after every scene load, and testing a class once is far
-    // cheaper than a dynamic_cast of each of the scene's thousands of components.
+    // Every listed component by its exact class, each list in creation order: the lists
+    // above are built again after every scene load from these and the verdicts below,
+    // without looking at the scene's thousands of components one by one.
+    std::unordered_map<const std::type_info*, std::vector<Component*>, TypeInfoAddressHash>
+        componentsByClass_;
+    // Whether each exact class is a match for each type asked for.
     mutable std::unordered_map<
         const std::type_info*,
         std::unordered_map<const std::type_info*, bool, TypeInfoAddressHash>, TypeInfoAddressHash>

@@ -138,6 +138,15 @@ protected:
     Settings settings() const;
     /// Adds the shape's own measures (a box's size, a disc's radius) to `settings`.
     virtual void addShape(Settings& settings) const { (void)settings; }
+    /// settings() == applied_, read off the fields in place (asked on every step).
+    bool hasAppliedSettings() const {
+        return isTrigger == applied_.trigger && friction == applied_.friction &&
+               restitution == applied_.restitution && density == applied_.density &&
+               contactOffset_ == applied_.contactOffset && center == applied_.center &&
+               hasAppliedShape();
+    }
+    /// The shape's own measures are those in applied_.
+    virtual bool hasAppliedShape() const { return true; }
 
     float contactOffset_ = 0.01f;
     b2Fixture* fixture_ = nullptr;
@@ -160,6 +169,7 @@ public:
 
 protected:
     void addShape(Settings& settings) const override { settings.size = size; }
+    bool hasAppliedShape() const override { return size == applied_.size; }
 };
 
 /// A disc in the ground plane.
@@ -169,6 +179,7 @@ public:
 
 protected:
     void addShape(Settings& settings) const override { settings.radius = radius; }
+    bool hasAppliedShape() const override { return radius == applied_.radius; }
 };
 
 /// The other side of a collision, as seen by one of the two bodies.
