@@ -294,6 +294,58 @@ TEST_F(CatalogueTest, PrefabInstancesFromEntriesTakeTheTemplatesSettingsOnTop) {
     EXPECT_EQ(at("/Vehicles/Car_2").localPosition(), (Vec3{1, 0, 0}));
 }
 
+TEST_F(CatalogueTest, ABaseTakenFromAnEntryBuildsItsChildrenHoweverTheTemplateTreatsThem) {
+    writeContent("catalogues/spots.json", R"({"entries": [{"size": 4}, {"size": 6}]})");
+    writeContent("catalogues/yards.json", R"({"entries": [
+        {"layout": {"name": "Yard", "children": [
+            {"name": "Spot", "components": [{"type": "Marker", "fields": {"title": "kept", "index": 7}}]},
+            {"name": "Cone"}]}},
+        {"layout": {"name": "Yard", "children": [
+            {"name": "Row", "childrenFrom": {"catalogue": "spots", "template": {"name": "Spot_${number}"}}}]}}]})");
+    struct Case {
+        const char* extra;  // the template's keys besides "$base" and "name"
+        std::vector<std::string> first;   // Yard_1's children
+        std::vector<std::string> second;  // Yard_2's children
+    };
+    const Case cases[] = {
+        {"", {"Spot", "Cone"}, {"Row"}},
+        {R"(, "children": [{"name": "Own"}])", {"Own"}, {"Own"}},
+        {R"(, "childrenFrom": {"catalogue": "spots", "template": {"name": "Extra_${number}"}})",
+         {"Spot", "Cone", "Extra_1", "Extra_2"},
+         {"Row", "Extra_1", "Extra_2"}},
+        {"", {"Spot", "Cone"}, {"Row"}},  // again: the catalogue is as it was read
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::string root = "/Case" + std::to_string(k++);
+        SCOPED_TRACE(root + c.extra);
+        load(R"({"objects": [{"name": ")" + root.substr(1) +
+             R"(", "childrenFrom": {"catalogue": "yards", "template":
+                {"$base": "${entry.layout}", "name": "Yard_${number}")" +
+             c.extra + "}}}]}");
+        for (const auto& [yard, expected] : {std::pair{"/Yard_1", &c.first}, {"/Yard_2", &c.second}}) {
+            GameObject& y = at(root + yard);
+            std::vector<std::string> names;
+            for (int i = 0; i < y.childCount(); ++i) {
+                names.push_back(y.child(i)->name());
+            }
+            EXPECT_EQ(names, *expected) << yard;
+        }
+        if (c.first.front() == "Spot") {
+            EXPECT_EQ(component<Marker>(root + "/Yard_1/Spot").title, "kept");
+            EXPECT_EQ(component<Marker>(root + "/Yard_1/Spot").index, 7);
+            EXPECT_EQ(at(root + "/Yard_2/Row").childCount(), 2);
+        }
+    }
+
+    writeContent("catalogues/yards.json", R"({"entries": [
+        {"layout": {"name": "Yard", "children": [{"name": "Bad", "colour": 1}]}}]})");
+    const std::string message = loadError(R"({"objects": [{"name": "Broken", "childrenFrom":
+        {"catalogue": "yards", "template": {"$base": "${entry.layout}", "name": "Yard_${number}"}}}]})");
+    EXPECT_NE(message.find("(catalogues/yards.json entry 0)"), std::string::npos) << message;
+    EXPECT_NE(message.find("colour"), std::string::npos) << message;
+}
+
 TEST_F(CatalogueTest, UsesOfOneCatalogueInOneSceneLineUp) {
     load(R"({"objects": [
         {"name": "Game", "components": [{"type": "Picker"}, {"type": "Roster", "fields": {

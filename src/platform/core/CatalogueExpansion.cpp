@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -170,17 +172,59 @@ json fillString(const std::string& text, const EntryView& entry, bool keepType) 
     return out;
 }
 
+// The part of the entry a template string that is exactly "${entry}" or "${entry.<key>}"
+// stands for, or null for any other string (or a key the entry does not have: filling it
+// in reports that).
+const json* wholeEntryPart(const std::string& text, const EntryView& entry) {
+    if (!text.starts_with(kOpen) || !text.ends_with('}') ||
+        text.find('}') != text.size() - 1) {
+        return nullptr;
+    }
+    const std::string_view name =
+        std::string_view(text).substr(kOpen.size(), text.size() - kOpen.size() - 1);
+    if (name == "entry") {
+        return &entry.value;
+    }
+    if (name.starts_with(kEntryPrefix) && validKeyPath(name.substr(kEntryPrefix.size()))) {
+        return lookup(entry.value, name.substr(kEntryPrefix.size()));
+    }
+    return nullptr;
+}
+
+// True when no object inside `value` makes children from a catalogue or refers to one.
+bool holdsNoDirective(const json& value) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == keys::kChildrenFrom || key == keys::kCatalogueReference ||
+                !holdsNoDirective(it.value())) {
+                return false;
+            }
+        }
+    } else if (value.is_array()) {
+        for (const json& element : value) {
+            if (!holdsNoDirective(element)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Makes the object a "$base" taken whole from an entry starts from.
+using BaseFromEntry = std::function<json(const json&)>;
+
 // The template filled in from one entry: strings (and object keys) through fillString,
 // objects with "$base" merged onto their base. A nested "childrenFrom" is left as written:
 // its placeholders belong to its own catalogue's entries.
-json fill(const json& pattern, const EntryView& entry) {
+json fill(const json& pattern, const EntryView& entry, const BaseFromEntry& baseFrom) {
     if (pattern.is_string()) {
         return fillString(pattern.get_ref<const std::string&>(), entry, true);
     }
     if (pattern.is_array()) {
         json out = json::array();
         for (const json& element : pattern) {
-            out.push_back(fill(element, entry));
+            out.push_back(fill(element, entry, baseFrom));
         }
         return out;
     }
@@ -188,11 +232,27 @@ json fill(const json& pattern, const EntryView& entry) {
         return pattern;
     }
     json out = json::object();
+    const json* entryBase = nullptr;
     for (auto it = pattern.begin(); it != pattern.end(); ++it) {
         if (it.key() == keys::kChildrenFrom) {
             out[it.key()] = it.value();
+        } else if (const json* part = it.key() == keys::kBase && it.value().is_string()
+                                          ? wholeEntryPart(it.value().get_ref<const std::string&>(), entry)
+                                          : nullptr;
+                   part != nullptr && part->is_object()) {
+            entryBase = part;
         } else {
-            out[fillString(it.key(), entry, false).get<std::string>()] = fill(it.value(), entry);
+            out[fillString(it.key(), entry, false).get<std::string>()] =
+                fill(it.value(), entry, baseFrom);
+        }
+    }
+    if (entryBase != nullptr) {
+        if (out.contains(keys::kBase)) {
+            out[keys::kBase] = *entryBase;  // another key filled in to "$base": as written
+        } else {
+            json merged = baseFrom(*entryBase);
+            merged.merge_patch(out);
+            return merged;
         }
     }
     const auto base = out.find(keys::kBase);
@@ -274,6 +334,48 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
         .first->second;
 }
 
+json CatalogueExpansion::baseFrom(const json& object) {
+    json copy = json::object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == keys::kChildren && it.value().is_array() && needsNoExpansion(it.value())) {
+            copy[it.key()] = lend(it.value());
+        } else {
+            copy[it.key()] = it.value();
+        }
+    }
+    return copy;
+}
+
+bool CatalogueExpansion::needsNoExpansion(const json& value) {
+    if (const auto known = plain_.find(&value); known != plain_.end()) {
+        return known->second;
+    }
+    const bool plain = holdsNoDirective(value);
+    plain_.emplace(&value, plain);
+    return plain;
+}
+
+json CatalogueExpansion::lend(const json& list) {
+    const std::uint64_t number = lent_.size();
+    lent_.push_back(&list);
+    json::binary_t::container_type bytes(sizeof number);
+    std::memcpy(bytes.data(), &number, sizeof number);
+    return json::binary(std::move(bytes));
+}
+
+const json& CatalogueExpansion::lent(const json& value) const {
+    if (!value.is_binary()) {
+        return value;
+    }
+    const auto& bytes = value.get_binary();
+    std::uint64_t number = 0;
+    if (bytes.size() != sizeof number) {
+        return value;
+    }
+    std::memcpy(&number, bytes.data(), sizeof number);
+    return number < lent_.size() ? *lent_[number] : value;
+}
+
 json CatalogueExpansion::expand(const json& node, const std::string& file,
                                 const std::string& place) {
     json out = node;
@@ -290,6 +392,12 @@ void CatalogueExpansion::expandInPlace(json& node, const std::string& file,
 
     const auto recipe = node.find(keys::kChildrenFrom);
     const auto children = node.find(keys::kChildren);
+    if (children != node.end() && children->is_binary()) {
+        if (recipe == node.end()) {
+            return;  // lent: nothing in it needs expanding
+        }
+        *children = json(lent(*children));  // children are added to it: a list of its own
+    }
     if (children != node.end() && !children->is_array()) {
         if (recipe == node.end()) {
             return;  // the builder reports the bad list
@@ -448,7 +556,8 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
         for (std::size_t i = 0; i < source->entries->size(); ++i) {
             json child;
             try {
-                child = fill(pattern, EntryView{i, (*source->entries)[i]});
+                child = fill(pattern, EntryView{i, (*source->entries)[i]},
+                             [this](const json& base) { return baseFrom(base); });
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
                                        ", expected an object definition");

@@ -25,6 +25,13 @@
 // Every scene and prefab file of a load goes through one CatalogueExpansion, so each
 // catalogue is read once per load however many objects use it. docs/content-format.md
 // is the reference for authors.
+//
+// A "$base" taken whole from an entry ("$base": "${entry.layout}") is copied but for its
+// "children" list, which is lent when nothing in it needs expanding: the expanded node
+// holds a marker in its place (a JSON binary value, which no content file can hold) that
+// lent() turns back into the entry's own list. The catalogues, and with them every lent
+// list, live as long as the expansion. Copying a level layout's objects only to read them
+// once was most of the work of loading the driving scene.
 
 #include <filesystem>
 #include <map>
@@ -61,6 +68,10 @@ class CatalogueExpansion {
     /// the entry index when the problem lies with one.
     json expand(const json& node, const std::string& file, const std::string& place);
 
+    /// The list a marker in an expanded node stands for (see above); any other value is
+    /// returned as it is.
+    const json& lent(const json& value) const;
+
   private:
     struct Catalogue {
         std::string label;                    // "catalogues/levels.json"
@@ -82,9 +93,19 @@ class CatalogueExpansion {
     void addChildrenFrom(const json& recipe, json& list, const std::string& file,
                          const std::string& place);
 
+    /// The place-holder for a lent list.
+    json lend(const json& list);
+    /// True when nothing inside `value` needs expanding (no "childrenFrom", no catalogue
+    /// reference), so it can be lent as it stands.
+    bool needsNoExpansion(const json& value);
+    /// A copy of an entry's object for "$base", its "children" lent when it can be.
+    json baseFrom(const json& object);
+
     std::filesystem::path content_;
     std::map<std::string, Catalogue> catalogues_;  // by name, for this load
     std::vector<std::string> expanding_;           // catalogues making children, outermost first
+    std::vector<const json*> lent_;                // lists lent, by marker number
+    std::map<const json*, bool> plain_;            // needsNoExpansion() of lent lists
 };
 
 }  // namespace platform

@@ -299,8 +299,9 @@ void SceneBuilder::noteField(PendingComponent& pending, const std::string& field
     pending.fields.push_back({field, &value, &file, fileRoot});
 }
 
-void SceneBuilder::addChildren(GameObject& parent, const json& list, const std::string& file,
+void SceneBuilder::addChildren(GameObject& parent, const json& written, const std::string& file,
                                GameObject* fileRoot) {
+    const json& list = catalogues_.lent(written);
     if (!list.is_array()) {
         throw error(file, pathOf(parent),
                     std::string(keys::kChildren) + ": expected a list, got " + list.dump());
