@@ -338,6 +338,14 @@ TEST_F(CatalogueTest, ABaseTakenFromAnEntryBuildsItsChildrenHoweverTheTemplateTr
         }
     }
 
+    // A key spelled with an escape is still the key: the layout is expanded, not lent.
+    writeContent("catalogues/escaped.json", R"({"entries": [{"layout": {"name": "Yard",
+        "children": [{"name": "Row", "children\u0046rom": {"catalogue": "spots",
+                                                          "template": {"name": "Spot_${number}"}}}]}}]})");
+    load(R"({"objects": [{"name": "Escaped", "childrenFrom": {"catalogue": "escaped",
+        "template": {"$base": "${entry.layout}", "name": "Yard_${number}"}}}]})");
+    EXPECT_EQ(at("/Escaped/Yard_1/Row").childCount(), 2);
+
     writeContent("catalogues/yards.json", R"({"entries": [
         {"layout": {"name": "Yard", "children": [{"name": "Bad", "colour": 1}]}}]})");
     const std::string message = loadError(R"({"objects": [{"name": "Broken", "childrenFrom":

@@ -196,7 +196,9 @@ bool holdsNoDirective(const json& value) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             const std::string& key = it.key();
-            if (key == keys::kChildrenFrom || key == keys::kCatalogueReference ||
+            // Most keys are neither: the first letter tells without comparing.
+            const bool maybeDirective = !key.empty() && (key[0] == '$' || key[0] == 'c');
+            if ((maybeDirective && (key == keys::kChildrenFrom || key == keys::kCatalogueReference)) ||
                 !holdsNoDirective(it.value())) {
                 return false;
             }
@@ -330,14 +332,17 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
     } catch (const ContentError& e) {
         throw ContentError(label + ": " + e.what());
     }
-    return catalogues_.emplace(key, Catalogue{label, document, &file.at(keys::kEntries)})
+    const bool plain =
+        !sharedContentMayMention(path, document, {keys::kChildrenFrom, keys::kCatalogueReference});
+    return catalogues_.emplace(key, Catalogue{label, document, &file.at(keys::kEntries), plain})
         .first->second;
 }
 
-json CatalogueExpansion::baseFrom(const json& object) {
+json CatalogueExpansion::baseFrom(const json& object, const Catalogue& source) {
     json copy = json::object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == keys::kChildren && it.value().is_array() && needsNoExpansion(it.value())) {
+        if (it.key() == keys::kChildren && it.value().is_array() &&
+            (source.plain || needsNoExpansion(it.value()))) {
             copy[it.key()] = lend(it.value());
         } else {
             copy[it.key()] = it.value();
@@ -557,7 +562,7 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
             json child;
             try {
                 child = fill(pattern, EntryView{i, (*source->entries)[i]},
-                             [this](const json& base) { return baseFrom(base); });
+                             [this, source](const json& base) { return baseFrom(base, *source); });
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
                                        ", expected an object definition");

@@ -77,6 +77,7 @@ class CatalogueExpansion {
         std::string label;                    // "catalogues/levels.json"
         std::shared_ptr<const json> document;  // the parsed file, shared between loads
         const json* entries;                  // its list of JSON objects
+        bool plain;  // nothing in it can need expanding (its text names no directive)
     };
 
     /// The catalogue of that name, read on first use. Throws ContentError without the
@@ -99,7 +100,7 @@ class CatalogueExpansion {
     /// reference), so it can be lent as it stands.
     bool needsNoExpansion(const json& value);
     /// A copy of an entry's object for "$base", its "children" lent when it can be.
-    json baseFrom(const json& object);
+    json baseFrom(const json& object, const Catalogue& source);
 
     std::filesystem::path content_;
     std::map<std::string, Catalogue> catalogues_;  // by name, for this load

@@ -3,6 +3,9 @@
 // comparison is on the whole text, so an edited file is always parsed afresh, however
 // quickly it was rewritten.
 
+#include <string.h>  // memmem
+
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -32,14 +35,18 @@ SharedDocuments& shared() {
     return documents;
 }
 
+std::string storeKey(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal().string();
+}
+
 }  // namespace
 
 std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& file,
                                                   const std::string& fileLabel) {
     std::string text = readContentText(file, fileLabel);
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    const std::string key = (ec ? file : absolute).lexically_normal().string();
+    const std::string key = storeKey(file);
     SharedDocuments& documents = shared();
     {
         std::lock_guard lock(documents.mutex);
@@ -62,6 +69,24 @@ std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& f
     documents.textBytes += text.size();
     documents.byPath.emplace(key, SharedDocument{std::move(text), document});
     return document;
+}
+
+bool sharedContentMayMention(const std::filesystem::path& file,
+                             const std::shared_ptr<const json>& document,
+                             std::initializer_list<std::string_view> words) {
+    SharedDocuments& documents = shared();
+    std::lock_guard lock(documents.mutex);
+    const auto it = documents.byPath.find(storeKey(file));
+    if (it == documents.byPath.end() || it->second.document != document) {
+        return true;
+    }
+    const std::string& text = it->second.text;
+    // memmem, not std::string::find: this runs over whole catalogues, where a word's first
+    // letter is common, and the C library's search skips ahead.
+    const auto contains = [&](std::string_view word) {
+        return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
+    };
+    return contains("\\u") || std::any_of(words.begin(), words.end(), contains);
 }
 
 void forgetSharedContentJson() {

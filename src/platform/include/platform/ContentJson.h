@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <string_view>
 
 #include "platform/TypeRegistry.h"
 
@@ -36,6 +37,13 @@ std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& f
 
 /// Drops every shared document, so the next read of each file parses it (a cold load).
 void forgetSharedContentJson();
+/// False when the text `document` was parsed from, as readSharedContentJson(file) keeps
+/// it, spells none of `words` and holds no "\u" escape (which could spell any of them);
+/// true otherwise, also when that text is no longer kept. Lets a reader skip looking
+/// through a large document for keys its file cannot hold.
+bool sharedContentMayMention(const std::filesystem::path& file,
+                             const std::shared_ptr<const json>& document,
+                             std::initializer_list<std::string_view> words);
 
 /// Throws ContentError("unknown key 'x' (expected one of: a, b)") for the first key of a
 /// JSON object that is not allowed: content files reject unknown keys so that a misspelt
