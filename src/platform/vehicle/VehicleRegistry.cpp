@@ -10,13 +10,9 @@ VehicleController* VehicleRegistry::activePlayerVehicle() const {
 }
 
 VehicleController* VehicleRegistry::findActivePlayerVehicle(const Engine& engine) {
-    // findObjectsOfType already skips cars on inactive objects; disabled ones drive nothing.
-    for (VehicleController* car : engine.findObjectsOfType<VehicleController>()) {
-        if (car->isPlayer && car->enabled()) {
-            return car;
-        }
-    }
-    return nullptr;
+    // The lookup already skips cars on inactive objects; disabled ones drive nothing.
+    return engine.findObjectOfType<VehicleController>(
+        [](const VehicleController& car) { return car.isPlayer && car.enabled(); });
 }
 
 }  // namespace platform

@@ -100,6 +100,17 @@ public:
         }
         return nullptr;
     }
+    /// The first of those for which `wanted` holds; null when there is none. Lists
+    /// nothing, for lookups made several times a frame.
+    template <class T, class Pred>
+    T* findObjectOfType(Pred wanted) const {
+        for (Component* c : componentsMatching(typeid(T), &isA<T>)) {
+            if (listedAndActive(*c) && wanted(*static_cast<T*>(c))) {
+                return static_cast<T*>(c);
+            }
+        }
+        return nullptr;
+    }
     /// Every live component of type T (or derived from it) on an active object, in
     /// creation order.
     template <class T>
