@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -83,7 +84,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed()) {
+            if (auto* t = as<T>(*c); t != nullptr && !c->destroyed()) {
                 return t;
             }
         }
@@ -102,7 +103,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed()) {
+            if (auto* t = as<T>(*c); t != nullptr && !c->destroyed()) {
                 out.push_back(t);
             }
         }
@@ -137,6 +138,16 @@ public:
 private:
     friend class Engine;
     GameObject(Engine& engine, std::uint64_t id, std::string name);
+
+    // The component as a T, or null. The exact class is checked first: most lookups ask
+    // for the class the component is, which needs no dynamic_cast.
+    template <class T>
+    static T* as(Component& c) {
+        if (typeid(c) == typeid(T)) {
+            return static_cast<T*>(&c);
+        }
+        return dynamic_cast<T*>(&c);
+    }
 
     void refreshActiveInHierarchy();
     void bumpTransform();
