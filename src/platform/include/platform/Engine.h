@@ -101,7 +101,8 @@ public:
         return nullptr;
     }
     /// The first of those for which `wanted` holds; null when there is none. Lists
-    /// nothing, for lookups made several times a frame.
+    /// nothing, for lookups made several times a frame; `wanted` only looks (it must not
+    /// add components, which would change the list it is asked over).
     template <class T, class Pred>
     T* findObjectOfType(Pred wanted) const {
         for (Component* c : componentsMatching(typeid(T), &isA<T>)) {
