@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,147 @@ TEST_F(RendererCacheChange, AnObjectHiddenOrTheCameraMovedShowsAtOnce) {
     expectShown([&] { object("/World/ParkingSign").setActive(false); });
     GameObject& camera = object("/World/Camera");
     expectShown([&] { camera.setPosition(camera.position() + platform::Vec3{0.5f, 0, 0.25f}); });
+}
+
+// --- Tiles under an opaque item ---------------------------------------------------------
+
+// A rectangle of one colour per corner (top left, top right, bottom right, bottom left),
+// textured over 0..1 when drawn with an image.
+desk::Mesh quad(float x0, float y0, float x1, float y1, const platform::Color (&corner)[4]) {
+    desk::Mesh m;
+    m.add({x0, y0, corner[0], 0.0f, 0.0f});
+    m.add({x1, y0, corner[1], 1.0f, 0.0f});
+    m.add({x1, y1, corner[2], 1.0f, 1.0f});
+    m.add({x0, y1, corner[3], 0.0f, 1.0f});
+    m.triangle(0, 1, 2);
+    m.triangle(0, 2, 3);
+    return m;
+}
+
+desk::Mesh quad(float x0, float y0, float x1, float y1, platform::Color colour) {
+    return quad(x0, y0, x1, y1, {colour, colour, colour, colour});
+}
+
+struct CoverCase {
+    const char* name;
+    platform::Color panel[4];    // the panel's corners, in frame 1
+    platform::Color changed[4];  // the same in frame 2
+    bool textured;               // the panel drawn with an opaque image
+    float inset;                 // the panel moved in from the tile edges
+    std::int64_t kept;           // pixels not drawn again in frame 2
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RendererCacheCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(RendererCacheCover, TilesAPanelPaintsAllOfAreKeptWhileTheWorldUnderItMoves) {
+    constexpr int kW = 256;
+    constexpr int kH = 200;  // the last row of tiles is cut by the window
+    const CoverCase& c = GetParam();
+    const desk::SoftImage image(2, 2, {0xff204080u, 0xff806040u, 0xff10c010u, 0xffe0e0e0u});
+    const platform::Color ground[4] = {
+        {0.2f, 0.6f, 0.3f, 1}, {0.3f, 0.5f, 0.2f, 1}, {0.1f, 0.4f, 0.4f, 1}, {0.4f, 0.7f, 0.1f, 1}};
+    // The world: ground with a gradient, a car on it moving under the panel; then the
+    // panel (tiles 2..5 x 2..4 when not inset) and a translucent label on it.
+    auto draw = [&](desk::SoftFrame& frame, int n) {
+        const auto shift = static_cast<float>(3 * n);
+        ASSERT_TRUE(frame.begin(kW, kH, 0xff101010u));
+        frame.add(quad(-8.0f + shift, -8.0f, kW + 8.0f + shift, kH + 8.0f, ground), nullptr);
+        frame.add(quad(80.0f + shift, 90.0f, 120.0f + shift, 110.0f, {0.9f, 0.2f, 0.1f, 1}),
+                  nullptr);
+        frame.add(quad(64.0f + c.inset, 64.0f + c.inset, 192.0f - c.inset, 160.0f - c.inset,
+                       n == 0 ? c.panel : c.changed),
+                  c.textured ? &image : nullptr);
+        frame.add(quad(70.0f, 70.0f, 150.0f, 84.0f, {1, 1, 1, 0.6f}), nullptr);
+        frame.finish();
+    };
+    Canvas live(kW, kH);
+    desk::SoftFrame frame(live.renderer());
+    draw(frame, 0);
+    draw(frame, 1);
+    EXPECT_EQ(frame.redrawnPixels(), kW * kH - c.kept);
+
+    Canvas fresh(kW, kH);
+    desk::SoftFrame first(fresh.renderer());
+    draw(first, 1);
+    EXPECT_EQ(differing(live.pixels(), fresh.pixels()), 0)
+        << "the kept picture is not what a fresh frame draws";
+}
+
+constexpr platform::Color kNavy{0.1f, 0.15f, 0.3f, 1};
+constexpr platform::Color kSeeThrough{0.1f, 0.15f, 0.3f, 0.9f};
+constexpr platform::Color kWhite{1, 1, 1, 1};
+constexpr platform::Color kTeal{0.1f, 0.5f, 0.5f, 1};
+constexpr std::int64_t kPanelTiles = 4 * 3 * 32 * 32;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererCacheCover,
+    ::testing::Values(
+        CoverCase{"Opaque",
+                  {kNavy, kNavy, kNavy, kNavy},
+                  {kNavy, kNavy, kNavy, kNavy},
+                  false,
+                  0,
+                  kPanelTiles},
+        CoverCase{"OpaqueGradient",
+                  {kNavy, kTeal, kNavy, kTeal},
+                  {kNavy, kTeal, kNavy, kTeal},
+                  false,
+                  0,
+                  kPanelTiles},
+        CoverCase{"OpaqueImage",
+                  {kWhite, kWhite, kWhite, kWhite},
+                  {kWhite, kWhite, kWhite, kWhite},
+                  true,
+                  0,
+                  kPanelTiles},
+        CoverCase{"Translucent",
+                  {kSeeThrough, kSeeThrough, kSeeThrough, kSeeThrough},
+                  {kSeeThrough, kSeeThrough, kSeeThrough, kSeeThrough},
+                  false,
+                  0,
+                  0},
+        CoverCase{"OneCornerTranslucent",
+                  {kNavy, kNavy, kSeeThrough, kNavy},
+                  {kNavy, kNavy, kSeeThrough, kNavy},
+                  false,
+                  0,
+                  0},
+        CoverCase{
+            "ImageTinted", {kTeal, kTeal, kTeal, kTeal}, {kTeal, kTeal, kTeal, kTeal}, true, 0, 0},
+        CoverCase{"ItselfChanged",
+                  {kNavy, kNavy, kNavy, kNavy},
+                  {kTeal, kTeal, kTeal, kTeal},
+                  false,
+                  0,
+                  0},
+        CoverCase{"ShortOfTheTileEdges",
+                  {kNavy, kNavy, kNavy, kNavy},
+                  {kNavy, kNavy, kNavy, kNavy},
+                  false,
+                  1.0f,
+                  2 * 1 * 32 * 32}),
+    [](const ::testing::TestParamInfo<CoverCase>& param) { return std::string(param.param.name); });
+
+TEST(RendererCacheCoverEdge, AnItemReachingTheWindowsEdgeKeepsTheCutTilesToo) {
+    constexpr int kW = 100;  // tiles cut by both edges of the window
+    constexpr int kH = 70;
+    auto draw = [&](desk::SoftFrame& frame, int n) {
+        ASSERT_TRUE(frame.begin(kW, kH, 0xff000000u));
+        frame.add(
+            quad(-4.0f + static_cast<float>(n), -4.0f, kW + 4.0f, kH + 4.0f, {0.3f, 0.6f, 0.2f, 1}),
+            nullptr);
+        frame.add(quad(0.0f, 0.0f, kW, kH, kNavy), nullptr);
+        frame.finish();
+    };
+    Canvas live(kW, kH);
+    desk::SoftFrame frame(live.renderer());
+    draw(frame, 0);
+    draw(frame, 1);
+    EXPECT_EQ(frame.redrawnPixels(), 0) << "the panel over all of the window hides the change";
 }
 
 }  // namespace

@@ -341,16 +341,16 @@ void SoftFrame::add(const Prepared& prepared, const SoftImage* image, std::uint6
     }
 }
 
-void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
-                           Occluders& hidden) {
+void SoftFrame::findOccluders(const PixelBox& reach, const std::vector<Ref>& refs,
+                              Occluders& hidden) const {
     // Large opaque triangles first: what they will paint over is not drawn before them
     // (the ground under the road, a panel's shadow under the panel).
-    hidden.reset(region);
+    hidden.reset(reach);
     for (const Ref& ref : refs) {
         if (ref.vertex == kClear) {
             continue;
         }
-        const PixelBox b = boxes_[ref.vertex / 3].intersect(region);
+        const PixelBox b = boxes_[ref.vertex / 3].intersect(reach);
         const SoftVertex* v = vertices_.data() + ref.vertex;
         if (!b.empty() &&
             static_cast<std::int64_t>(b.x1 - b.x0) * (b.y1 - b.y0) >= kOccluderPixels &&
@@ -358,6 +358,10 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
             hidden.add(v, static_cast<int>(ref.item));
         }
     }
+}
+
+void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
+                           const Occluders& hidden) {
     for (const Ref& ref : refs) {
         const Item& item = items_[ref.item];
         const int k = static_cast<int>(ref.item);
@@ -417,10 +421,22 @@ void SoftFrame::fileIntoBands() {
 
 void SoftFrame::drawBand(int band, const std::vector<PixelBox>& regions, Occluders& hidden) {
     const PixelBox rows{0, band * kBandRows, width_, std::min((band + 1) * kBandRows, height_)};
+    // The occluders are found once for all the band's dirty parts, over their reach.
+    PixelBox reach{width_, rows.y1, 0, rows.y0};
     for (const PixelBox& r : regions) {
-        const PixelBox part = r.intersect(rows);
-        if (!part.empty()) {
-            drawRegion(part, bands_[static_cast<std::size_t>(band)], hidden);
+        if (const PixelBox part = r.intersect(rows); !part.empty()) {
+            reach = {std::min(reach.x0, part.x0), std::min(reach.y0, part.y0),
+                     std::max(reach.x1, part.x1), std::max(reach.y1, part.y1)};
+        }
+    }
+    if (reach.empty()) {
+        return;
+    }
+    const std::vector<Ref>& refs = bands_[static_cast<std::size_t>(band)];
+    findOccluders(reach, refs, hidden);
+    for (const PixelBox& r : regions) {
+        if (const PixelBox part = r.intersect(rows); !part.empty()) {
+            drawRegion(part, refs, hidden);
         }
     }
 }
@@ -453,22 +469,136 @@ bool SoftFrame::drawShared(const std::vector<PixelBox>& regions) {
     return true;
 }
 
-void SoftFrame::finish() {
-    redrawn_ = 0;
-    tiles_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_),
-                  0x6b657262ull);
-    for (const Item& item : items_) {
+void SoftFrame::findCovers() {
+    // From the last item back, so a tile is settled by the first item found painting it.
+    for (std::size_t k = items_.size() - 1; k >= 1; --k) {
+        const Item& item = items_[k];
+        // The tiles wholly inside the item's pixels; a tile cut by the window's edge counts
+        // as whole when the item reaches that edge.
+        const PixelBox b = item.box.intersect({0, 0, width_, height_});
+        int tx0 = (b.x0 + kTile - 1) / kTile;
+        int ty0 = (b.y0 + kTile - 1) / kTile;
+        int tx1 = b.x1 >= width_ ? tilesX_ : b.x1 / kTile;
+        int ty1 = b.y1 >= height_ ? tilesY_ : b.y1 / kTile;
+        // Only the tiles still asked about: dirty ones without a later item painting them.
+        const auto open = [&](int tx, int ty) {
+            const std::size_t t = static_cast<std::size_t>(ty) * tilesX_ + tx;
+            return dirty_[t] != 0 && coveredFrom_[t] == 0;
+        };
+        int ox0 = tx1, oy0 = ty1, ox1 = tx0, oy1 = ty0;
+        for (int ty = ty0; ty < ty1; ++ty) {
+            for (int tx = tx0; tx < tx1; ++tx) {
+                if (open(tx, ty)) {
+                    ox0 = std::min(ox0, tx);
+                    oy0 = std::min(oy0, ty);
+                    ox1 = std::max(ox1, tx + 1);
+                    oy1 = std::max(oy1, ty + 1);
+                }
+            }
+        }
+        tx0 = ox0, ty0 = oy0, tx1 = ox1, ty1 = oy1;
+        if (tx0 >= tx1 || ty0 >= ty1) {
+            continue;
+        }
+        const PixelBox region{tx0 * kTile, ty0 * kTile, std::min(tx1 * kTile, width_),
+                              std::min(ty1 * kTile, height_)};
+        cover_.reset(region);
+        bool paints = false;
+        for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
+            const SoftVertex* tri = vertices_.data() + v;
+            if (!boxes_[v / 3].intersect(region).empty() &&
+                Occluders::overwrites(tri, item.image)) {
+                cover_.add(tri, static_cast<int>(k));
+                paints = true;
+            }
+        }
+        if (!paints) {
+            continue;
+        }
+        for (int ty = ty0; ty < ty1; ++ty) {
+            findCoveredTiles(ty, tx0, tx1);
+            for (int tx = tx0; tx < tx1; ++tx) {
+                if (tileCovered_[static_cast<std::size_t>(tx - tx0)] != 0 && open(tx, ty)) {
+                    coveredFrom_[static_cast<std::size_t>(ty) * tilesX_ + tx] =
+                        static_cast<std::uint32_t>(k);
+                }
+            }
+        }
+    }
+}
+
+void SoftFrame::findCoveredTiles(int ty, int tx0, int tx1) {
+    tileCovered_.assign(static_cast<std::size_t>(tx1 - tx0), 1);
+    for (int y = ty * kTile; y < std::min((ty + 1) * kTile, height_); ++y) {
+        cover_.painted(y, runs_);
+        // Runs and tiles both go left to right, so one pass over each does.
+        std::size_t r = 0;
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const int x0 = tx * kTile;
+            const int x1 = std::min(x0 + kTile, width_) - 1;
+            while (r < runs_.size() && runs_[r].x1 < x0) {
+                ++r;
+            }
+            if (r == runs_.size() || runs_[r].x0 > x0 || runs_[r].x1 < x1) {
+                tileCovered_[static_cast<std::size_t>(tx - tx0)] = 0;
+            }
+        }
+    }
+}
+
+void SoftFrame::hashTiles(std::vector<std::uint64_t>& hashes, bool onlyDirty) const {
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        const Item& item = items_[k];
         const int tx0 = item.box.x0 / kTile;
         const int ty0 = item.box.y0 / kTile;
         const int tx1 = (item.box.x1 - 1) / kTile;
         const int ty1 = (item.box.y1 - 1) / kTile;
         for (int ty = ty0; ty <= ty1; ++ty) {
-            std::uint64_t* row = tiles_.data() + static_cast<std::size_t>(ty) * tilesX_;
+            const std::size_t first = static_cast<std::size_t>(ty) * tilesX_;
             for (int tx = tx0; tx <= tx1; ++tx) {
-                row[tx] = mix(row[tx], item.hash);
+                const std::size_t t = first + tx;
+                if (!onlyDirty || (dirty_[t] != 0 && k >= coveredFrom_[t])) {
+                    hashes[t] = mix(hashes[t], item.hash);
+                }
             }
         }
     }
+}
+
+void SoftFrame::findDirtyTiles() {
+    const std::size_t count = static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_);
+    tiles_.assign(count, 0x6b657262ull);
+    hashTiles(tiles_, false);
+    dirty_.resize(count);
+    bool any = false;
+    for (std::size_t t = 0; t < count; ++t) {
+        dirty_[t] = !valid_ || tiles_[t] != shown_[t] ? 1 : 0;
+        any = any || dirty_[t] != 0;
+    }
+    // A tile whose items all hash as before has its picture; one that changed may still
+    // have it when what changed lies under an item painting all of the tile. Its hash
+    // from that item on is the same function of the items as the full one, so a tile
+    // unchanged keeps the one it had.
+    coveredTiles_.assign(count, 0x636f766572ull);
+    if (!any) {
+        coveredTiles_ = shownCovered_;
+        return;
+    }
+    coveredFrom_.assign(count, 0);
+    findCovers();
+    hashTiles(coveredTiles_, true);
+    for (std::size_t t = 0; t < count; ++t) {
+        if (dirty_[t] == 0) {
+            coveredTiles_[t] = shownCovered_[t];
+        } else if (valid_ && coveredTiles_[t] == shownCovered_[t]) {
+            dirty_[t] = 0;
+        }
+    }
+}
+
+void SoftFrame::finish() {
+    redrawn_ = 0;
+    findDirtyTiles();
     // Dirty tiles, joined into runs along each tile row and runs of equal extent into
     // taller rectangles, so a full redraw is one pass over each triangle.
     std::vector<PixelBox> regions;
@@ -477,14 +607,14 @@ void SoftFrame::finish() {
         std::vector<PixelBox> runs;
         for (int tx = 0; tx < tilesX_;) {
             const std::size_t t = static_cast<std::size_t>(ty) * tilesX_ + tx;
-            if (valid_ && tiles_[t] == shown_[t]) {
+            if (dirty_[t] == 0) {
                 ++tx;
                 continue;
             }
             int end = tx + 1;
             while (end < tilesX_) {
                 const std::size_t u = static_cast<std::size_t>(ty) * tilesX_ + end;
-                if (valid_ && tiles_[u] == shown_[u]) {
+                if (dirty_[u] == 0) {
                     break;
                 }
                 ++end;
@@ -536,6 +666,7 @@ void SoftFrame::finish() {
         }
     }
     shown_.swap(tiles_);
+    shownCovered_.swap(coveredTiles_);
     // What was not drawn this frame is not kept for the next.
     retained_.swap(kept_);
     kept_.clear();

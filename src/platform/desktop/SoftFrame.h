@@ -4,11 +4,13 @@
 // Every draw of the frame is kept as an item: its triangles as SDL's software renderer
 // would hold them (SoftRaster.h), the pixels they may touch and a hash of all of that
 // (positions, colours, texel coordinates, the image's identity). The window is cut into
-// tiles, and each tile gets a hash of the items over it, in drawing order. A tile whose
-// hash is what it was last frame would come out exactly as it already is in the retained
-// picture, so only the other tiles are drawn again: a screen that stands still costs one
-// copy to the renderer, a blinking button a few tiles, a moving camera the whole frame.
-// Nothing has to say what changed, so nothing can forget to.
+// tiles, and each tile gets a hash of the items over it, in drawing order, from the last
+// one whose opaque triangles paint all of the tile: nothing under that one can show there.
+// A tile whose hash is what it was last frame would come out exactly as it already is in
+// the retained picture, so only the other tiles are drawn again: a screen that stands still
+// costs one copy to the renderer, a blinking button a few tiles, a moving camera the whole
+// frame but the tiles inside opaque panels. Nothing has to say what changed, so nothing
+// can forget to.
 //
 // The picture is kept in memory and in a streaming texture, which is copied to the
 // renderer unblended at the end of the frame and so overwrites all of it, as the clear
@@ -120,7 +122,15 @@ class SoftFrame {
     bool convert(const Mesh& mesh, const SoftImage* image, std::vector<SoftVertex>& vertices,
                  std::vector<PixelBox>& boxes, PixelBox& box, std::uint64_t& hash) const;
 
-    void drawRegion(const PixelBox& region, const std::vector<Ref>& refs, Occluders& hidden);
+    void findDirtyTiles();
+    void hashTiles(std::vector<std::uint64_t>& hashes, bool onlyDirty) const;
+    void findCovers();
+    /// Which of the tiles tx0 <= tx < tx1 of tile row ty cover_ paints all of, into
+    /// tileCovered_.
+    void findCoveredTiles(int ty, int tx0, int tx1);
+    void findOccluders(const PixelBox& reach, const std::vector<Ref>& refs,
+                       Occluders& hidden) const;
+    void drawRegion(const PixelBox& region, const std::vector<Ref>& refs, const Occluders& hidden);
     void fileIntoBands();
     void drawBand(int band, const std::vector<PixelBox>& regions, Occluders& hidden);
     bool drawShared(const std::vector<PixelBox>& regions);
@@ -142,9 +152,20 @@ class SoftFrame {
     std::vector<Item> items_;
     std::unordered_map<std::uint64_t, Prepared> retained_;  // kept last frame
     std::unordered_map<std::uint64_t, Prepared> kept_;      // kept or replayed this frame
+    Occluders cover_;                   // what one item paints over, for findCovers()
+    std::vector<Occluders::Run> runs_;  // one row of it
+    std::vector<char> tileCovered_;     // one row of tiles
+    // Per tile: whether it is drawn again, and (when it changed) the last item painting all
+    // of it, 0 for none but the clear.
+    std::vector<char> dirty_;
+    std::vector<std::uint32_t> coveredFrom_;
+    // Per tile, the hash of every item over it and the hash from coveredFrom_ on, for this
+    // frame and for the retained picture.
     std::vector<std::uint64_t> tiles_;
-    std::vector<std::uint64_t> shown_;  // the tile hashes of the retained picture
-    bool valid_ = false;                // whether shown_ describes target_
+    std::vector<std::uint64_t> shown_;
+    std::vector<std::uint64_t> coveredTiles_;
+    std::vector<std::uint64_t> shownCovered_;
+    bool valid_ = false;  // whether shown_ describes target_
     std::int64_t redrawn_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 
 namespace platform::desktop {
@@ -68,7 +67,7 @@ bool topLeft(const SoftVertex& a, const SoftVertex& b, bool clockwise) {
 }
 
 // floor(n / d) and the remainder, d > 0, without an integer division: the quotient from
-// the double reciprocal is within one of the true one (|n / d| stays far below 2^50), and
+// the double reciprocal is within two of the true one (|n / d| stays far below 2^50), and
 // the remainder puts it right.
 struct Divisor {
     std::int64_t d = 1;
@@ -79,12 +78,16 @@ struct Divisor {
         inverse = 1.0 / static_cast<double>(divisor);
     }
     void divide(std::int64_t n, std::int64_t& q, std::int64_t& r) const {
-        q = static_cast<std::int64_t>(std::floor(static_cast<double>(n) * inverse));
+        // Truncated rather than floored: std::floor is a library call here, costing more
+        // than the division it saves, and the remainder puts a negative quotient right.
+        q = static_cast<std::int64_t>(static_cast<double>(n) * inverse);
         r = n - q * d;
-        if (r < 0) {
+        // Off by at most one from the rounding, one more from the truncation.
+        while (r < 0) {
             --q;
             r += d;
-        } else if (r >= d) {
+        }
+        while (r >= d) {
             ++q;
             r -= d;
         }
@@ -167,10 +170,6 @@ SoftImage::SoftImage(int w, int h, std::vector<std::uint32_t> argb)
     : width(w), height(h), pixels(std::move(argb)), id(nextImageId()) {
     opaque = std::all_of(pixels.begin(), pixels.end(),
                          [](std::uint32_t p) { return (p >> 24) == 255u; });
-}
-
-PixelBox PixelBox::intersect(const PixelBox& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
 PixelBox triangleBounds(const SoftVertex& a, const SoftVertex& b, const SoftVertex& c) {
@@ -575,6 +574,23 @@ void Occluders::add(const SoftVertex* v, int item) {
         }
         spans.push_back(span);
     });
+}
+
+void Occluders::painted(int y, std::vector<Run>& runs) const {
+    runs.clear();
+    for (const Span& s : rows_[static_cast<std::size_t>(y - region_.y0)]) {
+        runs.push_back({s.x0, s.x1});
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.x0 < b.x0; });
+    std::size_t kept = 0;
+    for (const Run& r : runs) {
+        if (kept > 0 && r.x0 <= runs[kept - 1].x1 + 1) {
+            runs[kept - 1].x1 = std::max(runs[kept - 1].x1, r.x1);
+        } else {
+            runs[kept++] = r;
+        }
+    }
+    runs.resize(kept);
 }
 
 }  // namespace platform::desktop

@@ -50,7 +50,9 @@ struct PixelBox {
     int y1 = 0;
 
     bool empty() const { return x1 <= x0 || y1 <= y0; }
-    PixelBox intersect(const PixelBox& o) const;
+    PixelBox intersect(const PixelBox& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
 };
 
 /// The pixels a triangle may touch (what SDL scans), before any clipping.
@@ -73,6 +75,15 @@ class Occluders {
     /// after `item` paints over.
     template <class Draw>
     void visible(int y, int item, int first, int last, Draw&& draw) const;
+
+    /// A run of pixels x0..x1 (inclusive) of one row.
+    struct Run {
+        int x0 = 0;
+        int x1 = 0;
+    };
+    /// The pixels of row `y` that the recorded triangles paint, as runs sorted from the left
+    /// that neither overlap nor touch.
+    void painted(int y, std::vector<Run>& runs) const;
 
   private:
     struct Span {
