@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <set>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -572,12 +571,16 @@ std::vector<PhysicsWorld::PendingCollision> PhysicsWorld::applyBodyEvents(
 void PhysicsWorld::deliverEvents() {
     std::vector<ContactEvent> events;
     events.swap(pending_);
-    std::set<Key> before;
+    // In key order, as the map holds them, so a binary search finds them.
+    std::vector<Key> before;
     for (const auto& [key, o] : overlaps_) {
         if (o.overlapping) {
-            before.insert(key);
+            before.push_back(key);
         }
     }
+    const auto overlappedBefore = [&before](const Key& key) {
+        return std::binary_search(before.begin(), before.end(), key);
+    };
     applyTriggerEvents(events);
     const std::vector<PendingCollision> collisions = applyBodyEvents(events);
 
@@ -588,10 +591,10 @@ void PhysicsWorld::deliverEvents() {
     for (const auto& [key, o] : overlaps_) {
         if (o.overlapping) {
             stays.push_back({o.since, key});
-            if (!before.contains(key)) {
+            if (!overlappedBefore(key)) {
                 enters.push_back({o.since, key});
             }
-        } else if (before.contains(key)) {
+        } else if (overlappedBefore(key)) {
             exits.push_back({o.until, key});
         }
     }
