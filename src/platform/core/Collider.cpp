@@ -54,11 +54,6 @@ GameObject& Collider::bodyObject() const {
     return rb != nullptr ? rb->gameObject() : gameObject();
 }
 
-Collider::Settings Collider::settings() const {
-    Settings s{isTrigger, friction, restitution, density, contactOffset_, center, {}, 0.0f};
-    addShape(s);
-    return s;
-}
 
 const b2Shape* ColliderShape::shape() const {
     switch (kind) {

@@ -135,10 +135,17 @@ protected:
         float radius = 0.0f;
         bool operator==(const Settings&) const = default;
     };
-    Settings settings() const;
+    // settings() and hasAppliedSettings() name the same fields, and addShape() and
+    // hasAppliedShape() the same measures: a field added to Settings goes into all four.
+    Settings settings() const {
+        Settings s{isTrigger, friction, restitution, density, contactOffset_, center, {}, 0.0f};
+        addShape(s);
+        return s;
+    }
     /// Adds the shape's own measures (a box's size, a disc's radius) to `settings`.
     virtual void addShape(Settings& settings) const { (void)settings; }
-    /// settings() == applied_, read off the fields in place (asked on every step).
+    /// settings() == applied_, read off the fields in place without building Settings:
+    /// asked for every collider on every step, where it is most of the check.
     bool hasAppliedSettings() const {
         return isTrigger == applied_.trigger && friction == applied_.friction &&
                restitution == applied_.restitution && density == applied_.density &&
