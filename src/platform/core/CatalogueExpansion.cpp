@@ -213,6 +213,15 @@ bool holdsNoDirective(const json& value) {
     return true;
 }
 
+// For a template's "$base": "${entry...}" naming an object of the entry, that object.
+const json* wholeEntryBase(const std::string& key, const json& value, const EntryView& entry) {
+    if (key != keys::kBase || !value.is_string()) {
+        return nullptr;
+    }
+    const json* part = wholeEntryPart(value.get_ref<const std::string&>(), entry);
+    return part != nullptr && part->is_object() ? part : nullptr;
+}
+
 // Makes the object a "$base" taken whole from an entry starts from.
 using BaseFromEntry = std::function<json(const json&)>;
 
@@ -238,10 +247,7 @@ json fill(const json& pattern, const EntryView& entry, const BaseFromEntry& base
     for (auto it = pattern.begin(); it != pattern.end(); ++it) {
         if (it.key() == keys::kChildrenFrom) {
             out[it.key()] = it.value();
-        } else if (const json* part = it.key() == keys::kBase && it.value().is_string()
-                                          ? wholeEntryPart(it.value().get_ref<const std::string&>(), entry)
-                                          : nullptr;
-                   part != nullptr && part->is_object()) {
+        } else if (const json* part = wholeEntryBase(it.key(), it.value(), entry)) {
             entryBase = part;
         } else {
             out[fillString(it.key(), entry, false).get<std::string>()] =
