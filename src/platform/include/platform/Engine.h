@@ -92,13 +92,7 @@ public:
     /// creation order; null when there is none.
     template <class T>
     T* findObjectOfType() const {
-        for (Component* c : componentsMatching(typeid(T), &isA<T>)) {
-            if (listedAndActive(*c)) {
-                // Every listed component passed isA<T>, so the cast down is known to be right.
-                return static_cast<T*>(c);
-            }
-        }
-        return nullptr;
+        return findObjectOfType<T>([](const T&) { return true; });
     }
     /// The first of those for which `wanted` holds; null when there is none. Lists
     /// nothing, for lookups made several times a frame; `wanted` only looks (it must not
@@ -106,6 +100,7 @@ public:
     template <class T, class Pred>
     T* findObjectOfType(Pred wanted) const {
         for (Component* c : componentsMatching(typeid(T), &isA<T>)) {
+            // Every listed component passed isA<T>, so the cast down is known to be right.
             if (listedAndActive(*c) && wanted(*static_cast<T*>(c))) {
                 return static_cast<T*>(c);
             }
