@@ -354,6 +354,51 @@ TEST_F(CatalogueTest, ABaseTakenFromAnEntryBuildsItsChildrenHoweverTheTemplateTr
     EXPECT_NE(message.find("colour"), std::string::npos) << message;
 }
 
+// The expanded scene shares the written lists that need nothing done and copies the rest:
+// directives below plain lists, plain lists below directives, in the scene and in a
+// prefab, build the same tree, and loading again finds the written content unchanged.
+TEST_F(CatalogueTest, PlainListsAndListsToExpandBuildTogetherAtAnyDepth) {
+    writeContent("catalogues/spots.json", R"({"entries": [{"size": 4}, {"size": 6}]})");
+    writeContent("prefabs/Yard.json", R"({"name": "Yard", "children": [
+        {"name": "Gate", "children": [{"name": "Post"}]},
+        {"name": "Rows", "children": [{"name": "Row", "childrenFrom": {"catalogue": "spots",
+            "template": {"name": "Spot_${number}", "children": [{"name": "Line"}]}}}]}]})");
+    // Each pass's roots are named for it: both passes stay in the scene.
+    const std::string scene = R"({"objects": [
+        {"name": "Plain", "children": [{"name": "A", "children": [{"name": "B"}]}, {"name": "C"}]},
+        {"name": "Mixed", "children": [
+            {"name": "Kept", "children": [{"name": "Leaf"}]},
+            {"name": "Deep", "children": [{"name": "Deeper", "components": [{"type": "Roster",
+                "fields": {"pars": {"$catalogue": "levels", "$key": "info.par"}}}],
+                "children": [{"name": "Leaf"}]}]}]},
+        {"prefab": "Yard", "name": "Yard1", "children": [{"name": "Added", "children": [{"name": "Sub"}]}]},
+        {"prefab": "Yard", "name": "Yard2"}]})";
+    // "Name(children...)" for an object's subtree.
+    std::function<std::string(const GameObject&)> tree = [&](const GameObject& o) {
+        std::string out = o.name();
+        for (int i = 0; i < o.childCount(); ++i) {
+            out += (i == 0 ? "(" : ",") + tree(*o.child(i));
+        }
+        return o.childCount() > 0 ? out + ")" : out;
+    };
+    const std::string yard = "Gate(Post),Rows(Row(Spot_1(Line),Spot_2(Line)))";
+    for (const std::string pass : {"0", "1"}) {
+        SCOPED_TRACE(pass);
+        std::string named = scene;
+        for (const std::string root : {"Plain", "Mixed", "Yard1", "Yard2"}) {
+            named.replace(named.find("\"" + root + "\""), root.size() + 2,
+                          "\"" + root + pass + "\"");
+        }
+        load(named);
+        EXPECT_EQ(tree(at("/Plain" + pass)), "Plain" + pass + "(A(B),C)");
+        EXPECT_EQ(tree(at("/Mixed" + pass)), "Mixed" + pass + "(Kept(Leaf),Deep(Deeper(Leaf)))");
+        EXPECT_EQ(component<Roster>("/Mixed" + pass + "/Deep/Deeper").pars,
+                  (std::vector<float>{42.5f, 60.0f, 75.0f}));
+        EXPECT_EQ(tree(at("/Yard1" + pass)), "Yard1" + pass + "(" + yard + ",Added(Sub))");
+        EXPECT_EQ(tree(at("/Yard2" + pass)), "Yard2" + pass + "(" + yard + ")");
+    }
+}
+
 TEST_F(CatalogueTest, UsesOfOneCatalogueInOneSceneLineUp) {
     load(R"({"objects": [
         {"name": "Game", "components": [{"type": "Picker"}, {"type": "Roster", "fields": {

@@ -191,28 +191,6 @@ const json* wholeEntryPart(const std::string& text, const EntryView& entry) {
     return nullptr;
 }
 
-// True when no object inside `value` makes children from a catalogue or refers to one.
-bool holdsNoDirective(const json& value) {
-    if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            const std::string& key = it.key();
-            // Most keys are neither: the first letter tells without comparing.
-            const bool maybeDirective = !key.empty() && (key[0] == '$' || key[0] == 'c');
-            if ((maybeDirective && (key == keys::kChildrenFrom || key == keys::kCatalogueReference)) ||
-                !holdsNoDirective(it.value())) {
-                return false;
-            }
-        }
-    } else if (value.is_array()) {
-        for (const json& element : value) {
-            if (!holdsNoDirective(element)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // For a template's "$base": "${entry...}" naming an object of the entry, that object.
 const json* wholeEntryBase(const std::string& key, const json& value, const EntryView& entry) {
     if (key != keys::kBase || !value.is_string()) {
@@ -344,14 +322,22 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
         .first->second;
 }
 
-json CatalogueExpansion::baseFrom(const json& object, const Catalogue& source) {
+json CatalogueExpansion::copyLending(const json& node, bool knownPlain) {
+    if (!node.is_object()) {
+        return node;
+    }
     json copy = json::object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == keys::kChildren && it.value().is_array() &&
-            (source.plain || needsNoExpansion(it.value()))) {
-            copy[it.key()] = lend(it.value());
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (it.key() != keys::kChildren || !it.value().is_array()) {
+            copy.emplace(it.key(), it.value());
+        } else if (knownPlain || needsNoExpansion(it.value())) {
+            copy.emplace(it.key(), lend(it.value()));
         } else {
-            copy[it.key()] = it.value();
+            json list = json::array();
+            for (const json& child : it.value()) {
+                list.push_back(copyLending(child, false));
+            }
+            copy.emplace(it.key(), std::move(list));
         }
     }
     return copy;
@@ -364,6 +350,35 @@ bool CatalogueExpansion::needsNoExpansion(const json& value) {
     const bool plain = holdsNoDirective(value);
     plain_.emplace(&value, plain);
     return plain;
+}
+
+bool CatalogueExpansion::holdsNoDirective(const json& value) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string& key = it.key();
+            // Most keys are neither: the first letter tells without comparing.
+            const bool maybeDirective = !key.empty() && (key[0] == '$' || key[0] == 'c');
+            if (maybeDirective &&
+                (key == keys::kChildrenFrom || key == keys::kCatalogueReference)) {
+                return false;
+            }
+            // A children list's verdict is kept: copyLending() asks it again of each
+            // list on the way down.
+            const bool plain = maybeDirective && key == keys::kChildren && it.value().is_array()
+                                   ? needsNoExpansion(it.value())
+                                   : holdsNoDirective(it.value());
+            if (!plain) {
+                return false;
+            }
+        }
+    } else if (value.is_array()) {
+        for (const json& element : value) {
+            if (!holdsNoDirective(element)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 json CatalogueExpansion::lend(const json& list) {
@@ -389,7 +404,7 @@ const json& CatalogueExpansion::lent(const json& value) const {
 
 json CatalogueExpansion::expand(const json& node, const std::string& file,
                                 const std::string& place) {
-    json out = node;
+    json out = copyLending(node, false);
     expandInPlace(out, file, place);
     return out;
 }
@@ -567,8 +582,9 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
         for (std::size_t i = 0; i < source->entries->size(); ++i) {
             json child;
             try {
-                child = fill(pattern, EntryView{i, (*source->entries)[i]},
-                             [this, source](const json& base) { return baseFrom(base, *source); });
+                child = fill(
+                    pattern, EntryView{i, (*source->entries)[i]},
+                    [this, source](const json& base) { return copyLending(base, source->plain); });
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
                                        ", expected an object definition");

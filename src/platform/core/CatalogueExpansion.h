@@ -26,12 +26,14 @@
 // catalogue is read once per load however many objects use it. docs/content-format.md
 // is the reference for authors.
 //
-// A "$base" taken whole from an entry ("$base": "${entry.layout}") is copied but for its
-// "children" list, which is lent when nothing in it needs expanding: the expanded node
+// The expanded tree is a copy only where it differs from what is written: a "children"
+// list in which nothing needs expanding, at any depth of the node or of a "$base" taken
+// whole from an entry ("$base": "${entry.layout}"), is lent instead. The expanded node
 // holds a marker in its place (a JSON binary value, which no content file can hold) that
-// lent() turns back into the entry's own list. The catalogues, and with them every lent
-// list, live as long as the expansion. Copying a level layout's objects only to read them
-// once was most of the work of loading the driving scene.
+// lent() turns back into the written list. The catalogues live as long as the expansion,
+// and the caller keeps every node it expands alive as long (see expand()). Copying the
+// scene's objects and a level layout's only to read them once was most of the work of
+// loading the driving scene again.
 
 #include <filesystem>
 #include <map>
@@ -66,6 +68,8 @@ class CatalogueExpansion {
     ///
     /// Throws ContentError "file: place: what", where `what` names the catalogue file and
     /// the entry index when the problem lies with one.
+    ///
+    /// The result can lend lists of `node`, so `node` must outlive this expansion.
     json expand(const json& node, const std::string& file, const std::string& place);
 
     /// The list a marker in an expanded node stands for (see above); any other value is
@@ -99,14 +103,17 @@ class CatalogueExpansion {
     /// True when nothing inside `value` needs expanding (no "childrenFrom", no catalogue
     /// reference), so it can be lent as it stands.
     bool needsNoExpansion(const json& value);
-    /// A copy of an entry's object for "$base", its "children" lent when it can be.
-    json baseFrom(const json& object, const Catalogue& source);
+    /// A copy of an object definition whose "children" lists are lent wherever nothing in
+    /// them needs expanding (all of them when `knownPlain`), at any depth.
+    json copyLending(const json& node, bool knownPlain);
+    /// needsNoExpansion() for any value; remembers the verdict on each children list.
+    bool holdsNoDirective(const json& value);
 
     std::filesystem::path content_;
     std::map<std::string, Catalogue> catalogues_;  // by name, for this load
     std::vector<std::string> expanding_;           // catalogues making children, outermost first
     std::vector<const json*> lent_;                // lists lent, by marker number
-    std::map<const json*, bool> plain_;            // needsNoExpansion() of lent lists
+    std::map<const json*, bool> plain_;            // needsNoExpansion() of children lists
 };
 
 }  // namespace platform

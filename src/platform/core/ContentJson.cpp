@@ -1,5 +1,6 @@
 #include "platform/ContentJson.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -44,16 +45,15 @@ json readContentJson(const std::filesystem::path& file, const std::string& fileL
     return parseContentJson(readContentText(file, fileLabel), fileLabel);
 }
 
-void checkContentKeys(const json& object, std::initializer_list<const char*> allowed) {
+void checkContentKeys(const json& object, std::initializer_list<std::string_view> allowed) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
-        for (const char* key : allowed) {
-            known = known || it.key() == key;
-        }
-        if (!known) {
+        // Runs over every object of every load: the lengths, known when the list is
+        // written, rule out most keys before a byte is compared.
+        const std::string_view key = it.key();
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             std::string expected;
-            for (const char* key : allowed) {
-                expected += (expected.empty() ? "" : ", ") + std::string(key);
+            for (const std::string_view known : allowed) {
+                expected += (expected.empty() ? "" : ", ") + std::string(known);
             }
             throw ContentError("unknown key '" + it.key() + "' (expected one of: " + expected +
                                ")");

@@ -83,6 +83,7 @@ const json& SceneBuilder::prefabTree(const std::string& name, const json& node, 
     // in messages about its catalogue content. An unnamed instance takes the root's name.
     const std::shared_ptr<const json> read = readSharedContentJson(path, *label);
     const std::string place = node.contains(keys::kName) ? where : placeOfNode(*read, site);
+    prefabFiles_.push_back(read);
     json tree = catalogues_.expand(*read, *label, place);
     return prefabs_.emplace(name, std::move(tree)).first->second;
 }

@@ -120,6 +120,8 @@ class SceneBuilder {
     std::deque<json> documents_;           // the expanded scene files being built
     std::set<std::string> labels_;         // file labels that sites and assignments name
     std::map<std::string, json> prefabs_;  // parsed and expanded prefab files by name
+    // The prefab files read, kept while their expanded trees lend lists from them.
+    std::vector<std::shared_ptr<const json>> prefabFiles_;
     std::vector<std::string> expanding_;   // prefabs being expanded, outermost first
 };
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/ContentJson.h"
 
@@ -22,6 +24,10 @@ constexpr std::size_t kMaxSharedText = 32u << 20;
 struct SharedDocument {
     std::string text;
     std::shared_ptr<const json> document;
+    // sharedContentMayMention()'s verdicts on this text, by the words asked about (joined
+    // with NULs). The text never changes under an entry, so neither do they; a load asks
+    // the same question of the levels catalogue every time.
+    std::vector<std::pair<std::string, bool>> mentions;
 };
 
 struct SharedDocuments {
@@ -67,7 +73,7 @@ std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& f
         documents.textBytes = 0;
     }
     documents.textBytes += text.size();
-    documents.byPath.emplace(key, SharedDocument{std::move(text), document});
+    documents.byPath.emplace(key, SharedDocument{std::move(text), document, {}});
     return document;
 }
 
@@ -80,13 +86,25 @@ bool sharedContentMayMention(const std::filesystem::path& file,
     if (it == documents.byPath.end() || it->second.document != document) {
         return true;
     }
+    std::string question;
+    for (const std::string_view word : words) {
+        question.append(word).push_back('\0');
+    }
+    std::vector<std::pair<std::string, bool>>& known = it->second.mentions;
+    if (const auto asked = std::find_if(known.begin(), known.end(),
+                                        [&](const auto& m) { return m.first == question; });
+        asked != known.end()) {
+        return asked->second;
+    }
     const std::string& text = it->second.text;
     // memmem, not std::string::find: this runs over whole catalogues, where a word's first
     // letter is common, and the C library's search skips ahead.
     const auto contains = [&](std::string_view word) {
         return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
     };
-    return contains("\\u") || std::any_of(words.begin(), words.end(), contains);
+    const bool mentioned = contains("\\u") || std::any_of(words.begin(), words.end(), contains);
+    known.emplace_back(std::move(question), mentioned);
+    return mentioned;
 }
 
 void forgetSharedContentJson() {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <string_view>
 
 #include "platform/TypeRegistry.h"
 
@@ -48,6 +47,6 @@ bool sharedContentMayMention(const std::filesystem::path& file,
 /// Throws ContentError("unknown key 'x' (expected one of: a, b)") for the first key of a
 /// JSON object that is not allowed: content files reject unknown keys so that a misspelt
 /// key is an error rather than a silently ignored setting.
-void checkContentKeys(const json& object, std::initializer_list<const char*> allowed);
+void checkContentKeys(const json& object, std::initializer_list<std::string_view> allowed);
 
 }  // namespace platform
