@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libbox2d-dev nlohmann-json3-dev libsqlite3-dev
+  libbox2d-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev time

@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <variant>
@@ -12,6 +14,7 @@
 
 #include "GameContent.h"
 #include "platform/AutomationSession.h"
+#include "platform/ContentJson.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessRuntime.h"
 #include "platform/Log.h"
@@ -111,6 +114,44 @@ constexpr const char* kProbeFloat = "FuzzProbeFloat";
 constexpr std::int32_t kProbeIntValue = 4242;
 constexpr float kProbeFloatValue = -0.0f;
 
+// Equal values of equal types all the way down, a float's sign of zero included.
+bool sameJson(const json& a, const json& b) {
+    if (a.type() != b.type()) {
+        return false;
+    }
+    switch (a.type()) {
+        case json::value_t::object: {
+            if (a.size() != b.size()) {
+                return false;
+            }
+            for (auto it = a.begin(), other = b.begin(); it != a.end(); ++it, ++other) {
+                if (it.key() != other.key() || !sameJson(it.value(), other.value())) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case json::value_t::array: {
+            if (a.size() != b.size()) {
+                return false;
+            }
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!sameJson(a[i], b[i])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case json::value_t::number_float: {
+            const double x = a.get<double>();
+            const double y = b.get<double>();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        default:
+            return a == b;
+    }
+}
+
 }  // namespace
 
 // --- Scene files ---------------------------------------------------------------------------
@@ -123,7 +164,27 @@ SceneLoaderHarness::SceneLoaderHarness(const fs::path& contentDirectory)
 
 SceneLoaderHarness::~SceneLoaderHarness() = default;
 
+std::string fastParseMismatch(std::string_view text) {
+    const std::optional<json> fast = platform::parseJsonFast(text);
+    if (!fast) {
+        return {};
+    }
+    json thorough;
+    try {
+        thorough = json::parse(text);
+    } catch (const json::exception& e) {
+        return std::string("the fast parser read a text the thorough one rejects: ") + e.what();
+    }
+    if (!sameJson(*fast, thorough)) {
+        return "the fast parser read " + fast->dump() + ", the thorough one " + thorough.dump();
+    }
+    return {};
+}
+
 std::string SceneLoaderHarness::run(std::string_view sceneText) {
+    if (std::string mismatch = fastParseMismatch(sceneText); !mismatch.empty()) {
+        return mismatch;
+    }
     LogCapture quiet;
     platform::Engine& engine = runtime_->engine();
     {

@@ -19,6 +19,12 @@ class HeadlessRuntime;
 
 namespace fuzzing {
 
+/// Where the fast JSON parser gives a value for `text`, the thorough parser accepts the
+/// text too and gives the same value, of the same JSON types at every depth (nlohmann's ==
+/// calls 1, 1u and 1.0 equal; this does not). Empty when that holds, else what differs.
+/// The scene loader's harness checks it first on every input.
+std::string fastParseMismatch(std::string_view text);
+
 /// A scene file's text, built off-stage into an engine that knows the game's types and the
 /// content folder's prefabs, then thrown away. Promise: a bad file is a ContentError and
 /// nothing else; the engine is left with nothing staged.

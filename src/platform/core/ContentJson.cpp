@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace platform {
 
 json parseContentJson(std::string_view text, const std::string& fileLabel) {
+    if (std::optional<json> parsed = parseJsonFast(text)) {
+        return std::move(*parsed);
+    }
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix; keep its line and
-        // column.
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for a double (an out_of_range error, no
+        // less a fault of the file). Drop nlohmann's "[json.exception.parse_error.101] "
+        // prefix; keep its line and column.
         std::string what = e.what();
         if (const auto close = what.find("] "); what.rfind('[', 0) == 0 && close != what.npos) {
             what.erase(0, close + 2);
