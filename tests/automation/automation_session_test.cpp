@@ -58,7 +58,7 @@ void buildScene(platform::Engine& e) {
         b.bindings.push_back({&logic, "Counter", "Reset", {}});
     });
     auto& zone = e.createObject("Zone");
-    zone.addComponent<platform::BoxCollider>([](platform::BoxCollider& c) { c.isTrigger = true; });
+    zone.addComponent<platform::BoxCollider>([](platform::BoxCollider& c) { c.setIsTrigger(true); });
     zone.addComponent<Counter>();
     auto& car = e.createObject("Car");
     car.setPosition({20, 0, 0});

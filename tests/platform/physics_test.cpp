@@ -88,9 +88,9 @@ protected:
     }
     BoxCollider& box(GameObject& o, Vec3 size, bool trigger = false) {
         return o.addComponent<BoxCollider>([&](BoxCollider& b) {
-            b.size = size;
-            b.isTrigger = trigger;
-            b.restitution = 0.0f;
+            b.setSize(size);
+            b.setIsTrigger(trigger);
+            b.setRestitution(0.0f);
         });
     }
     RigidBody& body(GameObject& o, float mass = 1.0f, BodyType type = BodyType::Dynamic) {
@@ -331,8 +331,8 @@ TEST_F(Physics, ForceActsForOneStepAndBodyHasItsMass) {
         RigidBody& rb = body(o, 2.0f);
         for (int i = 0; i < c.boxes; ++i) {
             // Set after the fixture exists: picked up at the next step.
-            box(object("Part", {static_cast<float>(i), 0, 0.5f}, &o), {1, 1, 1}).density =
-                c.density;
+            box(object("Part", {static_cast<float>(i), 0, 0.5f}, &o), {1, 1, 1})
+                .setDensity(c.density);
         }
         if (c.trigger) {
             box(object("Zone", {10, 0, 0}, &o), {8, 1, 8}, true);
@@ -538,6 +538,65 @@ TEST_F(Physics, ReparentedColliderMovesToItsNewBodyAtTheNextStep) {
             EXPECT_NEAR(now->GetPosition().y, bumper.position().z, 1e-4f);
         }
     }
+}
+
+// The physics passes over colliders nobody touched; one whose setting is set, on a static
+// object or on a car's body, after steps in which nothing changed, still reaches Box2D at
+// the next step.
+TEST_F(Physics, ASettingSetByCodeReachesTheWorldAtTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider&)> set;
+        std::function<bool(const b2Fixture&)> applied;
+    };
+    const auto upperX = [](const b2Fixture& f) {
+        b2AABB box;
+        f.GetShape()->ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
+        return box.upperBound.x;
+    };
+    const Case cases[] = {
+        {"isTrigger", [](BoxCollider& c) { c.setIsTrigger(true); },
+         [](const b2Fixture& f) { return f.IsSensor(); }},
+        {"size",
+         [](BoxCollider& c) {
+             c.setSize({4, 1, 2});
+         },
+         [&](const b2Fixture& f) { return std::fabs(upperX(f) - 2.0f) < 1e-4f; }},
+        {"center",
+         [](BoxCollider& c) {
+             c.setCenter({1, 0, 0});
+         },
+         [&](const b2Fixture& f) { return std::fabs(upperX(f) - 1.5f) < 1e-4f; }},
+        {"friction", [](BoxCollider& c) { c.setFriction(0.9f); },
+         [](const b2Fixture& f) { return f.GetFriction() == 0.9f; }},
+        {"restitution", [](BoxCollider& c) { c.setRestitution(0.5f); },
+         [](const b2Fixture& f) { return f.GetRestitution() == 0.5f; }},
+        {"density", [](BoxCollider& c) { c.setDensity(3.0f); },
+         [](const b2Fixture& f) { return f.GetDensity() == 3.0f; }},
+    };
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        for (const bool onBody : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (onBody ? " on a body" : " on a static object"));
+            GameObject& o = object(c.what, {0, 0, z += 10.0f});
+            if (onBody) {
+                body(o);
+            }
+            BoxCollider& collider = box(o, {1, 1, 1});
+            step(3);
+            ASSERT_FALSE(c.applied(*PhysicsWorld::fixtureOf(collider)));
+            c.set(collider);
+            step();
+            EXPECT_TRUE(c.applied(*PhysicsWorld::fixtureOf(collider)));
+        }
+    }
+
+    GameObject& disc = object("Disc", {0, 0, -10});
+    platform::CircleCollider& circle = disc.addComponent<platform::CircleCollider>();
+    step(3);
+    circle.setRadius(2.0f);
+    step();
+    EXPECT_FLOAT_EQ(PhysicsWorld::fixtureOf(circle)->GetShape()->m_radius, 2.0f);
 }
 
 TEST_F(Physics, ContactOffsetChangesTheSkinButNotTheOuterSize) {

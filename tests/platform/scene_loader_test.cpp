@@ -241,10 +241,10 @@ TEST_F(SceneLoaderTest, KeepsSeveralComponentsOfOneTypeInFileOrder) {
 
     const auto colliders = at("/Barrier").getComponents<BoxCollider>();
     ASSERT_EQ(colliders.size(), 2u);
-    EXPECT_EQ(colliders[0]->size, (Vec3{4, 1, 1}));
-    EXPECT_FALSE(colliders[0]->isTrigger);
-    EXPECT_EQ(colliders[1]->size, (Vec3{1, 1, 4}));
-    EXPECT_TRUE(colliders[1]->isTrigger);
+    EXPECT_EQ(colliders[0]->size(), (Vec3{4, 1, 1}));
+    EXPECT_FALSE(colliders[0]->isTrigger());
+    EXPECT_EQ(colliders[1]->size(), (Vec3{1, 1, 4}));
+    EXPECT_TRUE(colliders[1]->isTrigger());
 }
 
 // Every engine type: each field a file sets reads back, through the registry, as written.
@@ -420,8 +420,8 @@ TEST_F(PrefabTest, OverridesPickTheKthComponentOfAType) {
 
     const auto colliders = at("/Gate").getComponents<BoxCollider>();
     ASSERT_EQ(colliders.size(), 2u);
-    EXPECT_EQ(colliders[0]->size, (Vec3{1, 1, 1}));
-    EXPECT_EQ(colliders[1]->size, (Vec3{3, 1, 3}));
+    EXPECT_EQ(colliders[0]->size(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(colliders[1]->size(), (Vec3{3, 1, 3}));
 }
 
 // --- Files -----------------------------------------------------------------------------

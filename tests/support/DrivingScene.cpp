@@ -22,8 +22,8 @@ constexpr const char* kScreens[] = {"StartScreen",    "GamePlayScreen", "PauseSc
 
 platform::BoxCollider& box(GameObject& o, platform::Vec3 size, bool trigger) {
     return o.addComponent<platform::BoxCollider>([&](platform::BoxCollider& b) {
-        b.size = size;
-        b.isTrigger = trigger;
+        b.setSize(size);
+        b.setIsTrigger(trigger);
     });
 }
 

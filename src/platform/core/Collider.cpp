@@ -70,15 +70,15 @@ const b2Shape* ColliderShape::shape() const {
 ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyObject) {
     const GameObject& object = collider.gameObject();
     const b2Transform bodyPose = groundTransform(bodyObject);
-    const Vec3 worldCenter = object.transformPoint(collider.center);
+    const Vec3 worldCenter = object.transformPoint(collider.center());
     const b2Vec2 local = b2MulT(bodyPose, b2Vec2(worldCenter.x, worldCenter.z));
     const float angle = box2dAngle(object.rotation()) - bodyPose.q.GetAngle();
     const Vec3 scale = object.lossyScale();
 
     ColliderShape out;
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        const float hx = std::max(std::fabs(box->size.x * scale.x) * 0.5f, kMinHalfExtent);
-        const float hz = std::max(std::fabs(box->size.z * scale.z) * 0.5f, kMinHalfExtent);
+        const float hx = std::max(std::fabs(box->size().x * scale.x) * 0.5f, kMinHalfExtent);
+        const float hz = std::max(std::fabs(box->size().z * scale.z) * 0.5f, kMinHalfExtent);
         // The skin lies outside the polygon, so the polygon shrinks by it and the box keeps
         // its outer size; a box too thin for the skin gets a thinner one.
         const float radius =
@@ -90,7 +90,7 @@ ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyO
         const float s = std::max(std::fabs(scale.x), std::fabs(scale.z));
         out.kind = ColliderShape::Kind::Circle;
         out.circle.m_p = local;
-        out.circle.m_radius = std::max(std::fabs(circle->radius) * s, kMinHalfExtent);
+        out.circle.m_radius = std::max(std::fabs(circle->radius()) * s, kMinHalfExtent);
     }
     return out;
 }

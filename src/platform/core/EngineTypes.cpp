@@ -129,15 +129,26 @@ void registerRendering(TypeRegistry& types) {
         .field("rotateWithObject", &Camera::rotateWithObject);
 }
 
-// The fields every collider shares; the members live on Collider, so they are named
-// with an explicit value type to convert the member pointers to the derived type.
+// The fields every collider shares. They are properties, so that content and the automation
+// set them through the setters that tell the physics of a change.
 template <class C>
 TypeRegistry::TypeBuilder<C>& colliderFields(TypeRegistry::TypeBuilder<C>& builder) {
-    return builder.template field<bool>("isTrigger", &Collider::isTrigger)
-        .template field<Vec3>("center", &Collider::center)
-        .template field<float>("friction", &Collider::friction)
-        .template field<float>("restitution", &Collider::restitution)
-        .template field<float>("density", &Collider::density)
+    return builder
+        .template property<bool>(
+            "isTrigger", [](const C& c) { return c.isTrigger(); },
+            [](C& c, bool trigger) { c.setIsTrigger(trigger); })
+        .template property<Vec3>(
+            "center", [](const C& c) { return c.center(); },
+            [](C& c, Vec3 center) { c.setCenter(center); })
+        .template property<float>(
+            "friction", [](const C& c) { return c.friction(); },
+            [](C& c, float friction) { c.setFriction(friction); })
+        .template property<float>(
+            "restitution", [](const C& c) { return c.restitution(); },
+            [](C& c, float restitution) { c.setRestitution(restitution); })
+        .template property<float>(
+            "density", [](const C& c) { return c.density(); },
+            [](C& c, float density) { c.setDensity(density); })
         .template property<float>(
             "contactOffset", [](const C& c) { return c.contactOffset(); },
             [](C& c, float offset) { c.setContactOffset(offset); });
@@ -152,10 +163,14 @@ void registerPhysics(TypeRegistry& types) {
         .field("bullet", &RigidBody::bullet);
 
     auto box = types.add<BoxCollider>("BoxCollider");
-    colliderFields(box).field("size", &BoxCollider::size);
+    colliderFields(box).property<Vec3>(
+        "size", [](const BoxCollider& c) { return c.size(); },
+        [](BoxCollider& c, Vec3 size) { c.setSize(size); });
 
     auto circle = types.add<CircleCollider>("CircleCollider");
-    colliderFields(circle).field("radius", &CircleCollider::radius);
+    colliderFields(circle).property<float>(
+        "radius", [](const CircleCollider& c) { return c.radius(); },
+        [](CircleCollider& c, float radius) { c.setRadius(radius); });
 }
 
 }  // namespace

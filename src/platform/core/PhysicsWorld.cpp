@@ -146,16 +146,27 @@ void PhysicsWorld::syncTransforms() {
             moved.push_back(rb->body_);
         }
     }
+    // Which body a collider belongs to changes only when an object changes parent or a
+    // body joins or leaves the world; until then a collider that was not moved and whose
+    // settings were not set is as it was applied, and is passed over at once.
+    const bool bodiesMayHaveChanged = GameObject::hierarchyVersion() != syncedHierarchy_ ||
+                                      RigidBody::bodiesVersion() != syncedBodies_;
+    syncedHierarchy_ = GameObject::hierarchyVersion();
+    syncedBodies_ = RigidBody::bodiesVersion();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         if (c.fixture_ == nullptr) {
             continue;  // a collider without a shape has nothing in the world
         }
+        const std::uint64_t version = c.gameObject().transformVersion();
+        if (!bodiesMayHaveChanged && !c.changed_ && version == c.syncedVersion_) {
+            continue;  // the usual case: nothing about it changed
+        }
         RigidBody* rb = c.attachedRigidBody();
         const bool wrongBody = rb != nullptr ? bodyOf(c) != rb->body_ : c.ownStaticBody_ == nullptr;
-        const std::uint64_t version = c.gameObject().transformVersion();
         if (!wrongBody && version == c.syncedVersion_ && c.hasAppliedSettings()) {
-            continue;  // the usual case: nothing about it changed
+            c.changed_ = false;  // set back to what it was
+            continue;
         }
         const Collider::Settings now = c.settings();
         if (wrongBody || now.trigger != c.applied_.trigger) {
@@ -166,6 +177,7 @@ void PhysicsWorld::syncTransforms() {
             continue;
         }
         if (version == c.syncedVersion_ && now == c.applied_) {
+            c.changed_ = false;
             continue;
         }
         if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
@@ -176,6 +188,7 @@ void PhysicsWorld::syncTransforms() {
             // Moved only with its body (a car turning, a turntable): the shape in the body's
             // frame is the same, and the body's own move was pushed in above.
             c.syncedVersion_ = version;
+            c.changed_ = false;
             continue;
         }
         reshape(c);
@@ -414,6 +427,7 @@ void PhysicsWorld::attach(Collider& collider) {
     GameObject& bodyObject = rb != nullptr ? rb->gameObject() : collider.gameObject();
     const ColliderShape shape = shapeInBodyFrame(collider, bodyObject);
     collider.applied_ = collider.settings();
+    collider.changed_ = false;
     collider.syncedVersion_ = collider.gameObject().transformVersion();
     if (shape.kind == ColliderShape::Kind::None) {
         return;
@@ -425,10 +439,10 @@ void PhysicsWorld::attach(Collider& collider) {
     }
     b2FixtureDef def;
     def.shape = shape.shape();
-    def.friction = collider.friction;
-    def.restitution = collider.restitution;
-    def.density = std::max(collider.density, 0.0f);
-    def.isSensor = collider.isTrigger;
+    def.friction = collider.friction();
+    def.restitution = collider.restitution();
+    def.density = std::max(collider.density(), 0.0f);
+    def.isSensor = collider.isTrigger();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
     collider.fixture_ = body->CreateFixture(&def);
     applyMassOf(body);
@@ -463,9 +477,9 @@ void PhysicsWorld::reshape(Collider& collider) {
                shape.kind == ColliderShape::Kind::Circle) {
         *static_cast<b2CircleShape*>(target) = shape.circle;
     }
-    fixture->SetFriction(collider.friction);
-    fixture->SetRestitution(collider.restitution);
-    fixture->SetDensity(std::max(collider.density, 0.0f));
+    fixture->SetFriction(collider.friction());
+    fixture->SetRestitution(collider.restitution());
+    fixture->SetDensity(std::max(collider.density(), 0.0f));
     for (b2ContactEdge* e = body->GetContactList(); e != nullptr; e = e->next) {
         if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture) {
             e->contact->ResetFriction();
@@ -476,6 +490,7 @@ void PhysicsWorld::reshape(Collider& collider) {
     body->SetTransform(body->GetPosition(), body->GetAngle());
     applyMassOf(body);
     collider.applied_ = collider.settings();
+    collider.changed_ = false;
     collider.syncedVersion_ = collider.gameObject().transformVersion();
 }
 
@@ -699,7 +714,7 @@ void PhysicsWorld::deliverTrigger(TriggerEvent event, Collider& trigger, Collide
     const auto oi = colliderIds_.find(&other);
     if (event != TriggerEvent::Stay && ti != colliderIds_.end() && oi != colliderIds_.end()) {
         const Key key =
-            triggerKey(ti->second, trigger.isTrigger, oi->second, other.isTrigger).first;
+            triggerKey(ti->second, trigger.isTrigger(), oi->second, other.isTrigger()).first;
         if (event == TriggerEvent::Enter) {
             Overlap& o = overlaps_[key];
             if (!o.overlapping) {

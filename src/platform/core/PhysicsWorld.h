@@ -149,6 +149,9 @@ private:
 
     std::vector<RigidBody*> rigidBodies_;  // in physics, in the order they joined
     std::vector<Collider*> colliders_;     // in physics, in the order they joined
+    // GameObject::hierarchyVersion() and RigidBody::bodiesVersion() at the last sync.
+    std::uint64_t syncedHierarchy_ = 0;
+    std::uint64_t syncedBodies_ = 0;
     std::unordered_map<const Collider*, Id> colliderIds_;
     std::unordered_map<Id, Collider*> collidersById_;
     std::unordered_map<const b2Body*, Id> bodyIds_;

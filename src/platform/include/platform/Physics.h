@@ -102,24 +102,32 @@ private:
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    /// Skin width around the shape, as Box2D's polygon radius (0.01 by default).
-    float contactOffset() const { return contactOffset_; }
-    void setContactOffset(float offset);
-    /// Centre of the shape in the object's local space.
-    Vec3 center{};
-    float friction = 0.4f;
-    float restitution = 0.1f;
-    float density = 1.0f;
+  // The settings are set through these so that the physics learns of a change instead of
+  // checking every collider on every step; a change takes effect at the next step.
+  bool isTrigger() const { return isTrigger_; }
+  void setIsTrigger(bool trigger) { change(isTrigger_, trigger); }
+  /// Skin width around the shape, as Box2D's polygon radius (0.01 by default). Unlike the
+  /// other settings it is applied at once.
+  float contactOffset() const { return contactOffset_; }
+  void setContactOffset(float offset);
+  /// Centre of the shape in the object's local space.
+  Vec3 center() const { return center_; }
+  void setCenter(Vec3 center) { change(center_, center); }
+  float friction() const { return friction_; }
+  void setFriction(float friction) { change(friction_, friction); }
+  float restitution() const { return restitution_; }
+  void setRestitution(float restitution) { change(restitution_, restitution); }
+  float density() const { return density_; }
+  void setDensity(float density) { change(density_, density); }
 
-    /// The rigid body this collider belongs to, or null when static.
-    RigidBody* attachedRigidBody() const;
-    /// The object of the rigid body it belongs to (its own object when it has none).
-    GameObject& bodyObject() const;
+  /// The rigid body this collider belongs to, or null when static.
+  RigidBody* attachedRigidBody() const;
+  /// The object of the rigid body it belongs to (its own object when it has none).
+  GameObject& bodyObject() const;
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
 
 protected:
     friend class PhysicsWorld;
@@ -138,24 +146,38 @@ protected:
     // settings() and hasAppliedSettings() name the same fields, and addShape() and
     // hasAppliedShape() the same measures: a field added to Settings goes into all four.
     Settings settings() const {
-        Settings s{isTrigger, friction, restitution, density, contactOffset_, center, {}, 0.0f};
+        Settings s{isTrigger_,     friction_, restitution_, density_,
+                   contactOffset_, center_,   {},           0.0f};
         addShape(s);
         return s;
     }
     /// Adds the shape's own measures (a box's size, a disc's radius) to `settings`.
     virtual void addShape(Settings& settings) const { (void)settings; }
-    /// settings() == applied_, read off the fields in place without building Settings:
-    /// asked for every collider on every step, where it is most of the check.
+    /// settings() == applied_, read off the fields in place without building Settings.
     bool hasAppliedSettings() const {
-        return isTrigger == applied_.trigger && friction == applied_.friction &&
-               restitution == applied_.restitution && density == applied_.density &&
-               contactOffset_ == applied_.contactOffset && center == applied_.center &&
+        return isTrigger_ == applied_.trigger && friction_ == applied_.friction &&
+               restitution_ == applied_.restitution && density_ == applied_.density &&
+               contactOffset_ == applied_.contactOffset && center_ == applied_.center &&
                hasAppliedShape();
     }
     /// The shape's own measures are those in applied_.
     virtual bool hasAppliedShape() const { return true; }
 
+    /// Sets a setting and notes that the physics has to look at this collider again.
+    template <class V>
+    void change(V& setting, const V& value) {
+        setting = value;
+        changed_ = true;
+    }
+
+    bool isTrigger_ = false;
+    Vec3 center_{};
+    float friction_ = 0.4f;
+    float restitution_ = 0.1f;
+    float density_ = 1.0f;
     float contactOffset_ = 0.01f;
+    // A setting was set since the physics last applied them (it clears this).
+    bool changed_ = false;
     b2Fixture* fixture_ = nullptr;
     b2Body* ownStaticBody_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
@@ -169,24 +191,32 @@ private:
     mutable std::uint64_t attachedForBodies_ = 0;
 };
 
-/// A box; `size` is its extent along the object's local x, y and z (y is ignored).
+/// A box; its size is its extent along the object's local x, y and z (y is ignored).
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
+  Vec3 size() const { return size_; }
+  void setSize(Vec3 size) { change(size_, size); }
 
 protected:
-    void addShape(Settings& settings) const override { settings.size = size; }
-    bool hasAppliedShape() const override { return size == applied_.size; }
+  void addShape(Settings& settings) const override { settings.size = size_; }
+  bool hasAppliedShape() const override { return size_ == applied_.size; }
+
+private:
+  Vec3 size_{1, 1, 1};
 };
 
 /// A disc in the ground plane.
 class CircleCollider : public Collider {
 public:
-    float radius = 0.5f;
+  float radius() const { return radius_; }
+  void setRadius(float radius) { change(radius_, radius); }
 
 protected:
-    void addShape(Settings& settings) const override { settings.radius = radius; }
-    bool hasAppliedShape() const override { return radius == applied_.radius; }
+  void addShape(Settings& settings) const override { settings.radius = radius_; }
+  bool hasAppliedShape() const override { return radius_ == applied_.radius; }
+
+private:
+  float radius_ = 0.5f;
 };
 
 /// The other side of a collision, as seen by one of the two bodies.
