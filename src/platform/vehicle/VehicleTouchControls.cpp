@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/InputState.h"
@@ -9,24 +7,23 @@
 namespace platform {
 namespace {
 
-// Every enabled component of type T on active objects at and below `group`, in creation
-// order. Asked of the engine, whose lists by type make this cheap on every frame, rather
-// than by walking the group's objects.
-template <class T>
-std::vector<T*> inside(const GameObject& group) {
-    std::vector<T*> out;
-    for (T* c : group.engine().findObjectsOfType<T>()) {
-        if (!c->enabled()) {
-            continue;
+// Calls `visit` with every enabled component of type T on active objects at and below
+// `group`, in creation order. Asked of the engine, whose lists by type make this cheap on
+// every frame, rather than by walking the group's objects; nothing is listed, since the
+// controls are read several times a frame.
+template <class T, class Visit>
+void forEachInside(const GameObject& group, Visit visit) {
+    group.engine().forEachObjectOfType<T>([&](const T& c) {
+        if (!c.enabled()) {
+            return;
         }
-        for (const GameObject* o = &c->gameObject(); o != nullptr; o = o->parent()) {
+        for (const GameObject* o = &c.gameObject(); o != nullptr; o = o->parent()) {
             if (o == &group) {
-                out.push_back(c);
-                break;
+                visit(c);
+                return;
             }
         }
-    }
-    return out;
+    });
 }
 
 }  // namespace
@@ -64,19 +61,18 @@ VehicleInput VehicleTouchControls::currentInput() const {
         return {};
     }
     bool held[5] = {};
-    for (const HoldButton* b : inside<HoldButton>(*group)) {
-        held[static_cast<int>(b->role)] = held[static_cast<int>(b->role)] || b->pressed();
-    }
+    forEachInside<HoldButton>(*group, [&](const HoldButton& b) {
+        held[static_cast<int>(b.role)] = held[static_cast<int>(b.role)] || b.pressed();
+    });
     VehicleInput in = buttonsInput(
         held[static_cast<int>(HoldRole::Gas)], held[static_cast<int>(HoldRole::Brake)],
         held[static_cast<int>(HoldRole::Left)], held[static_cast<int>(HoldRole::Right)]);
     in.handbrake = held[static_cast<int>(HoldRole::Handbrake)];
-    for (const SteeringWheelControl* wheel : inside<SteeringWheelControl>(*group)) {
-        in = combineInputs(in, {0.0f, 0.0f, wheel->steer(), false});
-    }
-    for (const JoystickControl* stick : inside<JoystickControl>(*group)) {
-        in = combineInputs(in, stick->input());
-    }
+    forEachInside<SteeringWheelControl>(*group, [&](const SteeringWheelControl& wheel) {
+        in = combineInputs(in, {0.0f, 0.0f, wheel.steer(), false});
+    });
+    forEachInside<JoystickControl>(
+        *group, [&](const JoystickControl& stick) { in = combineInputs(in, stick.input()); });
     if (mode == kControlModeTilt) {
         const InputState& state = inputState();
         const float steer = state.hasAccelerometer

@@ -107,6 +107,16 @@ public:
         }
         return nullptr;
     }
+    /// Calls `visit` with each live component of type T (or derived from it) on an active
+    /// object, in creation order. Lists nothing, as findObjectOfType(wanted) does, and
+    /// under the same rule: `visit` only looks.
+    template <class T, class Visit>
+    void forEachObjectOfType(Visit visit) const {
+        findObjectOfType<T>([&](const T& component) {
+            visit(component);
+            return false;
+        });
+    }
     /// Every live component of type T (or derived from it) on an active object, in
     /// creation order.
     template <class T>
