@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -479,3 +480,184 @@ TEST(RendererCacheCoverEdge, AnItemReachingTheWindowsEdgeKeepsTheCutTilesToo) {
 }
 
 }  // namespace
+
+// --- Each way of drawing a triangle comes out as SDL draws it ---------------------------
+
+// A mesh of a case, with the image it is textured with (null: vertex colours).
+struct Layer {
+    desk::Mesh mesh;
+    const desk::SoftImage* image = nullptr;
+};
+
+// The layers drawn through SDL_RenderGeometry (no software frame), or by the software
+// frame, over a clear colour.
+std::vector<Uint32> drawnLayers(int width, int height, const std::vector<Layer>& layers,
+                                bool bySdl) {
+    Canvas canvas(width, height);
+    std::vector<SDL_Texture*> textures;
+    {
+        desk::GpuBatch batch(canvas.renderer());
+        const platform::Color clear{0.1f, 0.1f, 0.15f, 1};
+        if (bySdl) {
+            SDL_SetRenderDrawBlendMode(canvas.renderer(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(canvas.renderer(), 26, 26, 38, 255);
+            SDL_RenderClear(canvas.renderer());
+        } else {
+            EXPECT_TRUE(batch.beginFrame(width, height, clear));
+        }
+        for (const Layer& layer : layers) {
+            SDL_Texture* texture = nullptr;
+            if (layer.image != nullptr) {
+                texture = SDL_CreateTexture(canvas.renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STATIC, layer.image->width,
+                                            layer.image->height);
+                EXPECT_NE(texture, nullptr) << SDL_GetError();
+                SDL_UpdateTexture(texture, nullptr, layer.image->pixels.data(),
+                                  layer.image->width * static_cast<int>(sizeof(Uint32)));
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                textures.push_back(texture);
+            }
+            batch.draw(layer.mesh, texture, layer.image);
+        }
+        batch.endFrame();
+    }
+    std::vector<Uint32> out = canvas.pixels();
+    for (SDL_Texture* t : textures) {
+        SDL_DestroyTexture(t);
+    }
+    return out;
+}
+
+// An image of distinct texels, so a texel off by one shows.
+desk::SoftImage distinctTexels(int w, int h, std::uint32_t alpha) {
+    std::vector<std::uint32_t> texels;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            texels.push_back(alpha << 24 | static_cast<std::uint32_t>(x * 37 % 256) << 16 |
+                             static_cast<std::uint32_t>(y * 53 % 256) << 8 |
+                             static_cast<std::uint32_t>((x + y) * 11 % 256));
+        }
+    }
+    return desk::SoftImage(w, h, std::move(texels));
+}
+
+// A quadrilateral from four corners (clockwise on screen), textured over 0..1.
+desk::Mesh corners(platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Vec2 d,
+                   platform::Color colour) {
+    desk::Mesh m;
+    m.add({a.x, a.y, colour, 0.0f, 0.0f});
+    m.add({b.x, b.y, colour, 1.0f, 0.0f});
+    m.add({c.x, c.y, colour, 1.0f, 1.0f});
+    m.add({d.x, d.y, colour, 0.0f, 1.0f});
+    m.triangle(0, 1, 2);
+    m.triangle(0, 2, 3);
+    return m;
+}
+
+// A sliver from `from` to `to`, `width` pixels across, fading from `colour` on its left
+// side to transparent on its right, as a shape's soft edge does.
+desk::Mesh sliver(platform::Vec2 from, platform::Vec2 to, float width, platform::Color colour) {
+    const platform::Vec2 along = to - from;
+    const float length = std::max(along.length(), 1e-6f);
+    const platform::Vec2 across{-along.y / length * width, along.x / length * width};
+    platform::Color clear = colour;
+    clear.a = 0.0f;
+    desk::Mesh m;
+    m.add({from.x, from.y, colour, 0.0f, 0.0f});
+    m.add({to.x, to.y, colour, 0.0f, 0.0f});
+    m.add({to.x + across.x, to.y + across.y, clear, 0.0f, 0.0f});
+    m.add({from.x + across.x, from.y + across.y, clear, 0.0f, 0.0f});
+    m.triangle(0, 1, 2);
+    m.triangle(0, 2, 3);
+    return m;
+}
+
+struct TriangleCase {
+    const char* name;
+    std::function<std::vector<Layer>()> layers;
+};
+
+void PrintTo(const TriangleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RendererCacheTriangles : public ::testing::TestWithParam<TriangleCase> {};
+
+TEST_P(RendererCacheTriangles, TheSoftwareFrameDrawsSdlsPixels) {
+    // 200 rows: the frame's bands of 32 rows end inside the last tile row.
+    constexpr int kW = 240;
+    constexpr int kH = 200;
+    const std::vector<Layer> layers = GetParam().layers();
+    EXPECT_EQ(differing(drawnLayers(kW, kH, layers, true), drawnLayers(kW, kH, layers, false)), 0);
+}
+
+const desk::SoftImage kOpaque = distinctTexels(37, 23, 255);
+const desk::SoftImage kTranslucent = distinctTexels(16, 16, 160);
+constexpr platform::Color kPlain{1, 1, 1, 1};
+constexpr platform::Color kOrange{0.9f, 0.5f, 0.1f, 1};
+
+// An upright textured rectangle, the texture copied texel for texel.
+std::vector<Layer> upright(float x0, float y0, float x1, float y1) {
+    return {{quad(x0, y0, x1, y1, kPlain), &kOpaque}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererCacheTriangles,
+    ::testing::Values(
+        // Upright opaque textures: each texel column worked out once for all the rows.
+        TriangleCase{"UprightTexelForTexel", [] { return upright(10, 12, 47, 35); }},
+        TriangleCase{"UprightMagnified", [] { return upright(3.4f, 5.6f, 201.3f, 150.2f); }},
+        TriangleCase{"UprightShrunk", [] { return upright(20, 20, 36.5f, 29.5f); }},
+        TriangleCase{"UprightAcrossBands", [] { return upright(50, 30, 120, 170); }},
+        TriangleCase{"UprightOverTheFrameEdges", [] { return upright(-30, -20, 260, 230); }},
+        TriangleCase{"UprightOneColumn", [] { return upright(100, 10, 101, 190); }},
+        TriangleCase{"UprightNoWidth", [] { return upright(100, 10, 100.2f, 190); }},
+        TriangleCase{"UprightSubPixelRow", [] { return upright(10, 63.6f, 200, 64.4f); }},
+        TriangleCase{"UprightMirrored",
+                     [] {
+                         return std::vector<Layer>{
+                             {corners({180, 20}, {30, 20}, {30, 140}, {180, 140}, kPlain),
+                              &kOpaque}};
+                     }},
+        // Not upright, tinted or translucent: texels stepped per pixel.
+        TriangleCase{"Turned",
+                     [] {
+                         return std::vector<Layer>{
+                             {corners({60, 10}, {220, 60}, {170, 190}, {10, 140}, kPlain),
+                              &kOpaque}};
+                     }},
+        TriangleCase{"Sheared",
+                     [] {
+                         return std::vector<Layer>{
+                             {corners({40, 20}, {200, 20}, {230, 160}, {70, 160}, kPlain),
+                              &kOpaque}};
+                     }},
+        TriangleCase{"UprightTinted",
+                     [] {
+                         return std::vector<Layer>{{quad(10, 10, 200, 180, kOrange), &kOpaque}};
+                     }},
+        TriangleCase{"UprightTranslucent",
+                     [] {
+                         return std::vector<Layer>{{quad(-5, 20, 230, 150, kPlain), &kOpaque},
+                                                   {quad(30, 40, 190, 190, kPlain), &kTranslucent}};
+                     }},
+        // Soft edges, long and thin across large boxes, under and over opaque shapes.
+        TriangleCase{
+            "SliversUnderAPanel",
+            [] {
+                std::vector<Layer> layers;
+                layers.push_back({quad(-4, -4, 250, 210, kPlain), &kOpaque});
+                for (int i = 0; i < 6; ++i) {
+                    const auto f = static_cast<float>(i);
+                    layers.push_back({sliver({5 + 9 * f, 3}, {230 - 7 * f, 196}, 0.6f + 0.5f * f,
+                                             {0.2f, 0.8f, 0.3f, 0.9f}),
+                                      nullptr});
+                }
+                layers.push_back({quad(64, 32, 192, 160, {0.1f, 0.15f, 0.3f, 1}), nullptr});
+                layers.push_back({sliver({0, 100}, {240, 101}, 1.0f, kOrange), nullptr});
+                layers.push_back({sliver({120, -10}, {121, 210}, 0.3f, kOrange), nullptr});
+                return layers;
+            }}),
+    [](const ::testing::TestParamInfo<TriangleCase>& param) {
+        return std::string(param.param.name);
+    });

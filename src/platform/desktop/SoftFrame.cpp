@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::desktop {
@@ -56,6 +57,18 @@ SoftVertex toSoft(const Vertex& v, const SoftImage* image, std::uint32_t color) 
     }
     out.color = color;
     return out;
+}
+
+// About how many pixels of `box` a triangle covers: the smaller of the box and the
+// triangle's area plus a pixel along each side of the box (a thin sliver across a large
+// box covers few of its pixels).
+std::int64_t coveredPixels(const PixelBox& box, const SoftVertex* v) {
+    const std::int64_t boxArea = static_cast<std::int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+    // Positions are in half pixels: the cross product is eight times the area in pixels.
+    const std::int64_t cross =
+        std::llabs(static_cast<std::int64_t>(v[1].x - v[0].x) * (v[2].y - v[0].y) -
+                   static_cast<std::int64_t>(v[1].y - v[0].y) * (v[2].x - v[0].x));
+    return std::min(boxArea, cross / 8 + (box.x1 - box.x0) + (box.y1 - box.y0));
 }
 
 }  // namespace
@@ -352,8 +365,7 @@ void SoftFrame::findOccluders(const PixelBox& reach, const std::vector<Ref>& ref
         }
         const PixelBox b = boxes_[ref.vertex / 3].intersect(reach);
         const SoftVertex* v = vertices_.data() + ref.vertex;
-        if (!b.empty() &&
-            static_cast<std::int64_t>(b.x1 - b.x0) * (b.y1 - b.y0) >= kOccluderPixels &&
+        if (!b.empty() && coveredPixels(b, v) >= kOccluderPixels &&
             Occluders::overwrites(v, items_[ref.item].image)) {
             hidden.add(v, static_cast<int>(ref.item));
         }
@@ -369,10 +381,8 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
             target_.fill(region, item.clearArgb, hidden, k);
         } else if (const PixelBox b = boxes_[ref.vertex / 3].intersect(region); !b.empty()) {
             // Asking what hides each row costs more than a small triangle's pixels do.
-            const Occluders* hiding =
-                static_cast<std::int64_t>(b.x1 - b.x0) * (b.y1 - b.y0) >= kHiddenPixels ? &hidden
-                                                                                        : nullptr;
             const SoftVertex* v = vertices_.data() + ref.vertex;
+            const Occluders* hiding = coveredPixels(b, v) >= kHiddenPixels ? &hidden : nullptr;
             if (item.image != nullptr) {
                 target_.blitTriangle(v, *item.image, region, hiding, k);
             } else {

@@ -162,6 +162,9 @@ struct Edges {
     std::int64_t perPixel(std::int64_t a, std::int64_t b, std::int64_t c) const {
         return sx[0] * a + sx[1] * b + sx[2] * c;
     }
+    std::int64_t perRow(std::int64_t a, std::int64_t b, std::int64_t c) const {
+        return sy[0] * a + sy[1] * b + sy[2] * c;
+    }
 };
 
 }  // namespace
@@ -449,6 +452,28 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     };
 
     if (unmodulated(v) && image.opaque && inside) {
+        if (e.perRow(su[0], su[1], su[2]) == 0 && e.perPixel(sv[0], sv[1], sv[2]) == 0) {
+            // The texture is upright on screen: the texel column depends on the pixel column
+            // alone, the texel row on the pixel row alone, so the columns are worked out once
+            // for all the rows.
+            thread_local std::vector<std::int64_t> columns;
+            columns.resize(static_cast<std::size_t>(e.box.x1 - e.box.x0));
+            tu.start(weighted(e, e.w, 0, su[0], su[1], su[2]), e.byArea);
+            for (std::int64_t& column : columns) {
+                column = tu.q;
+                tu.step(e.area);
+            }
+            const std::int64_t* texelColumn = columns.data();
+            eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+                std::uint32_t* out = row(y) + e.box.x0;
+                tv.start(weighted(e, wrow, first, sv[0], sv[1], sv[2]), e.byArea);
+                const std::uint32_t* src = texels + tv.q * pitch;
+                for (int x = first; x <= last; ++x) {
+                    out[x] = src[texelColumn[x]];
+                }
+            });
+            return;
+        }
         eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
             std::uint32_t* out = row(y) + e.box.x0;
             startTexel(wrow, first);
