@@ -3,7 +3,6 @@
 // that parser (see ContentJson.h).
 
 #include <simdjson.h>
-#include <string.h>  // memmem
 
 #include <cmath>
 #include <cstdint>
@@ -19,14 +18,22 @@ namespace {
 // is, while nlohmann's parser holds it signed. A "-0" inside a string counts too: that
 // only sends the text the thorough way.
 bool mayWriteNegativeZero(std::string_view text) {
+    // memchr, not memmem: content has few minus signs, and the C library finds one byte
+    // many times faster than it finds two.
     const char* at = text.data();
     const char* const end = text.data() + text.size();
-    while (const void* found = memmem(at, static_cast<std::size_t>(end - at), "-0", 2)) {
-        const char* const next = static_cast<const char*>(found) + 2;
-        if (next == end || std::strchr("0123456789.eE", *next) == nullptr) {
-            return true;
+    while (const void* found = std::memchr(at, '-', static_cast<std::size_t>(end - at))) {
+        const char* const minus = static_cast<const char*>(found);
+        at = minus + 1;
+        if (at == end || *at != '0') {
+            continue;
         }
-        at = next;
+        const char* const next = at + 1;
+        const bool goesOn = next != end && ((*next >= '0' && *next <= '9') || *next == '.' ||
+                                            *next == 'e' || *next == 'E');
+        if (!goesOn) {
+            return true;  // "-0" ends there: an integer
+        }
     }
     return false;
 }
