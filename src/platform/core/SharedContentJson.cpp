@@ -6,6 +6,7 @@
 #include <string.h>  // memmem
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -102,7 +103,21 @@ bool sharedContentMayMention(const std::filesystem::path& file,
     const auto contains = [&](std::string_view word) {
         return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
     };
-    const bool mentioned = contains("\\u") || std::any_of(words.begin(), words.end(), contains);
+    // An escape: backslashes are rare in content, and memchr finds one byte far faster
+    // than memmem finds the two of "\\u".
+    const auto escapes = [&] {
+        const char* at = text.data();
+        const char* const end = text.data() + text.size();
+        while (const void* found = std::memchr(at, '\\', static_cast<std::size_t>(end - at))) {
+            at = static_cast<const char*>(found) + 1;
+            if (at != end && *at == 'u') {
+                return true;
+            }
+            at += at != end ? 1 : 0;  // past the escaped character: "\\\\u" is no escape
+        }
+        return false;
+    };
+    const bool mentioned = escapes() || std::any_of(words.begin(), words.end(), contains);
     known.emplace_back(std::move(question), mentioned);
     return mentioned;
 }
