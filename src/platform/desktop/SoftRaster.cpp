@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 
 namespace platform::desktop {
 namespace {
@@ -247,36 +248,38 @@ struct RowQuotient {
 template <class Draw>
 void eachSpan(const Edges& e, const Occluders* hidden, int item, Draw&& draw) {
     std::int64_t row[3] = {e.w[0], e.w[1], e.w[2]};
-    RowQuotient bound[3];
-    int kind[3];  // 0: level edge, 1: lower bound, 2: upper bound
+    // A triangle has at most two edges on each side and one level edge; a side with one
+    // gets a bound that never binds, so every row takes the same few steps, with no
+    // branches on the kind of edge.
+    RowQuotient lower[2];
+    RowQuotient upper[2];
+    lower[0].q = lower[1].q = std::numeric_limits<std::int64_t>::min() / 2;
+    upper[0].q = upper[1].q = std::numeric_limits<std::int64_t>::max() / 2;
+    int lowers = 0;
+    int uppers = 0;
+    std::int64_t level = 0;  // w + bias of the level edge: its rows are in while >= 0
+    std::int64_t levelStep = 0;
     for (int i = 0; i < 3; ++i) {
         const std::int64_t c = e.w[i] + e.bias[i];
         const std::int64_t sx = e.sx[i];
         if (sx == 0) {
-            kind[i] = 0;
+            level = c;
+            levelStep = e.sy[i];
         } else if (sx > 0) {
-            kind[i] = 1;
-            bound[i].start(-c + sx - 1, -e.sy[i], sx);
+            lower[lowers++].start(-c + sx - 1, -e.sy[i], sx);
         } else {
-            kind[i] = 2;
-            bound[i].start(c, e.sy[i], -sx);
+            upper[uppers++].start(c, e.sy[i], -sx);
         }
     }
     const std::int64_t widest = e.box.x1 - e.box.x0 - 1;
     for (int y = e.box.y0; y < e.box.y1; ++y) {
-        std::int64_t lo = 0;
-        std::int64_t hi = widest;
-        for (int i = 0; i < 3; ++i) {
-            if (kind[i] == 0) {
-                hi = row[i] + e.bias[i] < 0 ? -1 : hi;
-            } else if (kind[i] == 1) {
-                lo = std::max(lo, bound[i].q);
-                bound[i].step();
-            } else {
-                hi = std::min(hi, bound[i].q);
-                bound[i].step();
-            }
-        }
+        const std::int64_t lo = std::max({std::int64_t{0}, lower[0].q, lower[1].q});
+        const std::int64_t hi = level < 0 ? -1 : std::min({widest, upper[0].q, upper[1].q});
+        lower[0].step();
+        lower[1].step();
+        upper[0].step();
+        upper[1].step();
+        level += levelStep;
         if (lo <= hi) {
             const int first = static_cast<int>(lo);
             const int last = static_cast<int>(hi);
