@@ -599,6 +599,34 @@ TEST_F(Physics, ASettingSetByCodeReachesTheWorldAtTheNextStep) {
     EXPECT_FLOAT_EQ(PhysicsWorld::fixtureOf(circle)->GetShape()->m_radius, 2.0f);
 }
 
+// Between the two steps of a frame only the physics' own write-back moves things, so the
+// second step need not look at poses; a move made in between all the same, by a game
+// reaction to a trigger (after the write-back) or a new parent, is seen at the next step.
+TEST_F(Physics, AMoveBetweenTwoStepsIsSeenAtTheSecond) {
+    GameObject& wall = object("Wall", {0, 0, 40});
+    box(wall, {4, 1, 1});
+    GameObject& holder = object("Holder", {30, 0, 0});
+    GameObject& crate = object("Crate", {0, 0, 0});
+    body(crate);
+    box(crate, {1, 1, 1});
+    gate({0, 0, 0}).getComponent<Recorder>()->onEnter = [&](Collider&) {
+        wall.setPosition({0, 0, 20});
+    };
+    const auto wallAt = [&] {
+        return PhysicsWorld::bodyOf(*wall.getComponent<Collider>())->GetPosition();
+    };
+    step();  // the crate enters the gate: the wall moves after the write-back
+    ASSERT_EQ(stepsOf("Gate", "enter", "Crate").size(), 1u);
+    step();
+    EXPECT_FLOAT_EQ(wallAt().y, 20.0f);
+
+    step(2);                         // nothing moves: the steps pass poses over
+    wall.setParent(&holder, false);  // keeps its local place, so it moves in the world
+    step();
+    EXPECT_FLOAT_EQ(wallAt().x, 30.0f);
+    EXPECT_FLOAT_EQ(wallAt().y, 20.0f);
+}
+
 TEST_F(Physics, ContactOffsetChangesTheSkinButNotTheOuterSize) {
     struct Case {
         float offset;

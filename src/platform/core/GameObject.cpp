@@ -116,6 +116,10 @@ void GameObject::bumpHierarchy() { ++g_hierarchyCounter; }
 
 std::uint64_t GameObject::hierarchyVersion() { return g_hierarchyCounter; }
 
+std::uint64_t GameObject::lastTransformVersion() {
+    return g_transformCounter;
+}
+
 std::uint64_t GameObject::transformVersion() const {
     std::uint64_t v = 0;
     for (const GameObject* o = this; o != nullptr; o = o->parent_) {

@@ -133,10 +133,26 @@ void PhysicsWorld::syncTransforms() {
     if (refuseWhileLocked(world_, "syncTransforms")) {
         return;
     }
+    // Which body a collider belongs to changes only when an object changes parent or a
+    // body joins or leaves the world; until then a collider that was not moved and whose
+    // settings were not set is as it was applied, and is passed over at once.
+    const bool bodiesMayHaveChanged = GameObject::hierarchyVersion() != syncedHierarchy_ ||
+                                      RigidBody::bodiesVersion() != syncedBodies_;
+    syncedHierarchy_ = GameObject::hierarchyVersion();
+    syncedBodies_ = RigidBody::bodiesVersion();
+    // Between the two steps of one frame nothing but the write-back of the first has
+    // moved anything: then no pose needs looking at. (The write-back leaves the versions
+    // of what it moved as synced, and whatever it moved stays in place in its body.) A
+    // change of parents or bodies is looked at as a move too, whatever it did to versions.
+    const bool movedByCode =
+        GameObject::lastTransformVersion() != quietSince_ || bodiesMayHaveChanged;
     std::vector<b2Body*> moved;
     for (RigidBody* rb : rigidBodies_) {
         if (rb->wanted() != rb->applied_) {
             rb->applySettings();
+        }
+        if (!movedByCode) {
+            continue;
         }
         const std::uint64_t version = rb->gameObject().transformVersion();
         if (version != rb->syncedVersion_) {
@@ -146,17 +162,13 @@ void PhysicsWorld::syncTransforms() {
             moved.push_back(rb->body_);
         }
     }
-    // Which body a collider belongs to changes only when an object changes parent or a
-    // body joins or leaves the world; until then a collider that was not moved and whose
-    // settings were not set is as it was applied, and is passed over at once.
-    const bool bodiesMayHaveChanged = GameObject::hierarchyVersion() != syncedHierarchy_ ||
-                                      RigidBody::bodiesVersion() != syncedBodies_;
-    syncedHierarchy_ = GameObject::hierarchyVersion();
-    syncedBodies_ = RigidBody::bodiesVersion();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         if (c.fixture_ == nullptr) {
             continue;  // a collider without a shape has nothing in the world
+        }
+        if (!c.changed_ && !movedByCode) {
+            continue;
         }
         const std::uint64_t version = c.gameObject().transformVersion();
         if (!bodiesMayHaveChanged && !c.changed_ && version == c.syncedVersion_) {
@@ -197,9 +209,11 @@ void PhysicsWorld::syncTransforms() {
     for (b2Body* body : moved) {
         wakeAround(*body);
     }
+    quietSince_ = GameObject::lastTransformVersion();
 }
 
 void PhysicsWorld::writeBack() {
+    const bool quietBefore = GameObject::lastTransformVersion() == quietSince_;
     bool wrote = false;
     for (RigidBody* rb : rigidBodies_) {
         b2Body* body = rb->body_;
@@ -238,6 +252,9 @@ void PhysicsWorld::writeBack() {
     for (RigidBody* rb : rigidBodies_) {
         rb->syncedVersion_ = rb->gameObject().transformVersion();
         rb->writtenVersion_ = rb->syncedVersion_;
+    }
+    if (quietBefore) {
+        quietSince_ = GameObject::lastTransformVersion();
     }
 }
 

@@ -152,6 +152,9 @@ private:
     // GameObject::hierarchyVersion() and RigidBody::bodiesVersion() at the last sync.
     std::uint64_t syncedHierarchy_ = 0;
     std::uint64_t syncedBodies_ = 0;
+    // GameObject::lastTransformVersion() as of which every move was the physics' own: set
+    // by syncTransforms(), and carried over its own write-back by writeBack().
+    std::uint64_t quietSince_ = 0;
     std::unordered_map<const Collider*, Id> colliderIds_;
     std::unordered_map<Id, Collider*> collidersById_;
     std::unordered_map<const b2Body*, Id> bodyIds_;

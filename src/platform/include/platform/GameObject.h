@@ -79,6 +79,9 @@ public:
     /// Changes whenever an object anywhere gets a new parent or loses its parent, so what
     /// is worked out from the chain of ancestors can be kept until then.
     static std::uint64_t hierarchyVersion();
+    /// The last transformVersion() handed out to any object: unchanged for as long as no
+    /// object anywhere is moved, turned or scaled.
+    static std::uint64_t lastTransformVersion();
 
     // Components.
     template <class T>
