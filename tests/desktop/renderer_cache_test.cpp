@@ -626,6 +626,18 @@ INSTANTIATE_TEST_SUITE_P(
                              {corners({60, 10}, {220, 60}, {170, 190}, {10, 140}, kPlain),
                               &kOpaque}};
                      }},
+        TriangleCase{"TurnedOverTheFrameEdgesAcrossBands",
+                     [] {
+                         return std::vector<Layer>{
+                             {corners({120, -60}, {330, 90}, {110, 290}, {-90, 80}, kPlain),
+                              &kOpaque}};
+                     }},
+        TriangleCase{"TurnedSliver",
+                     [] {
+                         return std::vector<Layer>{
+                             {corners({20, 30}, {220, 150}, {219.4f, 151}, {19.4f, 31}, kPlain),
+                              &kOpaque}};
+                     }},
         TriangleCase{"Sheared",
                      [] {
                          return std::vector<Layer>{

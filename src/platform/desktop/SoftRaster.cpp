@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+#include "ReciprocalDivision.h"
 
 namespace platform::desktop {
 namespace {
@@ -477,17 +480,42 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
             });
             return;
         }
+        // A covered pixel's numerators are its edge weights (each >= 0, adding up to the
+        // area) times the vertices' coordinates, so they lie in 0 .. area * the largest.
+        std::optional<ReciprocalDivision> exact;
+        const std::int64_t smallest = std::min({su[0], su[1], su[2], sv[0], sv[1], sv[2]});
+        const std::int64_t largest = std::max({su[0], su[1], su[2], sv[0], sv[1], sv[2]});
+        if (smallest >= 0 && e.area >= 2 &&
+            static_cast<std::uint64_t>(e.area) <= ReciprocalDivision::kLargest) {
+            const auto area = static_cast<std::uint64_t>(e.area);
+            if (ReciprocalDivision by(area); by.exactUpTo(area * static_cast<std::uint64_t>(largest))) {
+                exact = by;
+            }
+        }
+        const auto uPerPixel = static_cast<std::uint64_t>(e.perPixel(su[0], su[1], su[2]));
+        const auto vPerPixel = static_cast<std::uint64_t>(e.perPixel(sv[0], sv[1], sv[2]));
         eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
             std::uint32_t* out = row(y) + e.box.x0;
-            startTexel(wrow, first);
             if (tv.dq == 0 && tv.dr == 0) {
                 // The texture is not turned on screen: one texel row per pixel row.
+                startTexel(wrow, first);
                 const std::uint32_t* src = texels + tv.q * pitch;
                 for (int x = first; x <= last; ++x) {
                     out[x] = src[tu.q];
                     tu.step(e.area);
                 }
+            } else if (exact.has_value()) {
+                // Turned: each coordinate's numerator moves by a constant per pixel and is
+                // divided afresh, so no pixel waits on the one before it.
+                auto nu = static_cast<std::uint64_t>(weighted(e, wrow, first, su[0], su[1], su[2]));
+                auto nv = static_cast<std::uint64_t>(weighted(e, wrow, first, sv[0], sv[1], sv[2]));
+                for (int x = first; x <= last; ++x) {
+                    out[x] = texels[exact->quotient(nv) * pitch + exact->quotient(nu)];
+                    nu += uPerPixel;
+                    nv += vPerPixel;
+                }
             } else {
+                startTexel(wrow, first);
                 for (int x = first; x <= last; ++x) {
                     out[x] = texels[tv.q * pitch + tu.q];
                     tu.step(e.area);
