@@ -129,29 +129,27 @@ void registerRendering(TypeRegistry& types) {
         .field("rotateWithObject", &Camera::rotateWithObject);
 }
 
-// The fields every collider shares. They are properties, so that content and the automation
-// set them through the setters that tell the physics of a change.
+// A collider setting as a property of type C: read through its getter, set through its
+// setter, which tells the physics of the change. `B` is the class that declares both.
+template <class C, class B, class V>
+TypeRegistry::TypeBuilder<C>& colliderSetting(TypeRegistry::TypeBuilder<C>& builder,
+                                              const char* name, V (B::*get)() const,
+                                              void (B::*set)(V)) {
+    return builder.template property<V>(
+        name, [get](const C& c) { return (c.*get)(); }, [set](C& c, V value) { (c.*set)(value); });
+}
+
+// The settings every collider shares, as properties so that content and the automation set
+// them through the setters.
 template <class C>
 TypeRegistry::TypeBuilder<C>& colliderFields(TypeRegistry::TypeBuilder<C>& builder) {
-    return builder
-        .template property<bool>(
-            "isTrigger", [](const C& c) { return c.isTrigger(); },
-            [](C& c, bool trigger) { c.setIsTrigger(trigger); })
-        .template property<Vec3>(
-            "center", [](const C& c) { return c.center(); },
-            [](C& c, Vec3 center) { c.setCenter(center); })
-        .template property<float>(
-            "friction", [](const C& c) { return c.friction(); },
-            [](C& c, float friction) { c.setFriction(friction); })
-        .template property<float>(
-            "restitution", [](const C& c) { return c.restitution(); },
-            [](C& c, float restitution) { c.setRestitution(restitution); })
-        .template property<float>(
-            "density", [](const C& c) { return c.density(); },
-            [](C& c, float density) { c.setDensity(density); })
-        .template property<float>(
-            "contactOffset", [](const C& c) { return c.contactOffset(); },
-            [](C& c, float offset) { c.setContactOffset(offset); });
+    colliderSetting(builder, "isTrigger", &Collider::isTrigger, &Collider::setIsTrigger);
+    colliderSetting(builder, "center", &Collider::center, &Collider::setCenter);
+    colliderSetting(builder, "friction", &Collider::friction, &Collider::setFriction);
+    colliderSetting(builder, "restitution", &Collider::restitution, &Collider::setRestitution);
+    colliderSetting(builder, "density", &Collider::density, &Collider::setDensity);
+    return colliderSetting(builder, "contactOffset", &Collider::contactOffset,
+                           &Collider::setContactOffset);
 }
 
 void registerPhysics(TypeRegistry& types) {
@@ -163,14 +161,11 @@ void registerPhysics(TypeRegistry& types) {
         .field("bullet", &RigidBody::bullet);
 
     auto box = types.add<BoxCollider>("BoxCollider");
-    colliderFields(box).property<Vec3>(
-        "size", [](const BoxCollider& c) { return c.size(); },
-        [](BoxCollider& c, Vec3 size) { c.setSize(size); });
+    colliderSetting(colliderFields(box), "size", &BoxCollider::size, &BoxCollider::setSize);
 
     auto circle = types.add<CircleCollider>("CircleCollider");
-    colliderFields(circle).property<float>(
-        "radius", [](const CircleCollider& c) { return c.radius(); },
-        [](CircleCollider& c, float radius) { c.setRadius(radius); });
+    colliderSetting(colliderFields(circle), "radius", &CircleCollider::radius,
+                    &CircleCollider::setRadius);
 }
 
 }  // namespace
