@@ -600,6 +600,10 @@ constexpr platform::Color kOrange{0.9f, 0.5f, 0.1f, 1};
 std::vector<Layer> upright(float x0, float y0, float x1, float y1) {
     return {{quad(x0, y0, x1, y1, kPlain), &kOpaque}};
 }
+// An opaque textured quad with its corners anywhere: turned, sheared or mirrored.
+std::vector<Layer> anyQuad(platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Vec2 d) {
+    return {{corners(a, b, c, d, kPlain), &kOpaque}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererCacheTriangles,
@@ -615,34 +619,24 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{"UprightSubPixelRow", [] { return upright(10, 63.6f, 200, 64.4f); }},
         TriangleCase{"UprightMirrored",
                      [] {
-                         return std::vector<Layer>{
-                             {corners({180, 20}, {30, 20}, {30, 140}, {180, 140}, kPlain),
-                              &kOpaque}};
+                         return anyQuad({180, 20}, {30, 20}, {30, 140}, {180, 140});
                      }},
         // Not upright, tinted or translucent: texels stepped per pixel.
         TriangleCase{"Turned",
                      [] {
-                         return std::vector<Layer>{
-                             {corners({60, 10}, {220, 60}, {170, 190}, {10, 140}, kPlain),
-                              &kOpaque}};
+                         return anyQuad({60, 10}, {220, 60}, {170, 190}, {10, 140});
                      }},
         TriangleCase{"TurnedOverTheFrameEdgesAcrossBands",
                      [] {
-                         return std::vector<Layer>{
-                             {corners({120, -60}, {330, 90}, {110, 290}, {-90, 80}, kPlain),
-                              &kOpaque}};
+                         return anyQuad({120, -60}, {330, 90}, {110, 290}, {-90, 80});
                      }},
         TriangleCase{"TurnedSliver",
                      [] {
-                         return std::vector<Layer>{
-                             {corners({20, 30}, {220, 150}, {219.4f, 151}, {19.4f, 31}, kPlain),
-                              &kOpaque}};
+                         return anyQuad({20, 30}, {220, 150}, {219.4f, 151}, {19.4f, 31});
                      }},
         TriangleCase{"Sheared",
                      [] {
-                         return std::vector<Layer>{
-                             {corners({40, 20}, {200, 20}, {230, 160}, {70, 160}, kPlain),
-                              &kOpaque}};
+                         return anyQuad({40, 20}, {200, 20}, {230, 160}, {70, 160});
                      }},
         TriangleCase{"UprightTinted",
                      [] {
