@@ -54,7 +54,6 @@ GameObject& Collider::bodyObject() const {
     return rb != nullptr ? rb->gameObject() : gameObject();
 }
 
-
 const b2Shape* ColliderShape::shape() const {
     switch (kind) {
         case Kind::Box:

@@ -188,10 +188,6 @@ void PhysicsWorld::syncTransforms() {
             attach(c);
             continue;
         }
-        if (version == c.syncedVersion_ && now == c.applied_) {
-            c.changed_ = false;
-            continue;
-        }
         if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
             const b2Transform pose = groundTransform(c.gameObject());
             c.ownStaticBody_->SetTransform(pose.p, pose.q.GetAngle());

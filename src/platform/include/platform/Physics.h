@@ -102,32 +102,32 @@ private:
 
 class Collider : public Component {
 public:
-  // The settings are set through these so that the physics learns of a change instead of
-  // checking every collider on every step; a change takes effect at the next step.
-  bool isTrigger() const { return isTrigger_; }
-  void setIsTrigger(bool trigger) { change(isTrigger_, trigger); }
-  /// Skin width around the shape, as Box2D's polygon radius (0.01 by default). Unlike the
-  /// other settings it is applied at once.
-  float contactOffset() const { return contactOffset_; }
-  void setContactOffset(float offset);
-  /// Centre of the shape in the object's local space.
-  Vec3 center() const { return center_; }
-  void setCenter(Vec3 center) { change(center_, center); }
-  float friction() const { return friction_; }
-  void setFriction(float friction) { change(friction_, friction); }
-  float restitution() const { return restitution_; }
-  void setRestitution(float restitution) { change(restitution_, restitution); }
-  float density() const { return density_; }
-  void setDensity(float density) { change(density_, density); }
+    // The settings are set through these so that the physics learns of a change instead of
+    // checking every collider on every step; a change takes effect at the next step.
+    bool isTrigger() const { return isTrigger_; }
+    void setIsTrigger(bool trigger) { change(isTrigger_, trigger); }
+    /// Skin width around the shape, as Box2D's polygon radius (0.01 by default). Unlike the
+    /// other settings it is applied at once.
+    float contactOffset() const { return contactOffset_; }
+    void setContactOffset(float offset);
+    /// Centre of the shape in the object's local space.
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center) { change(center_, center); }
+    float friction() const { return friction_; }
+    void setFriction(float friction) { change(friction_, friction); }
+    float restitution() const { return restitution_; }
+    void setRestitution(float restitution) { change(restitution_, restitution); }
+    float density() const { return density_; }
+    void setDensity(float density) { change(density_, density); }
 
-  /// The rigid body this collider belongs to, or null when static.
-  RigidBody* attachedRigidBody() const;
-  /// The object of the rigid body it belongs to (its own object when it has none).
-  GameObject& bodyObject() const;
+    /// The rigid body this collider belongs to, or null when static.
+    RigidBody* attachedRigidBody() const;
+    /// The object of the rigid body it belongs to (its own object when it has none).
+    GameObject& bodyObject() const;
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 
 protected:
     friend class PhysicsWorld;
@@ -194,29 +194,29 @@ private:
 /// A box; its size is its extent along the object's local x, y and z (y is ignored).
 class BoxCollider : public Collider {
 public:
-  Vec3 size() const { return size_; }
-  void setSize(Vec3 size) { change(size_, size); }
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 size) { change(size_, size); }
 
 protected:
-  void addShape(Settings& settings) const override { settings.size = size_; }
-  bool hasAppliedShape() const override { return size_ == applied_.size; }
+    void addShape(Settings& settings) const override { settings.size = size_; }
+    bool hasAppliedShape() const override { return size_ == applied_.size; }
 
 private:
-  Vec3 size_{1, 1, 1};
+    Vec3 size_{1, 1, 1};
 };
 
 /// A disc in the ground plane.
 class CircleCollider : public Collider {
 public:
-  float radius() const { return radius_; }
-  void setRadius(float radius) { change(radius_, radius); }
+    float radius() const { return radius_; }
+    void setRadius(float radius) { change(radius_, radius); }
 
 protected:
-  void addShape(Settings& settings) const override { settings.radius = radius_; }
-  bool hasAppliedShape() const override { return radius_ == applied_.radius; }
+    void addShape(Settings& settings) const override { settings.radius = radius_; }
+    bool hasAppliedShape() const override { return radius_ == applied_.radius; }
 
 private:
-  float radius_ = 0.5f;
+    float radius_ = 0.5f;
 };
 
 /// The other side of a collision, as seen by one of the two bodies.
