@@ -627,6 +627,42 @@ TEST_F(Physics, AMoveBetweenTwoStepsIsSeenAtTheSecond) {
     EXPECT_FLOAT_EQ(wallAt().y, 20.0f);
 }
 
+// A step looks only at colliders on or below objects that moved since the last one, as
+// counted along each collider's line of ancestors. The count follows a collider's object
+// to a new parent, and a moved object that is destroyed is let go of with it.
+TEST_F(Physics, AStaticColliderFollowsTheObjectsAboveItAsTheyAreNow) {
+    GameObject& oldRoot = object("OldRoot", {0, 0, 0});
+    GameObject& newRoot = object("NewRoot", {50, 0, 0});
+    GameObject& middle = object("Middle", {0, 0, 0}, &oldRoot);
+    BoxCollider& post = box(object("Post", {0, 0, 0}, &middle), {1, 1, 1});
+    const auto postX = [&] { return PhysicsWorld::bodyOf(post)->GetPosition().x; };
+    step(2);
+
+    oldRoot.setPosition({5, 0, 0});  // two levels above the collider
+    step();
+    EXPECT_FLOAT_EQ(postX(), 5.0f);
+
+    middle.setParent(&newRoot, false);  // keeps its local place under the new root
+    step(2);
+    EXPECT_FLOAT_EQ(postX(), 50.0f);
+    oldRoot.setPosition({-5, 0, 0});  // no longer above it
+    step();
+    EXPECT_FLOAT_EQ(postX(), 50.0f);
+    newRoot.setPosition({60, 0, 0});
+    step();
+    EXPECT_FLOAT_EQ(postX(), 60.0f);
+
+    // Moved and destroyed within one frame: the frame's end frees it, and the steps after
+    // must not look at it (the sanitizer build would see the freed object read).
+    newRoot.setPosition({70, 0, 0});
+    engine().destroy(newRoot);
+    frames(3, kStep);
+    EXPECT_EQ(worldBodies(), 0);
+    oldRoot.setPosition({0, 0, 0});
+    frames(2, kStep);
+    EXPECT_EQ(worldBodies(), 0);
+}
+
 TEST_F(Physics, ContactOffsetChangesTheSkinButNotTheOuterSize) {
     struct Case {
         float offset;

@@ -18,6 +18,8 @@ void Collider::onEnable() { engine().physics().addCollider(*this); }
 void Collider::onDisable() { engine().physics().removeCollider(*this); }
 void Collider::onDestroy() { engine().physics().removeCollider(*this); }
 
+void Collider::queueForNextStep() { engine().physics().queueMoved(gameObject()); }
+
 void Collider::setContactOffset(float offset) {
     contactOffset_ = offset > 0.0f && std::isfinite(offset) ? offset : 0.0f;
     if (fixture_ != nullptr) {

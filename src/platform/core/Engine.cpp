@@ -152,6 +152,8 @@ void Engine::destroyNow(GameObject& object) {
     if (object.parent_ != nullptr) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        // (Its colliders have left the world, so this takes nothing off unless one stayed.)
+        PhysicsWorld::countColliders(object.parent_, -object.collidersBelow_);
         object.parent_ = nullptr;
         GameObject::bumpHierarchy();
         object.bumpTransform();  // its world pose is now its local one
@@ -559,6 +561,7 @@ void Engine::endOfFrame() {
     // Free what was destroyed this frame; nobody up the stack can hold it any more.
     if (objectsToFree_) {
         objectsToFree_ = false;
+        physics_->forgetDestroyedObjects();
         auto firstDead = std::stable_partition(objects_.begin(), objects_.end(),
                                                [](const auto& o) { return !o->destroyed_; });
         for (auto it = firstDead; it != objects_.end(); ++it) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PhysicsWorld.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -64,7 +65,10 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    // The colliders below this object now count below the new parent's line instead.
+    PhysicsWorld::countColliders(parent_, -collidersBelow_);
     parent_ = parent;
+    PhysicsWorld::countColliders(parent_, collidersBelow_);
     bumpHierarchy();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
@@ -110,7 +114,12 @@ std::string GameObject::path() const {
     return out;
 }
 
-void GameObject::bumpTransform() { transformVersion_ = ++g_transformCounter; }
+void GameObject::bumpTransform() {
+    transformVersion_ = ++g_transformCounter;
+    if (collidersBelow_ > 0) {
+        engine_->physics().queueMoved(*this);
+    }
+}
 
 void GameObject::bumpHierarchy() { ++g_hierarchyCounter; }
 

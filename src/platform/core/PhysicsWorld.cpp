@@ -133,9 +133,11 @@ void PhysicsWorld::syncTransforms() {
     if (refuseWhileLocked(world_, "syncTransforms")) {
         return;
     }
+    ++syncs_;
     // Which body a collider belongs to changes only when an object changes parent or a
-    // body joins or leaves the world; until then a collider that was not moved and whose
-    // settings were not set is as it was applied, and is passed over at once.
+    // body joins or leaves the world; until then a collider can only have moved if an
+    // object on or above it moved (it is then queued), and only have changed if one of its
+    // settings was set (it queues itself).
     const bool bodiesMayHaveChanged = GameObject::hierarchyVersion() != syncedHierarchy_ ||
                                       RigidBody::bodiesVersion() != syncedBodies_;
     syncedHierarchy_ = GameObject::hierarchyVersion();
@@ -162,45 +164,15 @@ void PhysicsWorld::syncTransforms() {
             moved.push_back(rb->body_);
         }
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        if (c.fixture_ == nullptr) {
-            continue;  // a collider without a shape has nothing in the world
+    // Every collider when the bodies may have changed, else those queued; in the order
+    // they joined either way, so Box2D sees the same calls in the same order.
+    toLookAt_.clear();
+    takeQueuedColliders(toLookAt_);
+    const std::vector<Collider*>& colliders = bodiesMayHaveChanged ? colliders_ : toLookAt_;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (b2Body* body = syncCollider(*colliders[i], bodiesMayHaveChanged)) {
+            moved.push_back(body);
         }
-        if (!c.changed_ && !movedByCode) {
-            continue;
-        }
-        const std::uint64_t version = c.gameObject().transformVersion();
-        if (!bodiesMayHaveChanged && !c.changed_ && version == c.syncedVersion_) {
-            continue;  // the usual case: nothing about it changed
-        }
-        RigidBody* rb = c.attachedRigidBody();
-        const bool wrongBody = rb != nullptr ? bodyOf(c) != rb->body_ : c.ownStaticBody_ == nullptr;
-        if (!wrongBody && version == c.syncedVersion_ && c.hasAppliedSettings()) {
-            c.changed_ = false;  // set back to what it was
-            continue;
-        }
-        const Collider::Settings now = c.settings();
-        if (wrongBody || now.trigger != c.applied_.trigger) {
-            // Re-parented, or a trigger became solid: Box2D can only do that with a new
-            // fixture (attach wakes what it touches).
-            detach(c);
-            attach(c);
-            continue;
-        }
-        if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
-            const b2Transform pose = groundTransform(c.gameObject());
-            c.ownStaticBody_->SetTransform(pose.p, pose.q.GetAngle());
-        } else if (rb != nullptr && now == c.applied_ &&
-                   fixtureHas(*c.fixture_, shapeInBodyFrame(c, rb->gameObject()))) {
-            // Moved only with its body (a car turning, a turntable): the shape in the body's
-            // frame is the same, and the body's own move was pushed in above.
-            c.syncedVersion_ = version;
-            c.changed_ = false;
-            continue;
-        }
-        reshape(c);
-        moved.push_back(bodyOf(c));
     }
     for (b2Body* body : moved) {
         wakeAround(*body);
@@ -208,8 +180,96 @@ void PhysicsWorld::syncTransforms() {
     quietSince_ = GameObject::lastTransformVersion();
 }
 
+b2Body* PhysicsWorld::syncCollider(Collider& c, bool bodiesMayHaveChanged) {
+    if (c.fixture_ == nullptr) {
+        return nullptr;  // a collider without a shape has nothing in the world
+    }
+    const std::uint64_t version = c.gameObject().transformVersion();
+    if (!bodiesMayHaveChanged && !c.changed_ && version == c.syncedVersion_) {
+        return nullptr;  // the usual case: nothing about it changed
+    }
+    RigidBody* rb = c.attachedRigidBody();
+    const bool wrongBody = rb != nullptr ? bodyOf(c) != rb->body_ : c.ownStaticBody_ == nullptr;
+    if (!wrongBody && version == c.syncedVersion_ && c.hasAppliedSettings()) {
+        c.changed_ = false;  // set back to what it was
+        return nullptr;
+    }
+    const Collider::Settings now = c.settings();
+    if (wrongBody || now.trigger != c.applied_.trigger) {
+        // Re-parented, or a trigger became solid: Box2D can only do that with a new
+        // fixture (attach wakes what it touches).
+        detach(c);
+        attach(c);
+        return nullptr;
+    }
+    if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
+        const b2Transform pose = groundTransform(c.gameObject());
+        c.ownStaticBody_->SetTransform(pose.p, pose.q.GetAngle());
+    } else if (rb != nullptr && now == c.applied_ &&
+               fixtureHas(*c.fixture_, shapeInBodyFrame(c, rb->gameObject()))) {
+        // Moved only with its body (a car turning, a turntable): the shape in the body's
+        // frame is the same, and the body's own move was pushed in above.
+        c.syncedVersion_ = version;
+        c.changed_ = false;
+        return nullptr;
+    }
+    reshape(c);
+    return bodyOf(c);
+}
+
+void PhysicsWorld::queueMoved(GameObject& object) {
+    if (!object.queuedForPhysics_) {
+        object.queuedForPhysics_ = true;
+        queued_.push_back(&object);
+    }
+}
+
+void PhysicsWorld::forgetDestroyedObjects() {
+    std::erase_if(queued_, [](GameObject* o) {
+        if (!o->destroyed()) {
+            return false;
+        }
+        o->queuedForPhysics_ = false;
+        return true;
+    });
+}
+
+void PhysicsWorld::countColliders(GameObject* object, int delta) {
+    for (GameObject* o = object; o != nullptr && delta != 0; o = o->parent_) {
+        o->collidersBelow_ += delta;
+    }
+}
+
+void PhysicsWorld::takeQueuedColliders(std::vector<Collider*>& out) {
+    const std::size_t first = out.size();
+    std::vector<GameObject*>& pending = walk_;
+    for (GameObject* root : queued_) {
+        root->queuedForPhysics_ = false;
+        pending.push_back(root);
+        while (!pending.empty()) {
+            GameObject* o = pending.back();
+            pending.pop_back();
+            if (o->collidersBelow_ <= 0) {
+                continue;  // nothing below it takes part
+            }
+            for (const auto& component : o->components()) {
+                Collider* c = component->asCollider();
+                if (c != nullptr && c->worldId_ != 0 && c->lookedAtInSync_ != syncs_) {
+                    c->lookedAtInSync_ = syncs_;
+                    out.push_back(c);
+                }
+            }
+            pending.insert(pending.end(), o->children().begin(), o->children().end());
+        }
+    }
+    queued_.clear();
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const Collider* a, const Collider* b) { return a->worldId_ < b->worldId_; });
+}
+
 void PhysicsWorld::writeBack() {
     const bool quietBefore = GameObject::lastTransformVersion() == quietSince_;
+    const std::size_t queuedBefore = queued_.size();
     bool wrote = false;
     for (RigidBody* rb : rigidBodies_) {
         b2Body* body = rb->body_;
@@ -223,23 +283,31 @@ void PhysicsWorld::writeBack() {
             p.y == rb->writtenY_ && angle == rb->writtenAngle_) {
             continue;  // at rest where it was last written, and nothing moved it since
         }
-        object.setPosition({p.x, object.position().y, p.y});
-        // Replace the yaw only: the rest of the rotation is the object's own.
+        // Both read before either is set: one working out of the world pose serves both.
+        const float height = object.position().y;
         const Quat q = object.rotation();
+        object.setPosition({p.x, height, p.y});
+        // Replace the yaw only: the rest of the rotation is the object's own.
         const Quat tilt = Quat::axisAngle({0, 1, 0}, q.yawDegrees()).inverse() * q;
         object.setRotation(Quat::axisAngle({0, 1, 0}, -angle * kRadToDeg) * tilt);
         rb->writtenX_ = p.x;
         rb->writtenY_ = p.y;
         rb->writtenAngle_ = angle;
         wrote = true;
-        // Its fixtures moved with it and are where Box2D has them. (A collider on another
-        // body below this one is checked again by the next syncTransforms and found in
-        // place.)
+        // Its fixtures moved with it and are where Box2D has them. Each is on the body's
+        // object or below it, so its version is the one the write just handed out. (A
+        // collider on another body below this one moved with it in its own body's frame
+        // too, and stays where it is in that body.)
+        const std::uint64_t written = GameObject::lastTransformVersion();
         for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            Collider& c = *colliderOf(*f);
-            c.syncedVersion_ = c.gameObject().transformVersion();
+            colliderOf(*f)->syncedVersion_ = written;
         }
     }
+    // What the lines above queued is in place already.
+    for (std::size_t i = queuedBefore; i < queued_.size(); ++i) {
+        queued_[i]->queuedForPhysics_ = false;
+    }
+    queued_.resize(queuedBefore);
     if (!wrote) {
         return;  // every version is still the one syncTransforms() left
     }
@@ -397,6 +465,8 @@ void PhysicsWorld::addCollider(Collider& collider) {
     colliderIds_[&collider] = id;
     collidersById_[id] = &collider;
     colliders_.push_back(&collider);
+    collider.worldId_ = id;
+    countColliders(&collider.gameObject(), 1);
     attach(collider);
 }
 
@@ -433,6 +503,8 @@ void PhysicsWorld::forget(Collider& collider) {
     collidersById_.erase(it->second);
     colliderIds_.erase(it);
     std::erase(colliders_, &collider);
+    collider.worldId_ = 0;
+    countColliders(&collider.gameObject(), -1);
 }
 
 void PhysicsWorld::attach(Collider& collider) {

@@ -69,6 +69,15 @@ public:
     /// Pushes every moved object's pose into Box2D now (after a teleport).
     void syncTransforms();
 
+    /// Notes that `object`, which has colliders in the world on it or below it, moved, or
+    /// that one of its colliders changed: the next sync looks at the colliders there.
+    /// (Moves of other objects cannot move a collider and are not looked at.)
+    void queueMoved(GameObject& object);
+    /// Lets go of queued objects that are destroyed, before the engine frees them.
+    void forgetDestroyedObjects();
+    /// Adds `delta` to the colliders counted below `object` and each of its ancestors.
+    static void countColliders(GameObject* object, int delta);
+
     b2World& world() { return world_; }
     /// Number of steps taken so far.
     std::uint64_t stepCount() const { return steps_; }
@@ -131,6 +140,12 @@ private:
     void applyMassOf(b2Body* body);
 
     // The step's halves.
+    /// Brings one collider's fixture in line with its object and settings; the body to
+    /// wake when it was moved or rebuilt, else null.
+    b2Body* syncCollider(Collider& c, bool bodiesMayHaveChanged);
+    /// The colliders on and below the queued objects, once each, in the order they joined;
+    /// empties the queue.
+    void takeQueuedColliders(std::vector<Collider*>& out);
     void writeBack();
     void deliverEvents();
     void applyTriggerEvents(const std::vector<ContactEvent>& events);
@@ -155,6 +170,10 @@ private:
     // GameObject::lastTransformVersion() as of which every move was the physics' own: set
     // by syncTransforms(), and carried over its own write-back by writeBack().
     std::uint64_t quietSince_ = 0;
+    std::vector<GameObject*> queued_;  // see queueMoved(); in the order they were queued
+    std::vector<Collider*> toLookAt_;  // kept between syncs for its capacity, as is
+    std::vector<GameObject*> walk_;    // the walk over the queued objects' subtrees
+    std::uint64_t syncs_ = 0;
     std::unordered_map<const Collider*, Id> colliderIds_;
     std::unordered_map<Id, Collider*> collidersById_;
     std::unordered_map<const b2Body*, Id> bodyIds_;

@@ -69,6 +69,8 @@ public:
     /// This component as a rigid body, or null: lets the physics find an object's body on
     /// every step without a dynamic_cast per component.
     virtual RigidBody* asRigidBody() { return nullptr; }
+    /// This component as a collider, or null, for the same reason.
+    virtual Collider* asCollider() { return nullptr; }
 
 protected:
     Component() = default;

@@ -5,9 +5,12 @@
 // scene (and to persistent ones). An object created while its parent chain is active
 // runs its components' awake()/onEnable() as they are added.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -140,16 +143,32 @@ public:
 
 private:
     friend class Engine;
+    friend class PhysicsWorld;
     GameObject(Engine& engine, std::uint64_t id, std::string name);
 
-    // The component as a T, or null. The exact class is checked first: most lookups ask
-    // for the class the component is, which needs no dynamic_cast.
+    // The component as a T, or null. Whether a class is a T is remembered per class (by
+    // the address of its type_info), because lookups made every frame, such as a button
+    // asking for its image, mostly pass over components of other classes, and a failed
+    // dynamic_cast walks the class tree comparing type names each time. The table is
+    // small and direct-mapped: a class whose slot another took is asked again.
     template <class T>
     static T* as(Component& c) {
-        if (typeid(c) == typeid(T)) {
-            return static_cast<T*>(&c);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            struct Verdict {
+                const std::type_info* exact = nullptr;
+                bool is = false;
+            };
+            thread_local std::array<Verdict, 16> verdicts;
+            const std::type_info& exact = typeid(c);
+            Verdict& v =
+                verdicts[(reinterpret_cast<std::uintptr_t>(&exact) >> 4) % verdicts.size()];
+            if (v.exact != &exact) {
+                v = {&exact, dynamic_cast<T*>(&c) != nullptr};
+            }
+            return v.is ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);  // an interface beside Component: a cross-cast
         }
-        return dynamic_cast<T*>(&c);
     }
 
     void refreshActiveInHierarchy();
@@ -166,6 +185,11 @@ private:
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
     bool staged_ = false;
+    // Colliders taking part in the physics on this object or below it, as the physics
+    // world counts them. Only a move of an object with some can move a collider, so only
+    // such moves are queued for the physics' next step (queuedForPhysics_ while queued).
+    int collidersBelow_ = 0;
+    bool queuedForPhysics_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec3 localPosition_{};

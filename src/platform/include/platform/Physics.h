@@ -122,6 +122,7 @@ public:
 
     /// The rigid body this collider belongs to, or null when static.
     RigidBody* attachedRigidBody() const;
+    Collider* asCollider() override { return this; }
     /// The object of the rigid body it belongs to (its own object when it has none).
     GameObject& bodyObject() const;
 
@@ -168,7 +169,12 @@ protected:
     void change(V& setting, const V& value) {
         setting = value;
         changed_ = true;
+        if (fixture_ != nullptr) {
+            queueForNextStep();
+        }
     }
+    /// Puts this collider's object in the physics' queue of what to look at next step.
+    void queueForNextStep();
 
     bool isTrigger_ = false;
     Vec3 center_{};
@@ -182,6 +188,10 @@ protected:
     b2Body* ownStaticBody_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
     Settings applied_{};
+    // The id it joined the world with (ids grow in the order colliders join), and the
+    // last sync that took it to be looked at.
+    std::uint64_t worldId_ = 0;
+    std::uint64_t lookedAtInSync_ = 0;
 
 private:
     // attachedRigidBody() as last worked out, and the hierarchy and bodies versions it holds
