@@ -98,6 +98,35 @@ TEST_F(EngineCore, UpdatePassSkipsOnlyTypesKnownToHaveNoUpdate) {
                                                  "derived.update"}));
 }
 
+// getComponent<T>() answers with the first component that is a T or derives from one.
+// Whether a class is a T is remembered per class, so each question is asked twice over
+// objects whose classes answer it differently.
+TEST_F(EngineCore, GetComponentFindsTheFirstOfTheTypeOrOfOneDerivedFromIt) {
+    GameObject& mixed = engine().createObject("Mixed");
+    Probe& probeOnMixed = probe(mixed, "p");
+    auto& derived = mixed.addComponent<StartsThenUpdates>();
+    auto& base = mixed.addComponent<StartsOnly>();
+    GameObject& baseOnly = engine().createObject("BaseOnly");
+    auto& lone = baseOnly.addComponent<StartsOnly>();
+    GameObject& probeOnly = engine().createObject("ProbeOnly");
+    probe(probeOnly, "q");
+
+    const platform::Component* none = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(mixed.getComponent<StartsOnly>(), &derived);
+        EXPECT_EQ(mixed.getComponent<StartsThenUpdates>(), &derived);
+        EXPECT_EQ(mixed.getComponent<Probe>(), &probeOnMixed);
+        EXPECT_EQ(mixed.getComponent<Behaviour>(), &probeOnMixed);
+        EXPECT_EQ(baseOnly.getComponent<StartsOnly>(), &lone);
+        EXPECT_EQ(baseOnly.getComponent<StartsThenUpdates>(), none);
+        EXPECT_EQ(baseOnly.getComponent<Probe>(), none);
+        EXPECT_EQ(probeOnly.getComponent<StartsOnly>(), none);
+        EXPECT_EQ(mixed.getComponents<StartsOnly>(),
+                  (std::vector<StartsOnly*>{&derived, &base}));
+    }
+}
+
 TEST_F(EngineCore, StartComesOnTheFirstFrameAfterActivationBeforeUpdate) {
     auto& parent = engine().createObject("Parent");
     parent.setActive(false);
