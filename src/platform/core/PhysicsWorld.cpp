@@ -57,6 +57,26 @@ public:
     }
 };
 
+// A vector kept between calls and lent to one, for its capacity: the step's bookkeeping
+// then allocates nothing once it has seen its largest step. A call made while it is lent
+// (a hook that steps the world) gets an empty one of its own.
+template <class T>
+class Borrowed {
+public:
+    explicit Borrowed(std::vector<T>& spare) : spare_(spare), lent_(std::move(spare)) {
+        lent_.clear();
+    }
+    ~Borrowed() { spare_ = std::move(lent_); }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    std::vector<T>& operator*() { return lent_; }
+    std::vector<T>* operator->() { return &lent_; }
+
+private:
+    std::vector<T>& spare_;
+    std::vector<T> lent_;
+};
+
 template <class Map>
 void eraseWithId(Map& map, std::uint64_t id) {
     std::erase_if(map, [id](const auto& entry) {
@@ -669,39 +689,38 @@ std::vector<PhysicsWorld::PendingCollision> PhysicsWorld::applyBodyEvents(
 }
 
 void PhysicsWorld::deliverEvents() {
-    std::vector<ContactEvent> events;
-    events.swap(pending_);
+    Borrowed<ContactEvent> events(spareEvents_);
+    events->swap(pending_);
     // In key order, as the map holds them, so a binary search finds them.
-    std::vector<Key> before;
+    Borrowed<Key> before(spareKeys_);
     for (const auto& [key, o] : overlaps_) {
         if (o.overlapping) {
-            before.push_back(key);
+            before->push_back(key);
         }
     }
     const auto overlappedBefore = [&before](const Key& key) {
-        return std::binary_search(before.begin(), before.end(), key);
+        return std::binary_search(before->begin(), before->end(), key);
     };
-    applyTriggerEvents(events);
-    const std::vector<PendingCollision> collisions = applyBodyEvents(events);
+    applyTriggerEvents(*events);
+    const std::vector<PendingCollision> collisions = applyBodyEvents(*events);
 
-    using Ordered = std::vector<std::pair<std::uint64_t, Key>>;
-    Ordered enters;
-    Ordered stays;
-    Ordered exits;
+    Borrowed<Ordered> enters(spareEnters_);
+    Borrowed<Ordered> stays(spareStays_);
+    Borrowed<Ordered> exits(spareExits_);
     for (const auto& [key, o] : overlaps_) {
         if (o.overlapping) {
-            stays.push_back({o.since, key});
+            stays->push_back({o.since, key});
             if (!overlappedBefore(key)) {
-                enters.push_back({o.since, key});
+                enters->push_back({o.since, key});
             }
         } else if (overlappedBefore(key)) {
-            exits.push_back({o.until, key});
+            exits->push_back({o.until, key});
         }
     }
     std::erase_if(overlaps_, [](const auto& entry) {
         return entry.second.touching == 0 && !entry.second.overlapping;
     });
-    for (Ordered* list : {&enters, &stays, &exits}) {
+    for (std::vector<Ordered>* list : {&*enters, &*stays, &*exits}) {
         std::sort(list->begin(), list->end());
     }
 
@@ -717,16 +736,16 @@ void PhysicsWorld::deliverEvents() {
             return liveCollider(key.first) != nullptr && liveCollider(key.second) != nullptr;
         });
     };
-    for (const auto& entry : enters) {
+    for (const auto& entry : *enters) {
         deliver(TriggerEvent::Enter, entry.second);
     }
-    for (const auto& entry : stays) {
+    for (const auto& entry : *stays) {
         const auto it = overlaps_.find(entry.second);
         if (it != overlaps_.end() && it->second.overlapping) {
             deliver(TriggerEvent::Stay, entry.second);
         }
     }
-    for (const auto& entry : exits) {
+    for (const auto& entry : *exits) {
         deliver(TriggerEvent::Exit, entry.second);
     }
 
@@ -747,8 +766,9 @@ void PhysicsWorld::deliverEvents() {
     }
 }
 
+template <class StillValid>
 void PhysicsWorld::sendTrigger(TriggerEvent event, Collider& trigger, Collider& other,
-                               const std::function<bool()>& stillValid) {
+                               const StillValid& stillValid) {
     struct Target {
         GameObject* object;
         Collider* other;

@@ -115,6 +115,8 @@ private:
     struct BodyContact {
         int touching = 0;
     };
+    // A trigger pair in delivery order: its enter (or exit) sequence, then its key.
+    using Ordered = std::pair<std::uint64_t, Key>;
     struct PendingCollision {
         Key bodies;
         Id colliderA = 0;  // the colliders of the contact that began it, on bodies.first
@@ -150,8 +152,10 @@ private:
     void deliverEvents();
     void applyTriggerEvents(const std::vector<ContactEvent>& events);
     std::vector<PendingCollision> applyBodyEvents(const std::vector<ContactEvent>& events);
+    /// Tells every side of the pair; stops between sides once stillValid() is false.
+    template <class StillValid>
     void sendTrigger(TriggerEvent event, Collider& trigger, Collider& other,
-                     const std::function<bool()>& stillValid);
+                     const StillValid& stillValid);
     void sendCollision(GameObject& to, const Collision& collision);
     std::pair<Key, bool> triggerKey(Id a, bool sensorA, Id b, bool sensorB) const;
 
@@ -180,6 +184,12 @@ private:
     std::unordered_map<Id, BodyRecord> bodies_;
 
     std::vector<ContactEvent> pending_;    // recorded since the last delivery
+    // Lent to each delivery for their capacity (see Borrowed in the source).
+    std::vector<ContactEvent> spareEvents_;
+    std::vector<Key> spareKeys_;
+    std::vector<Ordered> spareEnters_;
+    std::vector<Ordered> spareStays_;
+    std::vector<Ordered> spareExits_;
     std::map<Key, Overlap> overlaps_;      // (trigger, other) collider ids
     std::map<Key, BodyContact> touching_;  // body ids, lower first
 };
