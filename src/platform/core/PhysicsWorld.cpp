@@ -194,8 +194,13 @@ void PhysicsWorld::syncTransforms() {
             moved.push_back(body);
         }
     }
-    for (b2Body* body : moved) {
-        wakeAround(*body);
+    // Once each: waking what is around a body twice wakes nothing more (two wheels of
+    // one car reshaped in one step).
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (std::find(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(i), moved[i]) ==
+            moved.begin() + static_cast<std::ptrdiff_t>(i)) {
+            wakeAround(*moved[i]);
+        }
     }
     quietSince_ = GameObject::lastTransformVersion();
 }
@@ -225,13 +230,17 @@ b2Body* PhysicsWorld::syncCollider(Collider& c, bool bodiesMayHaveChanged) {
     if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
         const b2Transform pose = groundTransform(c.gameObject());
         c.ownStaticBody_->SetTransform(pose.p, pose.q.GetAngle());
-    } else if (rb != nullptr && now == c.applied_ &&
-               fixtureHas(*c.fixture_, shapeInBodyFrame(c, rb->gameObject()))) {
-        // Moved only with its body (a car turning, a turntable): the shape in the body's
-        // frame is the same, and the body's own move was pushed in above.
-        c.syncedVersion_ = version;
-        c.changed_ = false;
-        return nullptr;
+    } else if (rb != nullptr && now == c.applied_) {
+        const ColliderShape shape = shapeInBodyFrame(c, rb->gameObject());
+        if (fixtureHas(*c.fixture_, shape)) {
+            // Moved only with its body (a car turning, a turntable): the shape in the
+            // body's frame is the same, and the body's own move was pushed in above.
+            c.syncedVersion_ = version;
+            c.changed_ = false;
+            return nullptr;
+        }
+        reshape(c, shape);  // the body is the rigid body's, so the shape is for its frame
+        return bodyOf(c);
     }
     reshape(c);
     return bodyOf(c);
@@ -570,10 +579,13 @@ void PhysicsWorld::detach(Collider& collider) {
 }
 
 void PhysicsWorld::reshape(Collider& collider) {
+    const BodyRecord* owner = recordOf(collider.fixture_->GetBody());
+    reshape(collider, shapeInBodyFrame(collider, *owner->object));
+}
+
+void PhysicsWorld::reshape(Collider& collider, const ColliderShape& shape) {
     b2Fixture* fixture = collider.fixture_;
     b2Body* body = fixture->GetBody();
-    const BodyRecord* owner = recordOf(body);
-    const ColliderShape shape = shapeInBodyFrame(collider, *owner->object);
     // Changed in place rather than replaced, so contacts (and the game's overlaps) carry on.
     b2Shape* target = fixture->GetShape();
     if (target->GetType() == b2Shape::e_polygon && shape.kind == ColliderShape::Kind::Box) {

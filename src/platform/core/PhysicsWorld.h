@@ -137,6 +137,8 @@ private:
     void attach(Collider& collider);
     void detach(Collider& collider);
     void reshape(Collider& collider);
+    /// The same with the shape in its body's frame already worked out.
+    void reshape(Collider& collider, const ColliderShape& shape);
     void forget(Collider& collider);
     Collider* liveCollider(Id id) const;
     void applyMassOf(b2Body* body);
