@@ -4,9 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 
-#include "ReciprocalDivision.h"
+#include "SoftEdges.h"
 
 namespace platform::desktop {
 namespace {
@@ -57,120 +56,6 @@ struct Blend {
     }
 };
 
-// (b - a) x (c - a), as SDL's cross_product.
-std::int64_t cross(const SoftVertex& a, const SoftVertex& b, std::int64_t cx, std::int64_t cy) {
-    return static_cast<std::int64_t>(b.x - a.x) * (cy - a.y) -
-           static_cast<std::int64_t>(b.y - a.y) * (cx - a.x);
-}
-
-bool topLeft(const SoftVertex& a, const SoftVertex& b, bool clockwise) {
-    if (clockwise) {
-        return (a.y == b.y && a.x < b.x) || b.y < a.y;
-    }
-    return (a.y == b.y && b.x < a.x) || a.y < b.y;
-}
-
-// floor(n / d) and the remainder, d > 0, without an integer division: the quotient from
-// the double reciprocal is within two of the true one (|n / d| stays far below 2^50), and
-// the remainder puts it right.
-struct Divisor {
-    std::int64_t d = 1;
-    double inverse = 1.0;
-
-    void set(std::int64_t divisor) {
-        d = divisor;
-        inverse = 1.0 / static_cast<double>(divisor);
-    }
-    void divide(std::int64_t n, std::int64_t& q, std::int64_t& r) const {
-        // Truncated rather than floored: std::floor is a library call here, costing more
-        // than the division it saves, and the remainder puts a negative quotient right.
-        q = static_cast<std::int64_t>(static_cast<double>(n) * inverse);
-        r = n - q * d;
-        // Off by at most one from the rounding, one more from the truncation.
-        while (r < 0) {
-            --q;
-            r += d;
-        }
-        while (r >= d) {
-            ++q;
-            r -= d;
-        }
-    }
-};
-
-// A value interpolated across the triangle, n / area with n >= 0 inside it, stepped one
-// pixel to the right at a time without dividing: quotient and remainder move on by the
-// step's own quotient and remainder.
-struct Lerp {
-    std::int64_t q = 0;
-    std::int64_t r = 0;
-    std::int64_t dq = 0;
-    std::int64_t dr = 0;
-
-    void prepare(std::int64_t perPixel, const Divisor& area) { area.divide(perPixel, dq, dr); }
-    void start(std::int64_t n, const Divisor& area) { area.divide(n, q, r); }
-    void step(std::int64_t area) {
-        q += dq;
-        r += dr;
-        const bool carry = r >= area;
-        r -= carry ? area : 0;
-        q += carry ? 1 : 0;
-    }
-};
-
-// The edge equations of one triangle over the pixels it may cover: w_i at a pixel centre
-// is W_i + sx_i per pixel right and + sy_i per row down; the pixel is covered when every
-// w_i + bias_i >= 0, and then w_0 + w_1 + w_2 == area.
-struct Edges {
-    PixelBox box;
-    std::int64_t area = 0;
-    Divisor byArea;
-    std::int64_t w[3] = {0, 0, 0};  // at the box's top-left pixel
-    std::int64_t sx[3] = {0, 0, 0};
-    std::int64_t sy[3] = {0, 0, 0};
-    std::int64_t bias[3] = {0, 0, 0};
-
-    bool setup(const SoftVertex* v, const PixelBox& clip) {
-        const SoftVertex& d0 = v[0];
-        const SoftVertex& d1 = v[1];
-        const SoftVertex& d2 = v[2];
-        const std::int64_t signedArea = cross(d0, d1, d2.x, d2.y);
-        if (signedArea == 0) {
-            return false;
-        }
-        box = triangleBounds(d0, d1, d2).intersect(clip);
-        if (box.empty()) {
-            return false;
-        }
-        const bool clockwise = signedArea > 0;
-        area = std::llabs(signedArea);
-        byArea.set(area);
-        const std::int64_t sign = clockwise ? 1 : -1;
-        sx[0] = sign * (d1.y - d2.y) * 2;
-        sx[1] = sign * (d2.y - d0.y) * 2;
-        sx[2] = sign * (d0.y - d1.y) * 2;
-        sy[0] = sign * (d2.x - d1.x) * 2;
-        sy[1] = sign * (d0.x - d2.x) * 2;
-        sy[2] = sign * (d1.x - d0.x) * 2;
-        const std::int64_t px = static_cast<std::int64_t>(box.x0) * 2 + 1;
-        const std::int64_t py = static_cast<std::int64_t>(box.y0) * 2 + 1;
-        w[0] = sign * cross(d1, d2, px, py);
-        w[1] = sign * cross(d2, d0, px, py);
-        w[2] = sign * cross(d0, d1, px, py);
-        bias[0] = topLeft(d1, d2, clockwise) ? 0 : -1;
-        bias[1] = topLeft(d2, d0, clockwise) ? 0 : -1;
-        bias[2] = topLeft(d0, d1, clockwise) ? 0 : -1;
-        return true;
-    }
-
-    std::int64_t perPixel(std::int64_t a, std::int64_t b, std::int64_t c) const {
-        return sx[0] * a + sx[1] * b + sx[2] * c;
-    }
-    std::int64_t perRow(std::int64_t a, std::int64_t b, std::int64_t c) const {
-        return sy[0] * a + sy[1] * b + sy[2] * c;
-    }
-};
-
 }  // namespace
 
 SoftImage::SoftImage(int w, int h, std::vector<std::uint32_t> argb)
@@ -215,96 +100,6 @@ void SoftTarget::fill(const PixelBox& clip, std::uint32_t value, const Occluders
 
 namespace {
 
-// floor(n / d) for a numerator that moves by a fixed amount per row, stepped without
-// dividing (d > 0).
-struct RowQuotient {
-    std::int64_t q = 0;
-    std::int64_t r = 0;
-    std::int64_t dq = 0;
-    std::int64_t dr = 0;
-    std::int64_t d = 1;
-
-    void start(std::int64_t n, std::int64_t perRow, std::int64_t divisor) {
-        Divisor by;
-        by.set(divisor);
-        d = divisor;
-        by.divide(n, q, r);
-        by.divide(perRow, dq, dr);
-    }
-    void step() {
-        q += dq;
-        r += dr;
-        const bool carry = r >= d;
-        r -= carry ? d : 0;
-        q += carry ? 1 : 0;
-    }
-};
-
-// Runs draw(y, weights, from, to) over every covered pixel run of the triangle (offsets
-// from the box's left edge; weights are the w_i at the left edge), leaving out what
-// `hidden` says later draws paint over.
-//
-// A pixel k of a row is covered when w_i + bias_i + k sx_i >= 0 for each edge: an edge
-// rising to the right bounds k from below by ceil(-(w_i + bias_i) / sx_i), one falling
-// bounds it from above by floor((w_i + bias_i) / -sx_i), and both move by a fixed amount
-// per row, so each row's run comes out of a few additions.
-template <class Draw>
-void eachSpan(const Edges& e, const Occluders* hidden, int item, Draw&& draw) {
-    std::int64_t row[3] = {e.w[0], e.w[1], e.w[2]};
-    // A triangle has at most two edges on each side and one level edge; a side with one
-    // gets a bound that never binds, so every row takes the same few steps, with no
-    // branches on the kind of edge.
-    RowQuotient lower[2];
-    RowQuotient upper[2];
-    lower[0].q = lower[1].q = std::numeric_limits<std::int64_t>::min() / 2;
-    upper[0].q = upper[1].q = std::numeric_limits<std::int64_t>::max() / 2;
-    int lowers = 0;
-    int uppers = 0;
-    std::int64_t level = 0;  // w + bias of the level edge: its rows are in while >= 0
-    std::int64_t levelStep = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::int64_t c = e.w[i] + e.bias[i];
-        const std::int64_t sx = e.sx[i];
-        if (sx == 0) {
-            level = c;
-            levelStep = e.sy[i];
-        } else if (sx > 0) {
-            lower[lowers++].start(-c + sx - 1, -e.sy[i], sx);
-        } else {
-            upper[uppers++].start(c, e.sy[i], -sx);
-        }
-    }
-    const std::int64_t widest = e.box.x1 - e.box.x0 - 1;
-    for (int y = e.box.y0; y < e.box.y1; ++y) {
-        const std::int64_t lo = std::max({std::int64_t{0}, lower[0].q, lower[1].q});
-        const std::int64_t hi = level < 0 ? -1 : std::min({widest, upper[0].q, upper[1].q});
-        lower[0].step();
-        lower[1].step();
-        upper[0].step();
-        upper[1].step();
-        level += levelStep;
-        if (lo <= hi) {
-            const int first = static_cast<int>(lo);
-            const int last = static_cast<int>(hi);
-            if (hidden == nullptr) {
-                draw(y, row, first, last);
-            } else {
-                hidden->visible(y, item, e.box.x0 + first, e.box.x0 + last,
-                                [&](int a, int b) { draw(y, row, a - e.box.x0, b - e.box.x0); });
-            }
-        }
-        for (int i = 0; i < 3; ++i) {
-            row[i] += e.sy[i];
-        }
-    }
-}
-
-// The weighted sum w0 q0 + w1 q1 + w2 q2 at offset x of a row whose weights start at `row`.
-std::int64_t weighted(const Edges& e, const std::int64_t* row, int x, std::int64_t q0,
-                      std::int64_t q1, std::int64_t q2) {
-    return (row[0] + e.sx[0] * x) * q0 + (row[1] + e.sx[1] * x) * q1 + (row[2] + e.sx[2] * x) * q2;
-}
-
 std::int64_t byte(std::uint32_t c, int k) {
     return static_cast<std::int64_t>((c >> (k * 8)) & 0xffu);
 }
@@ -313,6 +108,7 @@ std::int64_t byte(std::uint32_t c, int k) {
 
 void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const Occluders* hidden,
                               int item) {
+    using namespace edges;
     Edges e;
     if (!e.setup(v, clip.intersect({0, 0, width_, height_}))) {
         return;
@@ -331,13 +127,13 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
 
     if (uniform) {
         if (alpha(c0) == 255) {
-            eachSpan(e, hidden, item, [&](int y, const std::int64_t*, int first, int last) {
+            eachSpan(e, hidden, item, [&](int y, int first, int last) {
                 std::uint32_t* out = row(y) + e.box.x0;
                 std::fill(out + first, out + last + 1, flat);
             });
         } else {
             const Blend blend(flat);
-            eachSpan(e, hidden, item, [&](int y, const std::int64_t*, int first, int last) {
+            eachSpan(e, hidden, item, [&](int y, int first, int last) {
                 std::uint32_t* out = row(y) + e.box.x0;
                 for (int x = first; x <= last; ++x) {
                     out[x] = blend.over(out[x]);
@@ -346,35 +142,74 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
         }
         return;
     }
-    if (rgbUniform) {
+    // Every interpolated channel's numerator lies in 0 .. area * 255 inside the triangle.
+    const bool exact = e.area <= OddQuotient::kLargest / 255;
+    const OddQuotient byArea(e.byArea);
+    if (rgbUniform && exact) {
         // A soft edge: one colour fading out, only its alpha interpolated.
-        Lerp a;
-        a.prepare(e.perPixel(byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.byArea);
+        const Numerator a(e, byte(c0, 3), byte(c1, 3), byte(c2, 3));
+        const auto step = static_cast<double>(2 * a.perPixel);
         const std::uint32_t rgb = flat & 0x00ffffffu;
-        eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+        eachSpan(e, hidden, item, [&](int y, int first, int last) {
             std::uint32_t* out = row(y) + e.box.x0;
-            a.start(weighted(e, wrow, first, byte(c0, 3), byte(c1, 3), byte(c2, 3)), e.byArea);
+            double n = OddQuotient::odd(a.at(e, y, first));
             for (int x = first; x <= last; ++x) {
-                const auto alphaHere = static_cast<std::uint32_t>(a.q);
+                const auto alphaHere = static_cast<std::uint32_t>(byArea.of(n));
+                n += step;
                 if (alphaHere == 255u) {
                     out[x] = rgb | 0xff000000u;
                 } else if (alphaHere != 0u) {
                     out[x] = Blend(rgb | alphaHere << 24).over(out[x]);
                 }
-                a.step(e.area);
             }
         });
         return;
     }
-    Lerp channel[4];
-    for (int k = 0; k < 4; ++k) {
-        channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.byArea);
+    if (exact) {
+        const Numerator channel[4] = {{e, byte(c0, 0), byte(c1, 0), byte(c2, 0)},
+                                      {e, byte(c0, 1), byte(c1, 1), byte(c2, 1)},
+                                      {e, byte(c0, 2), byte(c1, 2), byte(c2, 2)},
+                                      {e, byte(c0, 3), byte(c1, 3), byte(c2, 3)}};
+        double step[4];
+        for (int k = 0; k < 4; ++k) {
+            step[k] = static_cast<double>(2 * channel[k].perPixel);
+        }
+        eachSpan(e, hidden, item, [&](int y, int first, int last) {
+            std::uint32_t* out = row(y) + e.box.x0;
+            double n[4];
+            for (int k = 0; k < 4; ++k) {
+                n[k] = OddQuotient::odd(channel[k].at(e, y, first));
+            }
+            for (int x = first; x <= last; ++x) {
+                const auto a = static_cast<std::uint32_t>(byArea.of(n[3]));
+                const std::uint32_t c = argb(static_cast<std::uint32_t>(byArea.of(n[0])),
+                                             static_cast<std::uint32_t>(byArea.of(n[1])),
+                                             static_cast<std::uint32_t>(byArea.of(n[2])), a);
+                for (int k = 0; k < 4; ++k) {
+                    n[k] += step[k];
+                }
+                if (a == 255u) {
+                    out[x] = c;
+                } else if (a != 0u) {
+                    out[x] = Blend(c).over(out[x]);
+                }
+            }
+        });
+        return;
     }
-    eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+    // A triangle too large for the one-multiply quotient: stepped quotients and remainders.
+    Lerp channel[4];
+    Numerator numerator[4] = {{e, byte(c0, 0), byte(c1, 0), byte(c2, 0)},
+                              {e, byte(c0, 1), byte(c1, 1), byte(c2, 1)},
+                              {e, byte(c0, 2), byte(c1, 2), byte(c2, 2)},
+                              {e, byte(c0, 3), byte(c1, 3), byte(c2, 3)}};
+    for (int k = 0; k < 4; ++k) {
+        channel[k].prepare(numerator[k].perPixel, e.byArea);
+    }
+    eachSpan(e, hidden, item, [&](int y, int first, int last) {
         std::uint32_t* out = row(y) + e.box.x0;
         for (int k = 0; k < 4; ++k) {
-            channel[k].start(weighted(e, wrow, first, byte(c0, k), byte(c1, k), byte(c2, k)),
-                             e.byArea);
+            channel[k].start(numerator[k].at(e, y, first), e.byArea);
         }
         for (int x = first; x <= last; ++x) {
             const auto a = static_cast<std::uint32_t>(channel[3].q);
@@ -417,6 +252,7 @@ bool unmodulated(const SoftVertex* v) {
 
 void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const PixelBox& clip,
                               const Occluders* hidden, int item) {
+    using namespace edges;
     if (image.width <= 0 || image.height <= 0) {
         return;
     }
@@ -440,10 +276,12 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
         modulateAlpha = modulateAlpha || alpha(v[i].color) != 255;
     }
 
+    const Numerator nu(e, su[0], su[1], su[2]);
+    const Numerator nv(e, sv[0], sv[1], sv[2]);
     Lerp tu;
     Lerp tv;
-    tu.prepare(e.perPixel(su[0], su[1], su[2]), e.byArea);
-    tv.prepare(e.perPixel(sv[0], sv[1], sv[2]), e.byArea);
+    tu.prepare(nu.perPixel, e.byArea);
+    tv.prepare(nv.perPixel, e.byArea);
     const std::uint32_t* texels = image.pixels.data();
     const std::int64_t pitch = image.width;
     const std::int64_t maxU = image.width - 1;
@@ -452,70 +290,72 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     // image no pixel needs clamping; opaque texels unmodulated are simply copied.
     const bool inside =
         std::max({su[0], su[1], su[2]}) <= maxU && std::max({sv[0], sv[1], sv[2]}) <= maxV;
-    auto startTexel = [&](const std::int64_t* wrow, int first) {
-        tu.start(weighted(e, wrow, first, su[0], su[1], su[2]), e.byArea);
-        tv.start(weighted(e, wrow, first, sv[0], sv[1], sv[2]), e.byArea);
+    auto startTexel = [&](int y, int first) {
+        tu.start(nu.at(e, y, first), e.byArea);
+        tv.start(nv.at(e, y, first), e.byArea);
+    };
+    // A covered pixel's numerators are its edge weights (each >= 0, adding up to the area)
+    // times the vertices' coordinates, so they lie in 0 .. area * the largest.
+    const std::int64_t smallest = std::min({su[0], su[1], su[2], sv[0], sv[1], sv[2]});
+    const std::int64_t largest = std::max({su[0], su[1], su[2], sv[0], sv[1], sv[2], std::int64_t{1}});
+    const bool exact = smallest >= 0 && e.area <= OddQuotient::kLargest / largest;
+    const OddQuotient byArea(e.byArea);
+    const auto quotient = [&](std::int64_t n) {
+        if (exact) {
+            return byArea.of(OddQuotient::odd(n));
+        }
+        std::int64_t q = 0;
+        std::int64_t r = 0;
+        e.byArea.divide(n, q, r);
+        return q;
     };
 
     if (unmodulated(v) && image.opaque && inside) {
-        if (e.perRow(su[0], su[1], su[2]) == 0 && e.perPixel(sv[0], sv[1], sv[2]) == 0) {
+        if (nu.perRow == 0 && nv.perPixel == 0) {
             // The texture is upright on screen: the texel column depends on the pixel column
             // alone, the texel row on the pixel row alone, so the columns are worked out once
             // for all the rows.
             thread_local std::vector<std::int64_t> columns;
             columns.resize(static_cast<std::size_t>(e.box.x1 - e.box.x0));
-            tu.start(weighted(e, e.w, 0, su[0], su[1], su[2]), e.byArea);
+            tu.start(nu.origin, e.byArea);
             for (std::int64_t& column : columns) {
                 column = tu.q;
                 tu.step(e.area);
             }
             const std::int64_t* texelColumn = columns.data();
-            eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+            eachSpan(e, hidden, item, [&](int y, int first, int last) {
                 std::uint32_t* out = row(y) + e.box.x0;
-                tv.start(weighted(e, wrow, first, sv[0], sv[1], sv[2]), e.byArea);
-                const std::uint32_t* src = texels + tv.q * pitch;
+                const std::uint32_t* src = texels + quotient(nv.at(e, y, 0)) * pitch;
                 for (int x = first; x <= last; ++x) {
                     out[x] = src[texelColumn[x]];
                 }
             });
             return;
         }
-        // A covered pixel's numerators are its edge weights (each >= 0, adding up to the
-        // area) times the vertices' coordinates, so they lie in 0 .. area * the largest.
-        std::optional<ReciprocalDivision> exact;
-        const std::int64_t smallest = std::min({su[0], su[1], su[2], sv[0], sv[1], sv[2]});
-        const std::int64_t largest = std::max({su[0], su[1], su[2], sv[0], sv[1], sv[2]});
-        if (smallest >= 0 && e.area >= 2 &&
-            static_cast<std::uint64_t>(e.area) <= ReciprocalDivision::kLargest) {
-            const auto area = static_cast<std::uint64_t>(e.area);
-            if (ReciprocalDivision by(area); by.exactUpTo(area * static_cast<std::uint64_t>(largest))) {
-                exact = by;
-            }
-        }
-        const auto uPerPixel = static_cast<std::uint64_t>(e.perPixel(su[0], su[1], su[2]));
-        const auto vPerPixel = static_cast<std::uint64_t>(e.perPixel(sv[0], sv[1], sv[2]));
-        eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+        const auto uStep = static_cast<double>(2 * nu.perPixel);
+        const auto vStep = static_cast<double>(2 * nv.perPixel);
+        eachSpan(e, hidden, item, [&](int y, int first, int last) {
             std::uint32_t* out = row(y) + e.box.x0;
-            if (tv.dq == 0 && tv.dr == 0) {
+            if (nv.perPixel == 0) {
                 // The texture is not turned on screen: one texel row per pixel row.
-                startTexel(wrow, first);
+                startTexel(y, first);
                 const std::uint32_t* src = texels + tv.q * pitch;
                 for (int x = first; x <= last; ++x) {
                     out[x] = src[tu.q];
                     tu.step(e.area);
                 }
-            } else if (exact.has_value()) {
+            } else if (exact) {
                 // Turned: each coordinate's numerator moves by a constant per pixel and is
                 // divided afresh, so no pixel waits on the one before it.
-                auto nu = static_cast<std::uint64_t>(weighted(e, wrow, first, su[0], su[1], su[2]));
-                auto nv = static_cast<std::uint64_t>(weighted(e, wrow, first, sv[0], sv[1], sv[2]));
+                double u = OddQuotient::odd(nu.at(e, y, first));
+                double t = OddQuotient::odd(nv.at(e, y, first));
                 for (int x = first; x <= last; ++x) {
-                    out[x] = texels[exact->quotient(nv) * pitch + exact->quotient(nu)];
-                    nu += uPerPixel;
-                    nv += vPerPixel;
+                    out[x] = texels[byArea.of(t) * pitch + byArea.of(u)];
+                    u += uStep;
+                    t += vStep;
                 }
             } else {
-                startTexel(wrow, first);
+                startTexel(y, first);
                 for (int x = first; x <= last; ++x) {
                     out[x] = texels[tv.q * pitch + tu.q];
                     tu.step(e.area);
@@ -527,22 +367,25 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     }
 
     Lerp channel[4];
+    const Numerator numerator[4] = {{e, byte(c0, 0), byte(c1, 0), byte(c2, 0)},
+                                    {e, byte(c0, 1), byte(c1, 1), byte(c2, 1)},
+                                    {e, byte(c0, 2), byte(c1, 2), byte(c2, 2)},
+                                    {e, byte(c0, 3), byte(c1, 3), byte(c2, 3)}};
     if (!uniform) {
         for (int k = 0; k < 4; ++k) {
-            channel[k].prepare(e.perPixel(byte(c0, k), byte(c1, k), byte(c2, k)), e.byArea);
+            channel[k].prepare(numerator[k].perPixel, e.byArea);
         }
     }
     const auto fixedR = static_cast<std::uint32_t>(red(c0));
     const auto fixedG = static_cast<std::uint32_t>(green(c0));
     const auto fixedB = static_cast<std::uint32_t>(blue(c0));
     const auto fixedA = static_cast<std::uint32_t>(alpha(c0));
-    eachSpan(e, hidden, item, [&](int y, const std::int64_t* wrow, int first, int last) {
+    eachSpan(e, hidden, item, [&](int y, int first, int last) {
         std::uint32_t* out = row(y) + e.box.x0;
-        startTexel(wrow, first);
+        startTexel(y, first);
         if (!uniform) {
             for (int k = 0; k < 4; ++k) {
-                channel[k].start(weighted(e, wrow, first, byte(c0, k), byte(c1, k), byte(c2, k)),
-                                 e.byArea);
+                channel[k].start(numerator[k].at(e, y, first), e.byArea);
             }
         }
         for (int x = first; x <= last; ++x) {
@@ -612,11 +455,11 @@ bool Occluders::overwrites(const SoftVertex* v, const SoftImage* image) {
 }
 
 void Occluders::add(const SoftVertex* v, int item) {
-    Edges e;
+    edges::Edges e;
     if (!e.setup(v, region_)) {
         return;
     }
-    eachSpan(e, nullptr, 0, [&](int y, const std::int64_t*, int first, int last) {
+    edges::eachSpan(e, nullptr, 0, [&](int y, int first, int last) {
         std::vector<Span>& spans = rows_[static_cast<std::size_t>(y - region_.y0)];
         Span span{item, e.box.x0 + first, e.box.x0 + last};
         // The triangles of one shape meet edge to edge: their runs on a row join into one,
