@@ -194,8 +194,14 @@ void PhysicsWorld::syncTransforms() {
             moved.push_back(body);
         }
     }
-    // Once each: waking what is around a body twice wakes nothing more (two wheels of
-    // one car reshaped in one step).
+    for (std::size_t i = 0; i < refit_.size(); ++i) {
+        if (std::find(refit_.begin(), refit_.begin() + static_cast<std::ptrdiff_t>(i), refit_[i]) ==
+            refit_.begin() + static_cast<std::ptrdiff_t>(i)) {
+            refit(*refit_[i]);
+        }
+    }
+    refit_.clear();
+    // Once each: waking what is around a body twice wakes nothing more.
     for (std::size_t i = 0; i < moved.size(); ++i) {
         if (std::find(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(i), moved[i]) ==
             moved.begin() + static_cast<std::ptrdiff_t>(i)) {
@@ -239,7 +245,11 @@ b2Body* PhysicsWorld::syncCollider(Collider& c, bool bodiesMayHaveChanged) {
             c.changed_ = false;
             return nullptr;
         }
-        reshape(c, shape);  // the body is the rigid body's, so the shape is for its frame
+        // The body is the rigid body's, so the shape is for its frame. Its broad-phase
+        // boxes and mass are brought up to date once the sync has reshaped all of its
+        // colliders (two steering wheels of one car).
+        reshape(c, shape, false);
+        refit_.push_back(bodyOf(c));
         return bodyOf(c);
     }
     reshape(c);
@@ -583,7 +593,7 @@ void PhysicsWorld::reshape(Collider& collider) {
     reshape(collider, shapeInBodyFrame(collider, *owner->object));
 }
 
-void PhysicsWorld::reshape(Collider& collider, const ColliderShape& shape) {
+void PhysicsWorld::reshape(Collider& collider, const ColliderShape& shape, bool refitNow) {
     b2Fixture* fixture = collider.fixture_;
     b2Body* body = fixture->GetBody();
     // Changed in place rather than replaced, so contacts (and the game's overlaps) carry on.
@@ -603,12 +613,18 @@ void PhysicsWorld::reshape(Collider& collider, const ColliderShape& shape) {
             e->contact->ResetRestitution();
         }
     }
-    // Setting the same pose refits the fixtures' broad-phase boxes to the new shape.
-    body->SetTransform(body->GetPosition(), body->GetAngle());
-    applyMassOf(body);
+    if (refitNow) {
+        refit(*body);
+    }
     collider.applied_ = collider.settings();
     collider.changed_ = false;
     collider.syncedVersion_ = collider.gameObject().transformVersion();
+}
+
+void PhysicsWorld::refit(b2Body& body) {
+    // Setting the same pose refits the fixtures' broad-phase boxes to their new shapes.
+    body.SetTransform(body.GetPosition(), body.GetAngle());
+    applyMassOf(&body);
 }
 
 void PhysicsWorld::applyMassOf(b2Body* body) {

@@ -137,8 +137,11 @@ private:
     void attach(Collider& collider);
     void detach(Collider& collider);
     void reshape(Collider& collider);
-    /// The same with the shape in its body's frame already worked out.
-    void reshape(Collider& collider, const ColliderShape& shape);
+    /// The same with the shape in its body's frame already worked out; without refitNow
+    /// the caller refits the body afterwards.
+    void reshape(Collider& collider, const ColliderShape& shape, bool refitNow = true);
+    /// Brings a body's broad-phase boxes and mass in line with its fixtures' shapes.
+    void refit(b2Body& body);
     void forget(Collider& collider);
     Collider* liveCollider(Id id) const;
     void applyMassOf(b2Body* body);
@@ -179,6 +182,7 @@ private:
     std::vector<GameObject*> queued_;  // see queueMoved(); in the order they were queued
     std::vector<Collider*> toLookAt_;  // kept between syncs for its capacity, as is
     std::vector<GameObject*> walk_;    // the walk over the queued objects' subtrees
+    std::vector<b2Body*> refit_;       // bodies whose colliders this sync reshaped
     std::uint64_t syncs_ = 0;
     std::unordered_map<const Collider*, Id> colliderIds_;
     std::unordered_map<Id, Collider*> collidersById_;
