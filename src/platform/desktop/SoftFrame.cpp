@@ -483,6 +483,13 @@ void SoftFrame::findCovers() {
     // From the last item back, so a tile is settled by the first item found painting it.
     for (std::size_t k = items_.size() - 1; k >= 1; --k) {
         const Item& item = items_[k];
+        // A tile under an item that was not there last frame is drawn again whichever item
+        // settles it, and an earlier one that paints it all serves as well for the next
+        // frame's comparison: the world's items under a moving camera are all new, so
+        // this leaves out most of the search.
+        if (valid_ && !std::binary_search(shownItems_.begin(), shownItems_.end(), item.hash)) {
+            continue;
+        }
         // The tiles wholly inside the item's pixels; a tile cut by the window's edge counts
         // as whole when the item reaches that edge.
         const PixelBox b = item.box.intersect({0, 0, width_, height_});
@@ -677,6 +684,11 @@ void SoftFrame::finish() {
     }
     shown_.swap(tiles_);
     shownCovered_.swap(coveredTiles_);
+    shownItems_.clear();
+    for (const Item& item : items_) {
+        shownItems_.push_back(item.hash);
+    }
+    std::sort(shownItems_.begin(), shownItems_.end());
     // What was not drawn this frame is not kept for the next.
     retained_.swap(kept_);
     kept_.clear();

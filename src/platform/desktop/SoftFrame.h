@@ -6,6 +6,8 @@
 // (positions, colours, texel coordinates, the image's identity). The window is cut into
 // tiles, and each tile gets a hash of the items over it, in drawing order, from the last
 // one whose opaque triangles paint all of the tile: nothing under that one can show there.
+// (Only items drawn last frame too are asked whether they paint a tile: under a new one the
+// tile is drawn again anyway, and any earlier item that paints it serves as well.)
 // A tile whose hash is what it was last frame would come out exactly as it already is in
 // the retained picture, so only the other tiles are drawn again: a screen that stands still
 // costs one copy to the renderer, a blinking button a few tiles, a moving camera the whole
@@ -165,6 +167,7 @@ class SoftFrame {
     std::vector<std::uint64_t> shown_;
     std::vector<std::uint64_t> coveredTiles_;
     std::vector<std::uint64_t> shownCovered_;
+    std::vector<std::uint64_t> shownItems_;  // the retained picture's items' hashes, sorted
     bool valid_ = false;  // whether shown_ describes target_
     std::int64_t redrawn_ = 0;
 };
