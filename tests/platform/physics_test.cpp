@@ -627,6 +627,33 @@ TEST_F(Physics, AMoveBetweenTwoStepsIsSeenAtTheSecond) {
     EXPECT_FLOAT_EQ(wallAt().y, 20.0f);
 }
 
+// Colliders that code moves on their own body (a car's steered wheels) reach what they
+// now touch at the next step: the body's broad-phase boxes are refitted and the body,
+// asleep at rest, is woken. Both colliders moved before the same step do.
+TEST_F(Physics, CollidersMovedOnASleepingBodyTouchWhatTheyReachAtTheNextStep) {
+    GameObject& car = object("Car", {0, 0, 0});
+    RigidBody& carBody = body(car);
+    box(car, {1, 1, 1});
+    GameObject& left = object("Left", {-2, 0, 0}, &car);
+    GameObject& right = object("Right", {2, 0, 0}, &car);
+    for (GameObject* wheel : {&left, &right}) {
+        box(*wheel, {0.5f, 1, 0.5f}, true);
+        recorder(*wheel);
+    }
+    box(object("WestPost", {-6, 0, 0}), {1, 1, 1});
+    box(object("EastPost", {6, 0, 0}), {1, 1, 1});
+    step(60);
+    ASSERT_FALSE(carBody.body()->IsAwake());
+    ASSERT_TRUE(heard.empty());
+
+    left.setLocalPosition({-5.5f, 0, 0});  // into the west post's edge
+    right.setLocalPosition({5.5f, 0, 0});
+    step();
+    EXPECT_EQ(stepsOf("Left", "enter", "WestPost"), std::vector<std::uint64_t>{61});
+    EXPECT_EQ(stepsOf("Right", "enter", "EastPost"), std::vector<std::uint64_t>{61});
+    EXPECT_TRUE(carBody.body()->IsAwake());
+}
+
 // A step looks only at colliders on or below objects that moved since the last one, as
 // counted along each collider's line of ancestors. The count follows a collider's object
 // to a new parent, and a moved object that is destroyed is let go of with it.

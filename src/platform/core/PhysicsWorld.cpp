@@ -194,13 +194,18 @@ void PhysicsWorld::syncTransforms() {
             moved.push_back(body);
         }
     }
-    for (std::size_t i = 0; i < refit_.size(); ++i) {
-        if (std::find(refit_.begin(), refit_.begin() + static_cast<std::ptrdiff_t>(i), refit_[i]) ==
-            refit_.begin() + static_cast<std::ptrdiff_t>(i)) {
-            refit(*refit_[i]);
+    for (std::size_t i = 0; i < reshaped_.size(); ++i) {
+        b2Body* body = reshaped_[i]->GetBody();
+        const auto sameBody = [body](const b2Fixture* f) { return f->GetBody() == body; };
+        if (std::none_of(reshaped_.begin(), reshaped_.begin() + static_cast<std::ptrdiff_t>(i),
+                         sameBody)) {
+            refit(*body);
         }
     }
-    refit_.clear();
+    for (b2Fixture* fixture : reshaped_) {
+        wakeAround(*fixture);
+    }
+    reshaped_.clear();
     // Once each: waking what is around a body twice wakes nothing more.
     for (std::size_t i = 0; i < moved.size(); ++i) {
         if (std::find(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(i), moved[i]) ==
@@ -247,10 +252,11 @@ b2Body* PhysicsWorld::syncCollider(Collider& c, bool bodiesMayHaveChanged) {
         }
         // The body is the rigid body's, so the shape is for its frame. Its broad-phase
         // boxes and mass are brought up to date once the sync has reshaped all of its
-        // colliders (two steering wheels of one car).
+        // colliders (two steering wheels of one car), and only what the new shape may
+        // touch is woken: the body's other fixtures did not move.
         reshape(c, shape, false);
-        refit_.push_back(bodyOf(c));
-        return bodyOf(c);
+        reshaped_.push_back(c.fixture_);
+        return nullptr;
     }
     reshape(c);
     return bodyOf(c);
@@ -393,6 +399,20 @@ const PhysicsWorld::BodyRecord* PhysicsWorld::recordOf(const b2Body* body) const
     }
     const auto it = bodies_.find(id->second);
     return it != bodies_.end() ? &it->second : nullptr;
+}
+
+void PhysicsWorld::wakeAround(b2Fixture& fixture) {
+    b2Body& body = *fixture.GetBody();
+    body.SetAwake(true);
+    for (b2ContactEdge* e = body.GetContactList(); e != nullptr; e = e->next) {
+        if (e->contact->GetFixtureA() == &fixture || e->contact->GetFixtureB() == &fixture) {
+            e->other->SetAwake(true);
+        }
+    }
+    WakeQuery query;
+    for (int child = 0; child < fixture.GetShape()->GetChildCount(); ++child) {
+        world_.QueryAABB(&query, fixture.GetAABB(child));
+    }
 }
 
 void PhysicsWorld::wakeAround(b2Body& body) {

@@ -129,6 +129,8 @@ private:
     b2Body* createBody(b2BodyType type, GameObject& object, RigidBody* rigid);
     void destroyBody(b2Body* body);
     void wakeAround(b2Body& body);
+    /// The same for what one fixture touches or may touch.
+    void wakeAround(b2Fixture& fixture);
     const BodyRecord* recordOf(const b2Body* body) const;
 
     // Colliders.
@@ -182,7 +184,7 @@ private:
     std::vector<GameObject*> queued_;  // see queueMoved(); in the order they were queued
     std::vector<Collider*> toLookAt_;  // kept between syncs for its capacity, as is
     std::vector<GameObject*> walk_;    // the walk over the queued objects' subtrees
-    std::vector<b2Body*> refit_;       // bodies whose colliders this sync reshaped
+    std::vector<b2Fixture*> reshaped_;  // fixtures on rigid bodies this sync reshaped
     std::uint64_t syncs_ = 0;
     std::unordered_map<const Collider*, Id> colliderIds_;
     std::unordered_map<Id, Collider*> collidersById_;
