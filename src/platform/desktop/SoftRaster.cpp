@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "SoftEdges.h"
+#include "SoftRows.h"
 
 namespace platform::desktop {
 namespace {
@@ -315,20 +316,19 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
             // The texture is upright on screen: the texel column depends on the pixel column
             // alone, the texel row on the pixel row alone, so the columns are worked out once
             // for all the rows.
-            thread_local std::vector<std::int64_t> columns;
+            // (Inside the image, a column fits in 32 bits.)
+            thread_local std::vector<std::int32_t> columns;
             columns.resize(static_cast<std::size_t>(e.box.x1 - e.box.x0));
             tu.start(nu.origin, e.byArea);
-            for (std::int64_t& column : columns) {
-                column = tu.q;
+            for (std::int32_t& column : columns) {
+                column = static_cast<std::int32_t>(tu.q);
                 tu.step(e.area);
             }
-            const std::int64_t* texelColumn = columns.data();
+            const std::int32_t* texelColumn = columns.data();
             eachSpan(e, hidden, item, [&](int y, int first, int last) {
                 std::uint32_t* out = row(y) + e.box.x0;
                 const std::uint32_t* src = texels + quotient(nv.at(e, y, 0)) * pitch;
-                for (int x = first; x <= last; ++x) {
-                    out[x] = src[texelColumn[x]];
-                }
+                rows::gather(out, src, texelColumn, first, last);
             });
             return;
         }
