@@ -298,7 +298,8 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
     // A covered pixel's numerators are its edge weights (each >= 0, adding up to the area)
     // times the vertices' coordinates, so they lie in 0 .. area * the largest.
     const std::int64_t smallest = std::min({su[0], su[1], su[2], sv[0], sv[1], sv[2]});
-    const std::int64_t largest = std::max({su[0], su[1], su[2], sv[0], sv[1], sv[2], std::int64_t{1}});
+    const std::int64_t largest =
+        std::max({su[0], su[1], su[2], sv[0], sv[1], sv[2], std::int64_t{1}});
     const bool exact = smallest >= 0 && e.area <= OddQuotient::kLargest / largest;
     const OddQuotient byArea(e.byArea);
     const auto quotient = [&](std::int64_t n) {
@@ -334,6 +335,8 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
         }
         const auto uStep = static_cast<double>(2 * nu.perPixel);
         const auto vStep = static_cast<double>(2 * nv.perPixel);
+        const rows::TurnedRow turned{texels, static_cast<std::int32_t>(pitch), byArea.half, uStep,
+                                     vStep};
         eachSpan(e, hidden, item, [&](int y, int first, int last) {
             std::uint32_t* out = row(y) + e.box.x0;
             if (nv.perPixel == 0) {
@@ -347,13 +350,8 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
             } else if (exact) {
                 // Turned: each coordinate's numerator moves by a constant per pixel and is
                 // divided afresh, so no pixel waits on the one before it.
-                double u = OddQuotient::odd(nu.at(e, y, first));
-                double t = OddQuotient::odd(nv.at(e, y, first));
-                for (int x = first; x <= last; ++x) {
-                    out[x] = texels[byArea.of(t) * pitch + byArea.of(u)];
-                    u += uStep;
-                    t += vStep;
-                }
+                rows::sampleTurned(out, turned, OddQuotient::odd(nu.at(e, y, first)),
+                                   OddQuotient::odd(nv.at(e, y, first)), first, last);
             } else {
                 startTexel(y, first);
                 for (int x = first; x <= last; ++x) {
