@@ -581,8 +581,8 @@ std::vector<Layer> scattered(const std::vector<std::array<platform::Vec2, 3>>& c
     for (const auto& c : corners) {
         desk::Mesh m;
         for (int k = 0; k < 3; ++k) {
-            m.add({c[static_cast<std::size_t>(k)].x, c[static_cast<std::size_t>(k)].y,
-                   colours[k], 0.0f, 0.0f});
+            m.add({c[static_cast<std::size_t>(k)].x, c[static_cast<std::size_t>(k)].y, colours[k],
+                   0.0f, 0.0f});
         }
         m.triangle(0, 1, 2);
         layers.push_back({std::move(m), nullptr});
@@ -592,8 +592,8 @@ std::vector<Layer> scattered(const std::vector<std::array<platform::Vec2, 3>>& c
 
 // Corners a few rows apart down to many: where a side's two edges meet matters.
 const std::vector<std::array<platform::Vec2, 3>> kScattered = {
-    {{{10, 5}, {200, 60}, {40, 190}}},      {{{230, 10}, {20, 90}, {180, 195}}},
-    {{{120, 3}, {125, 197}, {60, 100.4f}}}, {{{120, 3}, {60, 100.4f}, {125, 197}}},
+    {{{10, 5}, {200, 60}, {40, 190}}},       {{{230, 10}, {20, 90}, {180, 195}}},
+    {{{120, 3}, {125, 197}, {60, 100.4f}}},  {{{120, 3}, {60, 100.4f}, {125, 197}}},
     {{{5, 100}, {235, 101}, {120, 102.6f}}}, {{{30, 20}, {31, 180}, {29.5f, 90}}},
     {{{-50, -40}, {300, 80}, {90, 260}}},    {{{70, 150}, {71.5f, 40}, {190, 151}}},
 };
@@ -675,16 +675,16 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         // Triangles of every shape in vertex colours: opaque and translucent, one colour
         // fading (a soft edge) and every channel changing.
-        TriangleCase{"ScatteredOpaqueGradient",
-                     [] {
-                         return scattered(kScattered,
-                                          {{1, 0, 0, 1}, {0, 1, 0.5f, 1}, {0.2f, 0.1f, 1, 1}});
-                     }},
+        TriangleCase{
+            "ScatteredOpaqueGradient",
+            [] {
+                return scattered(kScattered, {{1, 0, 0, 1}, {0, 1, 0.5f, 1}, {0.2f, 0.1f, 1, 1}});
+            }},
         TriangleCase{"ScatteredTranslucentGradient",
                      [] {
-                         return scattered(kScattered, {{1, 0.3f, 0, 0.2f},
-                                                       {0, 1, 0.5f, 0.9f},
-                                                       {0.2f, 0.1f, 1, 0.6f}});
+                         return scattered(
+                             kScattered,
+                             {{1, 0.3f, 0, 0.2f}, {0, 1, 0.5f, 0.9f}, {0.2f, 0.1f, 1, 0.6f}});
                      }},
         TriangleCase{"ScatteredFading",
                      [] {

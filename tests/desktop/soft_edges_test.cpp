@@ -105,14 +105,14 @@ std::int64_t oddQuotient(std::int64_t n, std::int64_t d) {
 }
 
 TEST(SoftEdgesQuotient, OneMultiplyGivesTheFloorOverTheWholeRangeItClaims) {
-    const std::int64_t divisors[] = {1, 2, 3, 7, 255, 256, 4095, 65537, 1000003, 2147483647,
-                                     std::int64_t{1} << 40};
+    const std::int64_t divisors[] = {
+        1, 2, 3, 7, 255, 256, 4095, 65537, 1000003, 2147483647, std::int64_t{1} << 40};
     for (const std::int64_t d : divisors) {
         const std::int64_t most = edges::OddQuotient::kLargest;
         for (std::int64_t k = 0; k < 50; ++k) {
             // Around multiples of d, near zero and just under the largest numerator.
-            for (const std::int64_t n : {k * d, k * d + d - 1, most / d * d - k * d,
-                                         most / d * d - k * d - 1, most - k}) {
+            for (const std::int64_t n :
+                 {k * d, k * d + d - 1, most / d * d - k * d, most / d * d - k * d - 1, most - k}) {
                 if (n >= 0 && n <= most) {
                     ASSERT_EQ(oddQuotient(n, d), n / d) << n << " / " << d;
                 }

@@ -254,8 +254,8 @@ inline int firstRowReaching(Wide start, Wide slope, int from, int to) {
         return narrow ? static_cast<double>(static_cast<std::int64_t>(v)) : static_cast<double>(v);
     };
     const double root = -approx(start) / approx(slope);
-    int y = static_cast<int>(std::clamp(root, static_cast<double>(from + 1),
-                                        static_cast<double>(to - 1)));
+    int y = static_cast<int>(
+        std::clamp(root, static_cast<double>(from + 1), static_cast<double>(to - 1)));
     while (at(y - 1) >= 0) {
         --y;
     }

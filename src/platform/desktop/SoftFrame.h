@@ -167,7 +167,8 @@ class SoftFrame {
     std::vector<std::uint64_t> shown_;
     std::vector<std::uint64_t> coveredTiles_;
     std::vector<std::uint64_t> shownCovered_;
-    std::vector<std::uint64_t> shownItems_;  // the retained picture's items' hashes, sorted
+    // The retained picture's items' hashes, sorted.
+    std::vector<std::uint64_t> shownItems_;
     bool valid_ = false;  // whether shown_ describes target_
     std::int64_t redrawn_ = 0;
 };
