@@ -628,30 +628,46 @@ TEST_F(Physics, AMoveBetweenTwoStepsIsSeenAtTheSecond) {
 }
 
 // Colliders that code moves on their own body (a car's steered wheels) reach what they
-// now touch at the next step: the body's broad-phase boxes are refitted and the body,
-// asleep at rest, is woken. Both colliders moved before the same step do.
+// now touch at the next step, and the body, asleep at rest, is woken. Both colliders moved
+// before one step do, whether a move leaves the box the broad phase keeps round a collider
+// (the body's boxes are refitted) or stays inside it (the pair is known already).
 TEST_F(Physics, CollidersMovedOnASleepingBodyTouchWhatTheyReachAtTheNextStep) {
-    GameObject& car = object("Car", {0, 0, 0});
-    RigidBody& carBody = body(car);
-    box(car, {1, 1, 1});
-    GameObject& left = object("Left", {-2, 0, 0}, &car);
-    GameObject& right = object("Right", {2, 0, 0}, &car);
-    for (GameObject* wheel : {&left, &right}) {
-        box(*wheel, {0.5f, 1, 0.5f}, true);
-        recorder(*wheel);
-    }
-    box(object("WestPost", {-6, 0, 0}), {1, 1, 1});
-    box(object("EastPost", {6, 0, 0}), {1, 1, 1});
-    step(60);
-    ASSERT_FALSE(carBody.body()->IsAwake());
-    ASSERT_TRUE(heard.empty());
+    struct Case {
+        const char* what;
+        float from;  // the colliders' distance from the car's centre, each side
+        float to;    // the posts' inner faces are at 5.5; the colliders are 0.5 wide
+    };
+    const Case cases[] = {{"out of its broad-phase box", 2.0f, 5.5f},
+                          {"inside its broad-phase box", 5.2f, 5.28f}};
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case's objects are named apart: the first case's colliders stay in their
+        // posts and go on hearing stays.
+        const std::string n = std::to_string(static_cast<int>(z += 20.0f));
+        GameObject& car = object("Car" + n, {0, 0, z});
+        RigidBody& carBody = body(car);
+        box(car, {1, 1, 1});
+        GameObject& left = object("Left" + n, {-c.from, 0, 0}, &car);
+        GameObject& right = object("Right" + n, {c.from, 0, 0}, &car);
+        for (GameObject* wheel : {&left, &right}) {
+            box(*wheel, {0.5f, 1, 0.5f}, true);
+            recorder(*wheel);
+        }
+        box(object("WestPost" + n, {-6, 0, z}), {1, 1, 1});
+        box(object("EastPost" + n, {6, 0, z}), {1, 1, 1});
+        step(60);
+        ASSERT_FALSE(carBody.body()->IsAwake());
+        ASSERT_TRUE(heardBy("Left" + n).empty());
 
-    left.setLocalPosition({-5.5f, 0, 0});  // into the west post's edge
-    right.setLocalPosition({5.5f, 0, 0});
-    step();
-    EXPECT_EQ(stepsOf("Left", "enter", "WestPost"), std::vector<std::uint64_t>{61});
-    EXPECT_EQ(stepsOf("Right", "enter", "EastPost"), std::vector<std::uint64_t>{61});
-    EXPECT_TRUE(carBody.body()->IsAwake());
+        left.setLocalPosition({-c.to, 0, 0});
+        right.setLocalPosition({c.to, 0, 0});
+        step();
+        const std::vector<std::uint64_t> now{physics().stepCount()};
+        EXPECT_EQ(stepsOf("Left" + n, "enter", "WestPost" + n), now);
+        EXPECT_EQ(stepsOf("Right" + n, "enter", "EastPost" + n), now);
+        EXPECT_TRUE(carBody.body()->IsAwake());
+    }
 }
 
 // A step looks only at colliders on or below objects that moved since the last one, as

@@ -44,6 +44,30 @@ bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape) {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
+// The box round a fixture's shape where its body stands now, for one child of the shape.
+b2AABB boxNow(const b2Fixture& fixture, int child) {
+    b2AABB box;
+    fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), child);
+    return box;
+}
+
+// True when the fixture's shape, where its body stands now, lies inside the boxes the broad
+// phase keeps for it (they are larger than the shape, so a small turn of a steered wheel
+// stays inside): the broad phase then has nothing to refit, and the pairs it would find
+// are those it has.
+bool insideBroadPhaseBoxes(const b2World& world, const b2Fixture& fixture) {
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    for (int child = 0; child < fixture.GetShape()->GetChildCount(); ++child) {
+        // The fixture's box for a child is the first member of that child's proxy, a
+        // standard-layout struct, so it leads to the proxy and its id in the broad phase.
+        const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&fixture.GetAABB(child));
+        if (!broadPhase.GetFatAABB(proxy->proxyId).Contains(boxNow(fixture, child))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Collider* colliderOf(b2Fixture& fixture) {
     return reinterpret_cast<Collider*>(fixture.GetUserData().pointer);
 }
@@ -194,11 +218,22 @@ void PhysicsWorld::syncTransforms() {
             moved.push_back(body);
         }
     }
+    // Each body once: its mass always, its broad-phase boxes only when a new shape left
+    // them (refitting moves every fixture of the body in the broad phase's tree).
     for (std::size_t i = 0; i < reshaped_.size(); ++i) {
         b2Body* body = reshaped_[i]->GetBody();
         const auto sameBody = [body](const b2Fixture* f) { return f->GetBody() == body; };
-        if (std::none_of(reshaped_.begin(), reshaped_.begin() + static_cast<std::ptrdiff_t>(i),
-                         sameBody)) {
+        const auto begin = reshaped_.begin();
+        if (std::any_of(begin, begin + static_cast<std::ptrdiff_t>(i), sameBody)) {
+            continue;
+        }
+        const bool inside = std::all_of(begin + static_cast<std::ptrdiff_t>(i), reshaped_.end(),
+                                        [&](const b2Fixture* f) {
+                                            return !sameBody(f) || insideBroadPhaseBoxes(world_, *f);
+                                        });
+        if (inside) {
+            applyMassOf(body);
+        } else {
             refit(*body);
         }
     }
@@ -411,7 +446,7 @@ void PhysicsWorld::wakeAround(b2Fixture& fixture) {
     }
     WakeQuery query;
     for (int child = 0; child < fixture.GetShape()->GetChildCount(); ++child) {
-        world_.QueryAABB(&query, fixture.GetAABB(child));
+        world_.QueryAABB(&query, boxNow(fixture, child));  // its own box may not be refitted
     }
 }
 
