@@ -10,9 +10,13 @@ function(kerbside_target_defaults target)
   # overflowing memcpy (GCC bugs 105329, 106199), false positives newer compilers drop.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+    # With link-time optimisation (the release preset) the optimiser runs, and warns, at
+    # the link.
+    target_link_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
   if(KERBSIDE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
+    target_link_options(${target} PRIVATE -Werror)
   endif()
   if(KERBSIDE_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
