@@ -438,7 +438,13 @@ const PhysicsWorld::BodyRecord* PhysicsWorld::recordOf(const b2Body* body) const
 
 void PhysicsWorld::wakeAround(b2Fixture& fixture) {
     b2Body& body = *fixture.GetBody();
+    const bool wasAwake = body.IsAwake() && body.GetType() != b2_staticBody;
     body.SetAwake(true);
+    if (wasAwake) {
+        // Box2D updates every contact of an awake body, and finds new ones whatever sleeps:
+        // what the fixture now touches hears of it without being woken.
+        return;
+    }
     for (b2ContactEdge* e = body.GetContactList(); e != nullptr; e = e->next) {
         if (e->contact->GetFixtureA() == &fixture || e->contact->GetFixtureB() == &fixture) {
             e->other->SetAwake(true);
