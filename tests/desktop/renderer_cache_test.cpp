@@ -638,6 +638,8 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{"UprightTexelForTexel", [] { return upright(10, 12, 47, 35); }},
         TriangleCase{"UprightMagnified", [] { return upright(3.4f, 5.6f, 201.3f, 150.2f); }},
         TriangleCase{"UprightShrunk", [] { return upright(20, 20, 36.5f, 29.5f); }},
+        // A little smaller than the texture: eight pixels reach seven texels on or eight.
+        TriangleCase{"UprightSlightlyShrunk", [] { return upright(10, 10, 43, 150); }},
         TriangleCase{"UprightAcrossBands", [] { return upright(50, 30, 120, 170); }},
         TriangleCase{"UprightOverTheFrameEdges", [] { return upright(-30, -20, 260, 230); }},
         TriangleCase{"UprightOneColumn", [] { return upright(100, 10, 101, 190); }},
@@ -646,6 +648,10 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{"UprightMirrored",
                      [] {
                          return anyQuad({180, 20}, {30, 20}, {30, 140}, {180, 140});
+                     }},
+        TriangleCase{"UprightMirroredSlightlyShrunk",
+                     [] {
+                         return anyQuad({203, 20}, {170, 20}, {170, 140}, {203, 140});
                      }},
         // Not upright, tinted or translucent: texels stepped per pixel.
         TriangleCase{"Turned",

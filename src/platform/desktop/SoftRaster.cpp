@@ -329,7 +329,7 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
             eachSpan(e, hidden, item, [&](int y, int first, int last) {
                 std::uint32_t* out = row(y) + e.box.x0;
                 const std::uint32_t* src = texels + quotient(nv.at(e, y, 0)) * pitch;
-                rows::gather(out, src, texelColumn, first, last);
+                rows::gather(out, src, texelColumn, image.width, first, last);
             });
             return;
         }

@@ -3,6 +3,7 @@
 // baseline: each has a plain version, and an AVX2 one taken when the processor running
 // the game has it (players' machines vary, so this is asked at run time, once).
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -13,7 +14,8 @@
 namespace platform::desktop::rows {
 
 /// out[x] = src[columns[x]] for x in first..last: an upright texture's row, its texel
-/// columns worked out once for the triangle.
+/// columns worked out once for the triangle. The columns are a linear function's floors, so
+/// they only rise or only fall along the row.
 inline void gatherPlain(std::uint32_t* out, const std::uint32_t* src, const std::int32_t* columns,
                         int first, int last) {
     for (int x = first; x <= last; ++x) {
@@ -44,17 +46,41 @@ inline void sampleTurnedPlain(std::uint32_t* out, const TurnedRow& r, double u, 
 }
 
 #if defined(KERBSIDE_SOFT_ROWS_AVX2)
+// Eight pixels' texels. A texture drawn larger than it is (or at its size) puts eight
+// pixels' texels within eight neighbouring ones, and one load and a shuffle fetch them far
+// faster than a gather does; the ends' columns bound the rest, as the columns only rise or
+// only fall. The load stays inside the row.
+__attribute__((target("avx2"))) inline __m256i eightTexels(const std::uint32_t* src,
+                                                           const std::int32_t* columns,
+                                                           int width) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));
+    const std::int32_t lo = std::min(columns[0], columns[7]);
+    const std::int32_t hi = std::max(columns[0], columns[7]);
+    if (hi - lo <= 7 && lo <= width - 8) {
+        const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + lo));
+        return _mm256_permutevar8x32_epi32(near, _mm256_sub_epi32(at, _mm256_set1_epi32(lo)));
+    }
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, sizeof(std::uint32_t));
+}
+
 __attribute__((target("avx2"))) inline void gatherAvx2(std::uint32_t* out, const std::uint32_t* src,
-                                                       const std::int32_t* columns, int first,
-                                                       int last) {
+                                                       const std::int32_t* columns, int width,
+                                                       int first, int last) {
+    if (last - first < 7) {
+        gatherPlain(out, src, columns, first, last);
+        return;
+    }
     int x = first;
     for (; x + 7 <= last; x += 8) {
-        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x));
-        const __m256i texels =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, sizeof(std::uint32_t));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), texels);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            eightTexels(src, columns + x, width));
     }
-    gatherPlain(out, src, columns, x, last);
+    // The last few pixels as the end of an eight that overlaps the one before: the pixels
+    // written twice get the same texels.
+    if (x <= last) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + last - 7),
+                            eightTexels(src, columns + last - 7, width));
+    }
 }
 
 // Four pixels at a time. The numerators stay whole numbers below 2^52, so the lanes'
@@ -97,11 +123,12 @@ inline bool hasAvx2() {
 }
 #endif
 
+/// gatherPlain's row, src's row holding `width` texels.
 inline void gather(std::uint32_t* out, const std::uint32_t* src, const std::int32_t* columns,
-                   int first, int last) {
+                   int width, int first, int last) {
 #if defined(KERBSIDE_SOFT_ROWS_AVX2)
     if (hasAvx2()) {
-        gatherAvx2(out, src, columns, first, last);
+        gatherAvx2(out, src, columns, width, first, last);
         return;
     }
 #endif
