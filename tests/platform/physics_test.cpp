@@ -695,15 +695,23 @@ TEST_F(Physics, AStaticColliderFollowsTheObjectsAboveItAsTheyAreNow) {
     step();
     EXPECT_FLOAT_EQ(postX(), 60.0f);
 
-    // Moved and destroyed within one frame: the frame's end frees it, and the steps after
-    // must not look at it (the sanitizer build would see the freed object read).
-    newRoot.setPosition({70, 0, 0});
-    engine().destroy(newRoot);
+    // Moved and destroyed by a game reaction, after the step's sync: the frame's end frees
+    // it while it waits for the next step, which must not look at it (the sanitizer build
+    // would see the freed object read).
+    GameObject& crate = object("Crate", {30, 0, 0});
+    body(crate);
+    box(crate, {1, 1, 1});
+    gate({30, 0, 0}).getComponent<Recorder>()->onEnter = [&](Collider&) {
+        newRoot.setPosition({70, 0, 0});
+        engine().destroy(newRoot);
+    };
+    const int bodiesBefore = worldBodies();
     frames(3, kStep);
-    EXPECT_EQ(worldBodies(), 0);
+    EXPECT_EQ(stepsOf("Gate", "enter", "Crate").size(), 1u);
+    EXPECT_EQ(worldBodies(), bodiesBefore - 1);  // the post's static body went with it
     oldRoot.setPosition({0, 0, 0});
     frames(2, kStep);
-    EXPECT_EQ(worldBodies(), 0);
+    EXPECT_EQ(worldBodies(), bodiesBefore - 1);
 }
 
 TEST_F(Physics, ContactOffsetChangesTheSkinButNotTheOuterSize) {
