@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "SoftBlend.h"
 #include "SoftEdges.h"
 #include "SoftRows.h"
 
@@ -33,29 +34,6 @@ int alpha(std::uint32_t c) {
 std::uint32_t argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
-
-// SDL blends a filled triangle by drawing it into a scratch surface and blitting that
-// with per-pixel alpha; on x86-64 the blitter is its MMX one (BlitRGBtoRGBPixelAlphaMMX),
-// which weighs source and destination separately, each product truncated:
-//   out = (src * a >> 8) + (dst * (255 - a) >> 8), and for alpha (a * 255 >> 8) + ...
-// The sum never passes 254, so two channels 16 bits apart are worked on at once.
-struct Blend {
-    std::uint32_t source = 0;  // the source's weighted channels, packed
-    std::uint32_t keep = 0;    // 255 - a
-
-    explicit Blend(std::uint32_t src) {
-        const std::uint32_t a = src >> 24;
-        keep = 255u - a;
-        const std::uint32_t rb = ((src & 0x00ff00ffu) * a >> 8) & 0x00ff00ffu;
-        const std::uint32_t g = (((src >> 8) & 0xffu) * a >> 8) << 8;
-        source = rb | g | ((a * 255u >> 8) << 24);
-    }
-    std::uint32_t over(std::uint32_t dst) const {
-        const std::uint32_t rb = ((dst & 0x00ff00ffu) * keep >> 8) & 0x00ff00ffu;
-        const std::uint32_t ag = (((dst >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u;
-        return source + rb + ag;
-    }
-};
 
 }  // namespace
 
@@ -133,12 +111,9 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
                 std::fill(out + first, out + last + 1, flat);
             });
         } else {
-            const Blend blend(flat);
+            const blend::Blend over(flat);
             eachSpan(e, hidden, item, [&](int y, int first, int last) {
-                std::uint32_t* out = row(y) + e.box.x0;
-                for (int x = first; x <= last; ++x) {
-                    out[x] = blend.over(out[x]);
-                }
+                blend::overRow(row(y) + e.box.x0, over, first, last);
             });
         }
         return;
@@ -149,20 +124,11 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
     if (rgbUniform && exact) {
         // A soft edge: one colour fading out, only its alpha interpolated.
         const Numerator a(e, byte(c0, 3), byte(c1, 3), byte(c2, 3));
-        const auto step = static_cast<double>(2 * a.perPixel);
-        const std::uint32_t rgb = flat & 0x00ffffffu;
+        const blend::FadeRow fade{flat & 0x00ffffffu, byArea.half,
+                                  static_cast<double>(2 * a.perPixel)};
         eachSpan(e, hidden, item, [&](int y, int first, int last) {
-            std::uint32_t* out = row(y) + e.box.x0;
-            double n = OddQuotient::odd(a.at(e, y, first));
-            for (int x = first; x <= last; ++x) {
-                const auto alphaHere = static_cast<std::uint32_t>(byArea.of(n));
-                n += step;
-                if (alphaHere == 255u) {
-                    out[x] = rgb | 0xff000000u;
-                } else if (alphaHere != 0u) {
-                    out[x] = Blend(rgb | alphaHere << 24).over(out[x]);
-                }
-            }
+            blend::fadeRow(row(y) + e.box.x0, fade, OddQuotient::odd(a.at(e, y, first)), first,
+                           last);
         });
         return;
     }
@@ -192,7 +158,7 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
                 if (a == 255u) {
                     out[x] = c;
                 } else if (a != 0u) {
-                    out[x] = Blend(c).over(out[x]);
+                    out[x] = blend::Blend(c).over(out[x]);
                 }
             }
         });
@@ -220,7 +186,7 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
             if (a == 255u) {
                 out[x] = c;
             } else if (a != 0u) {
-                out[x] = Blend(c).over(out[x]);
+                out[x] = blend::Blend(c).over(out[x]);
             }
             for (Lerp& l : channel) {
                 l.step(e.area);
