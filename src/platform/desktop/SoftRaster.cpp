@@ -43,17 +43,6 @@ SoftImage::SoftImage(int w, int h, std::vector<std::uint32_t> argb)
                          [](std::uint32_t p) { return (p >> 24) == 255u; });
 }
 
-PixelBox triangleBounds(const SoftVertex& a, const SoftVertex& b, const SoftVertex& c) {
-    const int minX = std::min({a.x, b.x, c.x});
-    const int maxX = std::max({a.x, b.x, c.x});
-    const int minY = std::min({a.y, b.y, c.y});
-    const int maxY = std::max({a.y, b.y, c.y});
-    // SDL's bounding_rect_fixedpoint: the corner and the extent each shifted back.
-    const int x = minX >> 1;
-    const int y = minY >> 1;
-    return {x, y, x + ((maxX - minX) >> 1), y + ((maxY - minY) >> 1)};
-}
-
 void SoftTarget::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);

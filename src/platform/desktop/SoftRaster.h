@@ -55,8 +55,18 @@ struct PixelBox {
     }
 };
 
-/// The pixels a triangle may touch (what SDL scans), before any clipping.
-PixelBox triangleBounds(const SoftVertex& a, const SoftVertex& b, const SoftVertex& c);
+/// The pixels a triangle may touch (what SDL scans), before any clipping. Inline: every
+/// triangle of every band asks for it.
+inline PixelBox triangleBounds(const SoftVertex& a, const SoftVertex& b, const SoftVertex& c) {
+    const int minX = std::min(a.x, std::min(b.x, c.x));
+    const int maxX = std::max(a.x, std::max(b.x, c.x));
+    const int minY = std::min(a.y, std::min(b.y, c.y));
+    const int maxY = std::max(a.y, std::max(b.y, c.y));
+    // SDL's bounding_rect_fixedpoint: the corner and the extent each shifted back.
+    const int x = minX >> 1;
+    const int y = minY >> 1;
+    return {x, y, x + ((maxX - minX) >> 1), y + ((maxY - minY) >> 1)};
+}
 
 /// What later opaque draws will paint over, row by row, so earlier draws can leave those
 /// pixels alone: a triangle whose every pixel gets a value that does not depend on what is
