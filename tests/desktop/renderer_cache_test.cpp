@@ -480,6 +480,34 @@ TEST(RendererCacheCoverEdge, AnItemReachingTheWindowsEdgeKeepsTheCutTilesToo) {
     EXPECT_EQ(frame.redrawnPixels(), 0) << "the panel over all of the window hides the change";
 }
 
+TEST(RendererCacheCoverResize, APanelsTilesAreFoundAgainInAWindowOfAnotherWidth) {
+    // The tiles an item paints all of are kept from frame to frame by the item's hash, which
+    // does not change with the window; the tiles' numbers do.
+    constexpr int kW = 320;
+    constexpr int kH = 200;
+    const platform::Color ground[4] = {
+        {0.2f, 0.6f, 0.3f, 1}, {0.3f, 0.5f, 0.2f, 1}, {0.1f, 0.4f, 0.4f, 1}, {0.4f, 0.7f, 0.1f, 1}};
+    auto draw = [&](desk::SoftFrame& frame, int width, int n) {
+        const auto shift = static_cast<float>(3 * n);
+        ASSERT_TRUE(frame.begin(width, kH, 0xff101010u));
+        frame.add(quad(-8.0f + shift, -8.0f, kW + 8.0f + shift, kH + 8.0f, ground), nullptr);
+        frame.add(quad(64.0f, 64.0f, 192.0f, 160.0f, kNavy), nullptr);
+        frame.finish();
+    };
+    Canvas live(kW, kH);
+    desk::SoftFrame frame(live.renderer());
+    draw(frame, 256, 0);
+    draw(frame, 256, 1);
+    draw(frame, kW, 2);
+    draw(frame, kW, 3);
+
+    Canvas fresh(kW, kH);
+    desk::SoftFrame first(fresh.renderer());
+    draw(first, kW, 3);
+    EXPECT_EQ(differing(live.pixels(), fresh.pixels()), 0)
+        << "the kept picture is not what a fresh frame draws";
+}
+
 }  // namespace
 
 // --- Each way of drawing a triangle comes out as SDL draws it ---------------------------

@@ -144,6 +144,7 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
         target_.resize(width_, height_);
         retained_.clear();  // clipped to the old size
         kept_.clear();
+        paintedTiles_.clear();  // numbered in the old rows of tiles
         if (texture_ != nullptr) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;
@@ -480,6 +481,10 @@ bool SoftFrame::drawShared(const std::vector<PixelBox>& regions) {
 }
 
 void SoftFrame::findCovers() {
+    // The tiles an item paints all of depend on nothing but the item, so they are found the
+    // first frame it is asked about and kept by its hash while it is still there: a panel
+    // standing still over a moving world costs a look-up a frame.
+    paintedTilesNow_.clear();
     // From the last item back, so a tile is settled by the first item found painting it.
     for (std::size_t k = items_.size() - 1; k >= 1; --k) {
         const Item& item = items_[k];
@@ -493,52 +498,64 @@ void SoftFrame::findCovers() {
         // The tiles wholly inside the item's pixels; a tile cut by the window's edge counts
         // as whole when the item reaches that edge.
         const PixelBox b = item.box.intersect({0, 0, width_, height_});
-        int tx0 = (b.x0 + kTile - 1) / kTile;
-        int ty0 = (b.y0 + kTile - 1) / kTile;
-        int tx1 = b.x1 >= width_ ? tilesX_ : b.x1 / kTile;
-        int ty1 = b.y1 >= height_ ? tilesY_ : b.y1 / kTile;
-        // Only the tiles still asked about: dirty ones without a later item painting them.
-        const auto open = [&](int tx, int ty) {
-            const std::size_t t = static_cast<std::size_t>(ty) * tilesX_ + tx;
-            return dirty_[t] != 0 && coveredFrom_[t] == 0;
-        };
-        int ox0 = tx1, oy0 = ty1, ox1 = tx0, oy1 = ty0;
-        for (int ty = ty0; ty < ty1; ++ty) {
-            for (int tx = tx0; tx < tx1; ++tx) {
-                if (open(tx, ty)) {
-                    ox0 = std::min(ox0, tx);
-                    oy0 = std::min(oy0, ty);
-                    ox1 = std::max(ox1, tx + 1);
-                    oy1 = std::max(oy1, ty + 1);
-                }
-            }
-        }
-        tx0 = ox0, ty0 = oy0, tx1 = ox1, ty1 = oy1;
+        const int tx0 = (b.x0 + kTile - 1) / kTile;
+        const int ty0 = (b.y0 + kTile - 1) / kTile;
+        const int tx1 = b.x1 >= width_ ? tilesX_ : b.x1 / kTile;
+        const int ty1 = b.y1 >= height_ ? tilesY_ : b.y1 / kTile;
         if (tx0 >= tx1 || ty0 >= ty1) {
             continue;
         }
-        const PixelBox region{tx0 * kTile, ty0 * kTile, std::min(tx1 * kTile, width_),
-                              std::min(ty1 * kTile, height_)};
-        cover_.reset(region);
-        bool paints = false;
-        for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
-            const SoftVertex* tri = vertices_.data() + v;
-            if (!boxes_[v / 3].intersect(region).empty() &&
-                Occluders::overwrites(tri, item.image)) {
-                cover_.add(tri, static_cast<int>(k));
-                paints = true;
+        auto found = paintedTilesNow_.find(item.hash);
+        if (found == paintedTilesNow_.end()) {
+            if (auto last = paintedTiles_.find(item.hash); last != paintedTiles_.end()) {
+                found = paintedTilesNow_.insert(paintedTiles_.extract(last)).position;
             }
         }
-        if (!paints) {
+        // Only the tiles still asked about: dirty ones without a later item painting them.
+        const auto open = [&](std::size_t t) { return dirty_[t] != 0 && coveredFrom_[t] == 0; };
+        bool asked = false;
+        for (int ty = ty0; ty < ty1 && !asked; ++ty) {
+            for (int tx = tx0; tx < tx1 && !asked; ++tx) {
+                asked = open(static_cast<std::size_t>(ty) * tilesX_ + tx);
+            }
+        }
+        if (!asked) {
             continue;
         }
-        for (int ty = ty0; ty < ty1; ++ty) {
-            findCoveredTiles(ty, tx0, tx1);
-            for (int tx = tx0; tx < tx1; ++tx) {
-                if (tileCovered_[static_cast<std::size_t>(tx - tx0)] != 0 && open(tx, ty)) {
-                    coveredFrom_[static_cast<std::size_t>(ty) * tilesX_ + tx] =
-                        static_cast<std::uint32_t>(k);
-                }
+        if (found == paintedTilesNow_.end()) {
+            found = paintedTilesNow_.emplace(item.hash, std::vector<std::uint32_t>()).first;
+            findPaintedTiles(item, static_cast<int>(k), {tx0, ty0, tx1, ty1}, found->second);
+        }
+        for (const std::uint32_t t : found->second) {
+            if (open(t)) {
+                coveredFrom_[t] = static_cast<std::uint32_t>(k);
+            }
+        }
+    }
+    paintedTiles_.swap(paintedTilesNow_);
+}
+
+void SoftFrame::findPaintedTiles(const Item& item, int k, const PixelBox& tiles,
+                                 std::vector<std::uint32_t>& painted) {
+    const PixelBox region{tiles.x0 * kTile, tiles.y0 * kTile, std::min(tiles.x1 * kTile, width_),
+                          std::min(tiles.y1 * kTile, height_)};
+    cover_.reset(region);
+    bool paints = false;
+    for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
+        const SoftVertex* tri = vertices_.data() + v;
+        if (!boxes_[v / 3].intersect(region).empty() && Occluders::overwrites(tri, item.image)) {
+            cover_.add(tri, k);
+            paints = true;
+        }
+    }
+    if (!paints) {
+        return;
+    }
+    for (int ty = tiles.y0; ty < tiles.y1; ++ty) {
+        findCoveredTiles(ty, tiles.x0, tiles.x1);
+        for (int tx = tiles.x0; tx < tiles.x1; ++tx) {
+            if (tileCovered_[static_cast<std::size_t>(tx - tiles.x0)] != 0) {
+                painted.push_back(static_cast<std::uint32_t>(ty * tilesX_ + tx));
             }
         }
     }

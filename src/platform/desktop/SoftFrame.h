@@ -127,6 +127,10 @@ class SoftFrame {
     void findDirtyTiles();
     void hashTiles(std::vector<std::uint64_t>& hashes, bool onlyDirty) const;
     void findCovers();
+    /// The tiles of `tiles` (in tiles, not pixels) that item number k paints all of, into
+    /// `painted` as indices into the frame's tiles.
+    void findPaintedTiles(const Item& item, int k, const PixelBox& tiles,
+                          std::vector<std::uint32_t>& painted);
     /// Which of the tiles tx0 <= tx < tx1 of tile row ty cover_ paints all of, into
     /// tileCovered_.
     void findCoveredTiles(int ty, int tx0, int tx1);
@@ -155,6 +159,10 @@ class SoftFrame {
     std::unordered_map<std::uint64_t, Prepared> retained_;  // kept last frame
     std::unordered_map<std::uint64_t, Prepared> kept_;      // kept or replayed this frame
     Occluders cover_;                   // what one item paints over, for findCovers()
+    // Per item hash, the tiles the item paints all of, for the items the cover search asked
+    // about last frame and (while it runs) this one.
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> paintedTiles_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> paintedTilesNow_;
     std::vector<Occluders::Run> runs_;  // one row of it
     std::vector<char> tileCovered_;     // one row of tiles
     // Per tile: whether it is drawn again, and (when it changed) the last item painting all
