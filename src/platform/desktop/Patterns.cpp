@@ -1,10 +1,15 @@
 #include "Patterns.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform::desktop {
 namespace {
+
+// floor(v) for v >= 0, as the patterns' coordinates are: truncation, which costs less
+// than the library's floor.
+float floorNonNegative(float v) {
+    return static_cast<float>(static_cast<int>(v));
+}
 
 // A small integer hash, so the grain is the same on every machine.
 std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
@@ -26,8 +31,8 @@ float valueNoise(float x, float y, int cell, std::uint32_t seed) {
     const int cells = kPatternSize / cell;
     const float fx = x / static_cast<float>(cell);
     const float fy = y / static_cast<float>(cell);
-    const int x0 = static_cast<int>(std::floor(fx));
-    const int y0 = static_cast<int>(std::floor(fy));
+    const int x0 = static_cast<int>(fx);  // x, y >= 0: truncation is the floor
+    const int y0 = static_cast<int>(fy);
     const float tx = fx - static_cast<float>(x0);
     const float ty = fy - static_cast<float>(y0);
     auto at = [&](int i, int j) {
@@ -56,7 +61,7 @@ float coverage(int px, int py, Inside inside) {
                 (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / 4.0f) / kTilePixels;
             const float v =
                 (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4.0f) / kTilePixels;
-            hits += inside(u - std::floor(u), v - std::floor(v)) ? 1 : 0;
+            hits += inside(u - floorNonNegative(u), v - floorNonNegative(v)) ? 1 : 0;
         }
     }
     return static_cast<float>(hits) / 16.0f;
@@ -88,8 +93,12 @@ std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary,
     auto put = [&](int x, int y, Color c) {
         const std::size_t i =
             (static_cast<std::size_t>(y) * kPatternSize + static_cast<std::size_t>(x)) * 4;
+        // lround(clamp(v) * 255) without the library call: in double the float product plus
+        // a half is exact, so truncating it rounds halves away from zero as lround does.
         auto byte = [](float v) {
-            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            return scaled >= 0.0f ? static_cast<std::uint8_t>(static_cast<double>(scaled) + 0.5)
+                                  : std::uint8_t{0};
         };
         out[i] = byte(c.r);
         out[i + 1] = byte(c.g);
@@ -102,7 +111,7 @@ std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary,
             if (pattern == "stripes") {
                 const float t = coverage(x, y, [](float u, float v) {
                     const float d = u + v;
-                    return d - std::floor(d) >= 0.5f;
+                    return d - floorNonNegative(d) >= 0.5f;
                 });
                 c = mix(primary, secondary, t);
             } else if (pattern == "checks") {
