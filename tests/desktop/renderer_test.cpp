@@ -328,6 +328,18 @@ TEST(Geometry, EveryIconDrawsAndUnknownOnesDoNot) {
     EXPECT_TRUE(mesh.empty());
 }
 
+TEST(Patterns, ChannelsRoundToTheNearestByteWithHalvesUp) {
+    // 0.5 * 255 is 127.5 exactly: rounded, not truncated. Out of range channels are clamped.
+    const auto px = desk::patternPixels("solid", {0.5f, 1.0f, 1.5f, -0.25f}, {0, 0, 0, 1});
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(desk::kPatternSize * desk::kPatternSize * 4));
+    const std::uint8_t expected[4] = {128, 255, 255, 0};
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            ASSERT_EQ(px[i + c], expected[c]) << "pixel " << i / 4 << ", channel " << c;
+        }
+    }
+}
+
 TEST(Patterns, RepeatSeamlesslyAndUseBothColours) {
     const platform::Color a{1, 0, 0, 1};
     const platform::Color b{0, 0, 1, 1};
