@@ -670,6 +670,41 @@ TEST_F(Physics, CollidersMovedOnASleepingBodyTouchWhatTheyReachAtTheNextStep) {
     }
 }
 
+// A body's mass is the sum of its colliders' shares, kept per collider: one that is moved on
+// the body, reshaped or made denser moves the body's centre of mass at the next step, and
+// the mass stays the body's own.
+TEST_F(Physics, ABodysCentreOfMassFollowsItsCollidersAsTheyChange) {
+    GameObject& cart = object("Cart", {0, 0, 0});
+    RigidBody& cartBody = body(cart, 10.0f);
+    box(cart, {1, 1, 1});
+    GameObject& load = object("Load", {2, 0, 0}, &cart);
+    BoxCollider& loadBox = box(load, {1, 1, 1});
+    const auto centreX = [&] { return cartBody.body()->GetLocalCenter().x; };
+    step();
+    EXPECT_NEAR(centreX(), 1.0f, 1e-4f);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        float centre;  // the shares' weighted centre along x
+    };
+    // Each share is its polygon's area inside the 0.01 skin, times its density.
+    const float cube = 0.98f * 0.98f;
+    const float slab = 1.98f * 0.98f * 3.0f;
+    const Change changes[] = {
+        {"moved on the body", [&] { load.setLocalPosition({4, 0, 0}); }, 2.0f},
+        {"made denser", [&] { loadBox.setDensity(3.0f); }, 3.0f},
+        {"made larger", [&] { loadBox.setSize({2, 1, 1}); }, 4.0f * slab / (cube + slab)},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        step();
+        EXPECT_NEAR(centreX(), c.centre, 1e-4f);
+        EXPECT_NEAR(cartBody.body()->GetMass(), 10.0f, 1e-4f);
+    }
+}
+
 // A step looks only at colliders on or below objects that moved since the last one, as
 // counted along each collider's line of ancestors. The count follows a collider's object
 // to a new parent, and a moved object that is destroyed is let go of with it.

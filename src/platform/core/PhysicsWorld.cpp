@@ -630,6 +630,7 @@ void PhysicsWorld::attach(Collider& collider) {
     def.isSensor = collider.isTrigger();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
     collider.fixture_ = body->CreateFixture(&def);
+    collider.massPartKnown_ = false;
     applyMassOf(body);
     wakeAround(*body);
 }
@@ -668,6 +669,7 @@ void PhysicsWorld::reshape(Collider& collider, const ColliderShape& shape, bool 
     fixture->SetFriction(collider.friction());
     fixture->SetRestitution(collider.restitution());
     fixture->SetDensity(std::max(collider.density(), 0.0f));
+    collider.massPartKnown_ = false;
     for (b2ContactEdge* e = body->GetContactList(); e != nullptr; e = e->next) {
         if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture) {
             e->contact->ResetFriction();

@@ -59,11 +59,19 @@ void RigidBody::applyMass() {
         if (f->IsSensor() || f->GetDensity() <= 0.0f) {
             continue;
         }
-        b2MassData part;
-        f->GetMassData(&part);
-        total += part.mass;
-        weighted += part.mass * part.center;
-        inertia += part.I;
+        Collider& c = *reinterpret_cast<Collider*>(f->GetUserData().pointer);
+        if (!c.massPartKnown_) {
+            b2MassData part;
+            f->GetMassData(&part);
+            c.massPartMass_ = part.mass;
+            c.massPartX_ = part.center.x;
+            c.massPartY_ = part.center.y;
+            c.massPartI_ = part.I;
+            c.massPartKnown_ = true;
+        }
+        total += c.massPartMass_;
+        weighted += c.massPartMass_ * b2Vec2(c.massPartX_, c.massPartY_);
+        inertia += c.massPartI_;
     }
     b2MassData data;
     data.mass = target;

@@ -192,6 +192,15 @@ protected:
     // last sync that took it to be looked at.
     std::uint64_t worldId_ = 0;
     std::uint64_t lookedAtInSync_ = 0;
+    // The fixture's own mass, centre and inertia as Box2D last worked them out from its
+    // shape and density: a body's mass sums its fixtures', and a car steering reshapes
+    // only its front wheels' (the physics forgets them when it sets a shape or density).
+    friend class RigidBody;
+    bool massPartKnown_ = false;
+    float massPartMass_ = 0.0f;
+    float massPartX_ = 0.0f;
+    float massPartY_ = 0.0f;
+    float massPartI_ = 0.0f;
 
 private:
     // attachedRigidBody() as last worked out, and the hierarchy and bodies versions it holds
