@@ -71,6 +71,17 @@ struct OddQuotient {
     }
 };
 
+// Moves floor(n / d) = q, remainder r on by a step of dq, remainder dr (both remainders
+// in 0..d-1): at most one carry, and no division.
+inline void stepQuotient(std::int64_t& q, std::int64_t& r, std::int64_t dq, std::int64_t dr,
+                         std::int64_t d) {
+    q += dq;
+    r += dr;
+    const bool carry = r >= d;
+    r -= carry ? d : 0;
+    q += carry ? 1 : 0;
+}
+
 // A value interpolated across the triangle, n / area with n >= 0 inside it, stepped one
 // pixel to the right at a time without dividing: quotient and remainder move on by the
 // step's own quotient and remainder.
@@ -82,13 +93,7 @@ struct Lerp {
 
     void prepare(std::int64_t perPixel, const Divisor& area) { area.divide(perPixel, dq, dr); }
     void start(std::int64_t n, const Divisor& area) { area.divide(n, q, r); }
-    void step(std::int64_t area) {
-        q += dq;
-        r += dr;
-        const bool carry = r >= area;
-        r -= carry ? area : 0;
-        q += carry ? 1 : 0;
-    }
+    void step(std::int64_t area) { stepQuotient(q, r, dq, dr, area); }
 };
 
 // The edge equations of one triangle over the pixels it may cover: w_i at a pixel centre
@@ -177,13 +182,7 @@ struct RowQuotient {
         by.divide(perRow, dq, dr);
     }
     std::int64_t value() const { return q; }
-    void step() {
-        q += dq;
-        r += dr;
-        const bool carry = r >= d;
-        r -= carry ? d : 0;
-        q += carry ? 1 : 0;
-    }
+    void step() { stepQuotient(q, r, dq, dr, d); }
 };
 
 // The same by OddQuotient, for numerators with |2n + 1| < 2^52 on every row: a multiply and
