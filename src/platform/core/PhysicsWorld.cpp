@@ -68,9 +68,6 @@ bool insideBroadPhaseBoxes(const b2World& world, const b2Fixture& fixture) {
     return true;
 }
 
-Collider* colliderOf(b2Fixture& fixture) {
-    return reinterpret_cast<Collider*>(fixture.GetUserData().pointer);
-}
 
 // Wakes every body whose fixture might overlap the queried box.
 class WakeQuery : public b2QueryCallback {
@@ -154,6 +151,10 @@ PhysicsWorld::~PhysicsWorld() {
         c->fixture_ = nullptr;
         c->ownStaticBody_ = nullptr;
     }
+}
+
+Collider* PhysicsWorld::colliderOf(b2Fixture& fixture) {
+    return reinterpret_cast<Collider*>(fixture.GetUserData().pointer);
 }
 
 b2Body* PhysicsWorld::bodyOf(const Collider& collider) {

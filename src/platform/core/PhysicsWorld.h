@@ -86,6 +86,8 @@ public:
     static b2Fixture* fixtureOf(const Collider& collider) { return collider.fixture_; }
     /// The Box2D body the collider's fixture is on (its rigid body's or its own static one).
     static b2Body* bodyOf(const Collider& collider);
+    /// The collider a fixture was made for (every fixture in the world has one).
+    static Collider* colliderOf(b2Fixture& fixture);
 
 private:
     class Listener;

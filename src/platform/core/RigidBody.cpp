@@ -59,7 +59,7 @@ void RigidBody::applyMass() {
         if (f->IsSensor() || f->GetDensity() <= 0.0f) {
             continue;
         }
-        Collider& c = *reinterpret_cast<Collider*>(f->GetUserData().pointer);
+        Collider& c = *PhysicsWorld::colliderOf(*f);
         if (!c.massPartKnown_) {
             b2MassData part;
             f->GetMassData(&part);
