@@ -304,6 +304,14 @@ OpenResult attempt(const fs::path& path) {
         }
     }
 
+    // A header naming a newer write format opens read-only, which SQLite only says at the
+    // first write: accepting it would refuse every save. Asked before the first write, so
+    // an empty store in such a file is set aside too rather than taken for a write that
+    // failed on a brand-new file.
+    if (sqlite3_db_readonly(handle, "main") == 1 || writeFormatTooNew(path)) {
+        return failure(Outcome::Unusable, "SQLite can read it but not write it (a newer file format)");
+    }
+
     if (fresh) {
         // journal_mode can only change outside a transaction, so before the schema exists.
         useWriteAheadLog(handle, path);
@@ -327,11 +335,6 @@ OpenResult attempt(const fs::path& path) {
     MemoryPrefs entries;
     if (OpenResult loaded = loadEntries(handle, entries); loaded.outcome != Outcome::Ok) {
         return loaded;
-    }
-    // A header naming a newer write format opens read-only, which SQLite only says at the
-    // first write: accepting it would refuse every save.
-    if (sqlite3_db_readonly(handle, "main") == 1 || writeFormatTooNew(path)) {
-        return failure(Outcome::Unusable, "SQLite can read it but not write it (a newer file format)");
     }
     sqlite3_stmt* upsert = nullptr;
     rc = sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
