@@ -749,6 +749,64 @@ TEST_F(Physics, AStaticColliderFollowsTheObjectsAboveItAsTheyAreNow) {
     EXPECT_EQ(worldBodies(), bodiesBefore - 1);
 }
 
+// A static collider moved by code wakes a sleeping body it may now reach, and keeps or
+// changes its shape as its object's scale says. A disc turning about its own centre (a
+// spinning pickup) covers the same ground, so what sleeps inside it sleeps on, and goes on
+// hearing that it is there.
+TEST_F(Physics, AStaticColliderMovedByCodeWakesWhatItMayNowReach) {
+    struct Case {
+        const char* name;
+        bool disc;  // else a square box
+        std::function<void(GameObject&)> move;
+        bool wakes;
+        float reach;  // the fixture's radius, or its box's half side, after the move
+    };
+    const std::vector<Case> cases{
+        {"disc turned in place", true, [](GameObject& o) { o.rotate({0, 7, 0}); }, false, 2.0f},
+        {"disc slid", true, [](GameObject& o) { o.setPosition(o.position() + Vec3{0.5f, 0, 0}); },
+         true, 2.0f},
+        {"disc grown", true, [](GameObject& o) { o.setLocalScale({1.5f, 1, 1.5f}); }, true, 3.0f},
+        {"box turned in place", false, [](GameObject& o) { o.rotate({0, 45, 0}); }, true, 2.0f},
+        {"box grown", false, [](GameObject& o) { o.setLocalScale({2, 1, 2}); }, true, 4.0f},
+    };
+    float x = 0.0f;  // each case far from the others
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 100.0f;
+        const std::string gateName = std::string("Gate ") + c.name;
+        GameObject& trigger = object(gateName, {x, 0, 0});
+        if (c.disc) {
+            trigger.addComponent<platform::CircleCollider>([](platform::CircleCollider& disc) {
+                disc.setRadius(2.0f);
+                disc.setIsTrigger(true);
+            });
+        } else {
+            box(trigger, {4, 1, 4}, true);
+        }
+        recorder(trigger);
+        GameObject& crate = object("Crate", {x, 0, 0});
+        RigidBody& crateBody = body(crate);
+        box(crate, {1, 1, 1});
+        step(60);
+        ASSERT_FALSE(crateBody.body()->IsAwake());
+        const std::size_t staysBefore = stepsOf(gateName, "stay", "Crate").size();
+
+        c.move(trigger);
+        step();
+        EXPECT_EQ(crateBody.body()->IsAwake(), c.wakes);
+        EXPECT_EQ(stepsOf(gateName, "stay", "Crate").size(), staysBefore + 1);
+        EXPECT_TRUE(stepsOf(gateName, "exit", "Crate").empty());
+        const b2Shape& shape = *PhysicsWorld::fixtureOf(*trigger.getComponent<Collider>())
+                                    ->GetShape();
+        if (c.disc) {
+            EXPECT_FLOAT_EQ(shape.m_radius, c.reach);
+        } else {
+            const auto& square = static_cast<const b2PolygonShape&>(shape);
+            EXPECT_NEAR(std::fabs(square.m_vertices[0].x) + square.m_radius, c.reach, 1e-4f);
+        }
+    }
+}
+
 TEST_F(Physics, ContactOffsetChangesTheSkinButNotTheOuterSize) {
     struct Case {
         float offset;

@@ -77,7 +77,7 @@ ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyO
     const Vec3 scale = object.lossyScale();
 
     ColliderShape out;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    if (const auto* box = collider.asBox()) {
         const float hx = std::max(std::fabs(box->size().x * scale.x) * 0.5f, kMinHalfExtent);
         const float hz = std::max(std::fabs(box->size().z * scale.z) * 0.5f, kMinHalfExtent);
         // The skin lies outside the polygon, so the polygon shrinks by it and the box keeps
@@ -87,7 +87,7 @@ ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyO
         out.kind = ColliderShape::Kind::Box;
         out.box.SetAsBox(hx - radius, hz - radius, local, angle);
         out.box.m_radius = radius;
-    } else if (const auto* circle = dynamic_cast<const CircleCollider*>(&collider)) {
+    } else if (const auto* circle = collider.asCircle()) {
         const float s = std::max(std::fabs(scale.x), std::fabs(scale.z));
         out.kind = ColliderShape::Kind::Circle;
         out.circle.m_p = local;

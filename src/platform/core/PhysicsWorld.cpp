@@ -14,21 +14,21 @@ namespace {
 // turns recomputes its colliders' shapes in its own frame with rounding noise far below this.
 constexpr float kShapeTolerance = 1e-5f;
 
-bool near(b2Vec2 a, b2Vec2 b) {
-    return std::fabs(a.x - b.x) <= kShapeTolerance && std::fabs(a.y - b.y) <= kShapeTolerance;
+bool near(b2Vec2 a, b2Vec2 b, float tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
 }
 
-// True when the fixture already has `shape`, within rounding.
-bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape) {
+// True when the fixture already has `shape`, within `tolerance` (0: exactly).
+bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape, float tolerance) {
     const b2Shape* current = fixture.GetShape();
     if (shape.kind == ColliderShape::Kind::Box && current->GetType() == b2Shape::e_polygon) {
         const auto& box = *static_cast<const b2PolygonShape*>(current);
         if (box.m_count != shape.box.m_count ||
-            std::fabs(box.m_radius - shape.box.m_radius) > kShapeTolerance) {
+            std::fabs(box.m_radius - shape.box.m_radius) > tolerance) {
             return false;
         }
         for (int i = 0; i < box.m_count; ++i) {
-            if (!near(box.m_vertices[i], shape.box.m_vertices[i])) {
+            if (!near(box.m_vertices[i], shape.box.m_vertices[i], tolerance)) {
                 return false;
             }
         }
@@ -36,11 +36,31 @@ bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape) {
     }
     if (shape.kind == ColliderShape::Kind::Circle && current->GetType() == b2Shape::e_circle) {
         const auto& circle = *static_cast<const b2CircleShape*>(current);
-        return near(circle.m_p, shape.circle.m_p) &&
-               std::fabs(circle.m_radius - shape.circle.m_radius) <= kShapeTolerance;
+        return near(circle.m_p, shape.circle.m_p, tolerance) &&
+               std::fabs(circle.m_radius - shape.circle.m_radius) <= tolerance;
     }
     return false;
 }
+
+// True when the body's fixtures cover exactly the ground they covered at `before`: a
+// circle turned about its own centre (a spinning pickup) does, anything else that moved
+// or turned does not.
+bool coversTheSameGround(const b2Body& body, const b2Transform& before) {
+    const b2Transform& now = body.GetTransform();
+    const bool samePose = before.p == now.p && before.q.s == now.q.s && before.q.c == now.q.c;
+    for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (f->GetShape()->GetType() == b2Shape::e_circle) {
+            const b2Vec2 centre = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
+            if (!(b2Mul(before, centre) == b2Mul(now, centre))) {
+                return false;
+            }
+        } else if (!samePose) {
+            return false;
+        }
+    }
+    return true;
+}
+
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
@@ -275,11 +295,27 @@ b2Body* PhysicsWorld::syncCollider(Collider& c, bool bodiesMayHaveChanged) {
         return nullptr;
     }
     if (version != c.syncedVersion_ && c.ownStaticBody_ != nullptr) {
+        b2Body& body = *c.ownStaticBody_;
+        const b2Transform before = body.GetTransform();
         const b2Transform pose = groundTransform(c.gameObject());
-        c.ownStaticBody_->SetTransform(pose.p, pose.q.GetAngle());
+        body.SetTransform(pose.p, pose.q.GetAngle());
+        if (now == c.applied_) {
+            // The shape in its own body's frame changes only with its scale (or a turn out
+            // of the ground's plane); when it is bit for bit the fixture's, reshaping would
+            // write what is there. What it touched it still touches if it covers the same
+            // ground, so nothing needs waking then either.
+            const ColliderShape shape = shapeInBodyFrame(c, c.gameObject());
+            if (fixtureHas(*c.fixture_, shape, 0.0f)) {
+                c.syncedVersion_ = version;
+                c.changed_ = false;
+                return coversTheSameGround(body, before) ? nullptr : &body;
+            }
+            reshape(c, shape, true);
+            return &body;
+        }
     } else if (rb != nullptr && now == c.applied_) {
         const ColliderShape shape = shapeInBodyFrame(c, rb->gameObject());
-        if (fixtureHas(*c.fixture_, shape)) {
+        if (fixtureHas(*c.fixture_, shape, kShapeTolerance)) {
             // Moved only with its body (a car turning, a turntable): the shape in the
             // body's frame is the same, and the body's own move was pushed in above.
             c.syncedVersion_ = version;

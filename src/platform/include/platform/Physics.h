@@ -33,6 +33,8 @@ class b2Fixture;
 
 namespace platform {
 
+class BoxCollider;
+class CircleCollider;
 class RigidBody;
 
 enum class BodyType { Static, Kinematic, Dynamic };
@@ -123,6 +125,10 @@ public:
     /// The rigid body this collider belongs to, or null when static.
     RigidBody* attachedRigidBody() const;
     Collider* asCollider() override { return this; }
+    /// This collider as a box or a disc, or null: the physics asks on every step a steered
+    /// wheel turns, where a cast would cost more than the rest of working out its shape.
+    virtual const BoxCollider* asBox() const { return nullptr; }
+    virtual const CircleCollider* asCircle() const { return nullptr; }
     /// The object of the rigid body it belongs to (its own object when it has none).
     GameObject& bodyObject() const;
 
@@ -215,6 +221,7 @@ class BoxCollider : public Collider {
 public:
     Vec3 size() const { return size_; }
     void setSize(Vec3 size) { change(size_, size); }
+    const BoxCollider* asBox() const override { return this; }
 
 protected:
     void addShape(Settings& settings) const override { settings.size = size_; }
@@ -229,6 +236,7 @@ class CircleCollider : public Collider {
 public:
     float radius() const { return radius_; }
     void setRadius(float radius) { change(radius_, radius); }
+    const CircleCollider* asCircle() const override { return this; }
 
 protected:
     void addShape(Settings& settings) const override { settings.radius = radius_; }
