@@ -99,14 +99,18 @@ struct Lerp {
 // The edge equations of one triangle over the pixels it may cover: w_i at a pixel centre
 // is W_i + sx_i per pixel right and + sy_i per row down; the pixel is covered when every
 // w_i + bias_i >= 0, and then w_0 + w_1 + w_2 == area.
+//
+// The numbers are left uninitialised until setup() writes every one of them: a triangle is
+// set up for each band it reaches, most of them slivers, and zeroing the struct first
+// (a `rep stos` of over a hundred bytes) cost a good part of setting one up.
 struct Edges {
     PixelBox box;
-    std::int64_t area = 0;
+    std::int64_t area;
     Divisor byArea;
-    std::int64_t w[3] = {0, 0, 0};  // at the box's top-left pixel
-    std::int64_t sx[3] = {0, 0, 0};
-    std::int64_t sy[3] = {0, 0, 0};
-    std::int64_t bias[3] = {0, 0, 0};
+    std::int64_t w[3];  // at the box's top-left pixel
+    std::int64_t sx[3];
+    std::int64_t sy[3];
+    std::int64_t bias[3];
 
     bool setup(const SoftVertex* v, const PixelBox& clip) {
         const SoftVertex& d0 = v[0];
