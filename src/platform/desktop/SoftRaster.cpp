@@ -275,10 +275,23 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
             // (Inside the image, a column fits in 32 bits.)
             thread_local std::vector<std::int32_t> columns;
             columns.resize(static_cast<std::size_t>(e.box.x1 - e.box.x0));
-            tu.start(nu.origin, e.byArea);
-            for (std::int32_t& column : columns) {
-                column = static_cast<std::int32_t>(tu.q);
-                tu.step(e.area);
+            if (exact) {
+                // Each column's quotient on its own, by one multiply: no carry to branch on,
+                // which the stepped quotient mispredicts about every other column. A column
+                // the triangle covers on some row has the numerator it has there, in range;
+                // the others are never read.
+                const double origin = OddQuotient::odd(nu.origin);
+                const auto step = static_cast<double>(2 * nu.perPixel);
+                for (std::size_t k = 0; k < columns.size(); ++k) {
+                    columns[k] = static_cast<std::int32_t>(
+                        byArea.of(origin + static_cast<double>(k) * step));
+                }
+            } else {
+                tu.start(nu.origin, e.byArea);
+                for (std::int32_t& column : columns) {
+                    column = static_cast<std::int32_t>(tu.q);
+                    tu.step(e.area);
+                }
             }
             const std::int32_t* texelColumn = columns.data();
             eachSpan(e, hidden, item, [&](int y, int first, int last) {
