@@ -307,19 +307,20 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
                                      vStep};
         eachSpan(e, hidden, item, [&](int y, int first, int last) {
             std::uint32_t* out = row(y) + e.box.x0;
-            if (nv.perPixel == 0) {
-                // The texture is not turned on screen: one texel row per pixel row.
+            if (exact) {
+                // Each coordinate's numerator moves by a constant per pixel and is divided
+                // afresh, so no pixel waits on the one before it, nor on a carry the branch
+                // predictor misses (a texture not turned on screen, one texel row per pixel
+                // row, is the case of a row that moves by nothing).
+                rows::sampleTurned(out, turned, OddQuotient::odd(nu.at(e, y, first)),
+                                   OddQuotient::odd(nv.at(e, y, first)), first, last);
+            } else if (nv.perPixel == 0) {
                 startTexel(y, first);
                 const std::uint32_t* src = texels + tv.q * pitch;
                 for (int x = first; x <= last; ++x) {
                     out[x] = src[tu.q];
                     tu.step(e.area);
                 }
-            } else if (exact) {
-                // Turned: each coordinate's numerator moves by a constant per pixel and is
-                // divided afresh, so no pixel waits on the one before it.
-                rows::sampleTurned(out, turned, OddQuotient::odd(nu.at(e, y, first)),
-                                   OddQuotient::odd(nv.at(e, y, first)), first, last);
             } else {
                 startTexel(y, first);
                 for (int x = first; x <= last; ++x) {
