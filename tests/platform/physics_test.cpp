@@ -805,6 +805,23 @@ TEST_F(Physics, AStaticColliderMovedByCodeWakesWhatItMayNowReach) {
             EXPECT_NEAR(std::fabs(square.m_vertices[0].x) + square.m_radius, c.reach, 1e-4f);
         }
     }
+
+    // Growth too slow for any one step to reshape it still reaches the fixture: the
+    // fixture falls behind the object by a rounding tolerance at most.
+    GameObject& growing = object("Growing", {x + 100.0f, 0, 0});
+    BoxCollider& grown = box(growing, {4, 1, 4});
+    const auto halfSide = [&] {
+        const auto& square = static_cast<const b2PolygonShape&>(
+            *PhysicsWorld::fixtureOf(grown)->GetShape());
+        return std::fabs(square.m_vertices[0].x) + square.m_radius;
+    };
+    step();
+    for (int i = 1; i <= 20; ++i) {
+        growing.setLocalScale({1.0f + static_cast<float>(i) * 3e-6f, 1, 1});
+        step();
+    }
+    EXPECT_GT(halfSide(), 2.00005f);
+    EXPECT_NEAR(halfSide(), 2.00012f, 1.2e-5f);
 }
 
 TEST_F(Physics, ContactOffsetChangesTheSkinButNotTheOuterSize) {

@@ -14,21 +14,21 @@ namespace {
 // turns recomputes its colliders' shapes in its own frame with rounding noise far below this.
 constexpr float kShapeTolerance = 1e-5f;
 
-bool near(b2Vec2 a, b2Vec2 b, float tolerance) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+bool near(b2Vec2 a, b2Vec2 b) {
+    return std::fabs(a.x - b.x) <= kShapeTolerance && std::fabs(a.y - b.y) <= kShapeTolerance;
 }
 
-// True when the fixture already has `shape`, within `tolerance` (0: exactly).
-bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape, float tolerance) {
+// True when the fixture already has `shape`, within rounding.
+bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape) {
     const b2Shape* current = fixture.GetShape();
     if (shape.kind == ColliderShape::Kind::Box && current->GetType() == b2Shape::e_polygon) {
         const auto& box = *static_cast<const b2PolygonShape*>(current);
         if (box.m_count != shape.box.m_count ||
-            std::fabs(box.m_radius - shape.box.m_radius) > tolerance) {
+            std::fabs(box.m_radius - shape.box.m_radius) > kShapeTolerance) {
             return false;
         }
         for (int i = 0; i < box.m_count; ++i) {
-            if (!near(box.m_vertices[i], shape.box.m_vertices[i], tolerance)) {
+            if (!near(box.m_vertices[i], shape.box.m_vertices[i])) {
                 return false;
             }
         }
@@ -36,8 +36,8 @@ bool fixtureHas(const b2Fixture& fixture, const ColliderShape& shape, float tole
     }
     if (shape.kind == ColliderShape::Kind::Circle && current->GetType() == b2Shape::e_circle) {
         const auto& circle = *static_cast<const b2CircleShape*>(current);
-        return near(circle.m_p, shape.circle.m_p, tolerance) &&
-               std::fabs(circle.m_radius - shape.circle.m_radius) <= tolerance;
+        return near(circle.m_p, shape.circle.m_p) &&
+               std::fabs(circle.m_radius - shape.circle.m_radius) <= kShapeTolerance;
     }
     return false;
 }
@@ -301,11 +301,12 @@ b2Body* PhysicsWorld::syncCollider(Collider& c, bool bodiesMayHaveChanged) {
         body.SetTransform(pose.p, pose.q.GetAngle());
         if (now == c.applied_) {
             // The shape in its own body's frame changes only with its scale (or a turn out
-            // of the ground's plane); when it is bit for bit the fixture's, reshaping would
-            // write what is there. What it touched it still touches if it covers the same
-            // ground, so nothing needs waking then either.
+            // of the ground's plane); a turn in the plane only adds rounding noise, which
+            // is kept out as for a rigid body's colliders (the fixture is compared, not the
+            // last shape worked out, so a slow growth is not lost). What it touched it
+            // still touches if it covers the same ground, so nothing needs waking then.
             const ColliderShape shape = shapeInBodyFrame(c, c.gameObject());
-            if (fixtureHas(*c.fixture_, shape, 0.0f)) {
+            if (fixtureHas(*c.fixture_, shape)) {
                 c.syncedVersion_ = version;
                 c.changed_ = false;
                 return coversTheSameGround(body, before) ? nullptr : &body;
@@ -315,7 +316,7 @@ b2Body* PhysicsWorld::syncCollider(Collider& c, bool bodiesMayHaveChanged) {
         }
     } else if (rb != nullptr && now == c.applied_) {
         const ColliderShape shape = shapeInBodyFrame(c, rb->gameObject());
-        if (fixtureHas(*c.fixture_, shape, kShapeTolerance)) {
+        if (fixtureHas(*c.fixture_, shape)) {
             // Moved only with its body (a car turning, a turntable): the shape in the
             // body's frame is the same, and the body's own move was pushed in above.
             c.syncedVersion_ = version;
