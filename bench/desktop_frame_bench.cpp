@@ -136,7 +136,12 @@ void BM_DesktopFrameSpeedway(benchmark::State& state) {
     }
     state.counters["top_kmh"] = topSpeed;
 }
-BENCHMARK(BM_DesktopFrameSpeedway)->Unit(benchmark::kMillisecond);
+// Every repetition draws the same frames, one whole drive from the start: how much of the
+// level is on screen changes along it, so a count left to the library would measure a
+// different stretch of the drive in each repetition and in each run.
+BENCHMARK(BM_DesktopFrameSpeedway)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::kFramesPerLevelDrive);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 # (median of repeated runs), the headless game's peak resident size in each scene and the
 # windowed game's in the Showcase and the Speedway.
 #
-#   BENCH_REPETITIONS    repetitions of each benchmark (default 5)
+#   BENCH_REPETITIONS    repetitions of each benchmark (default 9), interleaved at random
+#                        with the other benchmarks' so that a busy minute of a shared
+#                        machine falls on all of them alike, not on whichever ran then
 #   BENCH_FILTER         which benchmarks (a Google Benchmark regular expression; default all)
 #   BENCH_FRAMES         frames of each headless run measured for memory (default 6000)
 #   BENCH_DESKTOP_FRAMES frames of each windowed run measured for memory (default 600, ten
@@ -16,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 
-repetitions=${BENCH_REPETITIONS:-5}
+repetitions=${BENCH_REPETITIONS:-9}
 filter=${BENCH_FILTER:-.}
 frames=${BENCH_FRAMES:-6000}
 desktop_frames=${BENCH_DESKTOP_FRAMES:-600}
@@ -36,7 +38,8 @@ status=0
 for bench in kerbside_bench kerbside_desktop_bench; do
     [ -x "$build/bench/$bench" ] || continue
     if ! "$build/bench/$bench" --benchmark_repetitions="$repetitions" \
-        --benchmark_report_aggregates_only=true --benchmark_filter="$filter" | tee -a "$results"; then
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+        --benchmark_filter="$filter" | tee -a "$results"; then
         echo "$bench FAILED" | tee -a "$results"
         status=1
     fi
@@ -72,7 +75,7 @@ awk '
         next
     }
     $1 ~ /_median$/ {
-        name = $1; sub(/_median$/, "", name)
+        name = $1; sub(/_median$/, "", name); sub(/\/iterations:[0-9]+$/, "", name)
         target = 0
         if (name ~ /^BM_(Speedway)?DrivingFrame/ || name ~ /^BM_SceneIdleFrame\//) target = 20
         if (name ~ /^BM_SceneLoad[A-Za-z]*ToFirstFrame\//) target = 10000
