@@ -225,6 +225,65 @@ TEST(RendererCacheExact, TurnedTexturesTranslucencyAndEveryShapeComeOutAsSdlDraw
     EXPECT_EQ(differing(drawnBySdl(engine, 480, 320), drawnFresh(engine, 480, 320)), 0);
 }
 
+// Shapes whose mesh is not made because it lies wholly outside the window: what decides
+// it must count all the shape reaches, or a shape that does reach in would vanish. Each
+// case stands outside the window but for the part named, and must change the frame.
+TEST(RendererCacheExact, AShapeReachingIntoTheWindowOnlyByItsEdgeStillDraws) {
+    constexpr int kW = 320;
+    constexpr int kH = 200;
+    using Shape = platform::Renderer::Shape;
+    struct Case {
+        const char* what;
+        Shape shape;
+        platform::Vec3 size;
+        std::vector<platform::Vec3> points;  // in world units round the object
+        float lineWidth;
+        float pixelX, pixelY;  // where the object stands, in window pixels
+        float yaw;
+    };
+    // 1 world unit is kH / 10 = 20 pixels with the camera below.
+    const std::vector<Case> cases{
+        {"a line's width, its points left of the window", Shape::Line, {1, 0, 1},
+         {{0, 0, -2}, {0, 0, 2}}, 2.0f, -16.0f, 100.0f, 0.0f},
+        {"a marking's width, its points above the window", Shape::Marking, {1, 0, 1},
+         {{-2, 0, 0}, {2, 0, 0}}, 2.0f, 160.0f, -16.0f, 0.0f},
+        {"a disc's radius, which its width sets and its depth does not", Shape::Circle,
+         {4, 0, 0.2f}, {}, 0.0f, 160.0f, 225.0f, 0.0f},
+        {"a long bar reaching in from below", Shape::Rectangle, {0.5f, 0, 30}, {}, 0.0f, 160.0f,
+         420.0f, 0.0f},
+        {"a long bar turned to reach in from the right", Shape::Rectangle, {0.5f, 0, 30}, {},
+         0.0f, 500.0f, 100.0f, 90.0f},
+        {"a polygon's far corner", Shape::Polygon, {1, 0, 1},
+         {{0, 0, 0}, {1, 0, 0.2f}, {-9, 0, 0.5f}}, 0.0f, 340.0f, 100.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t;
+        platform::Engine& engine = t.engine();
+        GameObject& camera = engine.createObject("Camera");
+        camera.addComponent<platform::Camera>([](platform::Camera& cam) {
+            cam.viewHeight = 10.0f;
+            cam.clearColor = {0.1f, 0.2f, 0.3f, 1};
+        });
+        const desk::CameraView view = desk::cameraView(engine, kW, kH);
+        const platform::Vec2 at = view.worldToScreen.inverse().apply({c.pixelX, c.pixelY});
+        GameObject& piece = engine.createObject("Piece");
+        piece.setPosition({at.x, 0, at.y});
+        piece.setEulerAngles({0, c.yaw, 0});
+        auto& renderer = piece.addComponent<platform::Renderer>([&](platform::Renderer& r) {
+            r.shape = c.shape;
+            r.size = c.size;
+            r.points = c.points;
+            r.lineWidth = c.lineWidth;
+            r.material = nullptr;
+        });
+        const std::vector<Uint32> with = drawnFresh(engine, kW, kH);
+        renderer.setEnabled(false);
+        const std::vector<Uint32> without = drawnFresh(engine, kW, kH);
+        EXPECT_GT(differing(with, without), 0);
+    }
+}
+
 TEST(RendererCacheExact, AWindowsSoftwareRendererShowsTheSameFrame) {
     // The desktop's fallback draws through the window's own surface, whose pixel format
     // is the video driver's: the frame must arrive there unchanged.

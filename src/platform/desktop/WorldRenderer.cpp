@@ -1,6 +1,7 @@
 #include "WorldRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Clip.h"
@@ -162,6 +163,58 @@ void makeMesh(WorldRenderer::Job& job, const CameraView& view) {
     }
 }
 
+// How far past its outline the painter may draw, in window pixels: the feather's ring
+// (its mitre is limited to about three times its width) with room to spare.
+constexpr float kPaintedPastOutline = 8.0f;
+
+// Whether any pixel of the job's shape may fall in the window: the box round its outline
+// in the object's frame, taken to the window and widened by half a stroke and the feather.
+// A shape wholly outside draws nothing (makeMesh cuts it all away), so it is not made.
+// Sprites are always made: an icon's drawing is not bounded here.
+bool mayReachWindow(const WorldRenderer::Job& job, const CameraView& view) {
+    if (job.shape == nullptr) {
+        return true;
+    }
+    const Renderer& r = *job.shape;
+    float x0 = -std::fabs(r.size.x) * 0.5f;
+    float z0 = -std::fabs(r.shape == Renderer::Shape::Circle ? r.size.x : r.size.z) * 0.5f;
+    float x1 = -x0;
+    float z1 = -z0;
+    const bool byPoints = r.shape == Renderer::Shape::Polygon ||
+                          r.shape == Renderer::Shape::Line ||
+                          (r.shape == Renderer::Shape::Marking && !r.points.empty());
+    if (byPoints) {
+        if (r.points.empty()) {
+            return true;
+        }
+        x0 = x1 = r.points.front().x;
+        z0 = z1 = r.points.front().z;
+        for (const Vec3& p : r.points) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            z0 = std::min(z0, p.z);
+            z1 = std::max(z1, p.z);
+        }
+    }
+    const Affine2& toScreen = job.toScreen;
+    const float pad =
+        std::max(r.lineWidth, 0.0f) * toScreen.maxScale() * 0.5f + kPaintedPastOutline;
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    bool first = true;
+    for (const Vec2 corner : {Vec2{x0, z0}, Vec2{x1, z0}, Vec2{x1, z1}, Vec2{x0, z1}}) {
+        const Vec2 q = toScreen.apply(corner);
+        left = first ? q.x : std::min(left, q.x);
+        right = first ? q.x : std::max(right, q.x);
+        top = first ? q.y : std::min(top, q.y);
+        bottom = first ? q.y : std::max(bottom, q.y);
+        first = false;
+    }
+    // Written so that a NaN anywhere keeps the shape.
+    return !(right + pad < 0.0f || bottom + pad < 0.0f ||
+             left - pad > static_cast<float>(view.width) ||
+             top - pad > static_cast<float>(view.height));
+}
+
 }  // namespace
 
 void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView& view,
@@ -241,14 +294,15 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                 job.key = k.value();
             }
         }
-        job.kept = job.key != 0 && batch.kept(job.key, image);
+        job.onScreen = mayReachWindow(job, view);
+        job.kept = job.onScreen && job.key != 0 && batch.kept(job.key, image);
     }
 
     // The meshes to make, on as many threads as the batch has when there are enough.
     std::vector<int>& todo = todo_;
     todo.clear();
     for (std::size_t i = 0; i < drawables.size(); ++i) {
-        if (!jobs_[i].kept) {
+        if (jobs_[i].onScreen && !jobs_[i].kept) {
             todo.push_back(static_cast<int>(i));
         }
     }
@@ -272,6 +326,9 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
 
     for (std::size_t i = 0; i < drawables.size(); ++i) {
         Job& job = jobs_[i];
+        if (!job.onScreen) {
+            continue;
+        }
         const SoftImage* image = job.pattern != nullptr ? &job.pattern->image : nullptr;
         if (job.kept && batch.replay(job.key, image)) {
             continue;
