@@ -88,7 +88,6 @@ bool insideBroadPhaseBoxes(const b2World& world, const b2Fixture& fixture) {
     return true;
 }
 
-
 // Wakes every body whose fixture might overlap the queried box.
 class WakeQuery : public b2QueryCallback {
 public:
