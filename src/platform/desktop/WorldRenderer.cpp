@@ -247,6 +247,7 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
             job.ground = poses->correction(object, alpha) * job.ground;
         }
         job.toScreen = view.worldToScreen * job.ground;
+        job.onScreen = mayReachWindow(job, view);
         job.pattern = nullptr;
         job.key = 0;
         const Color tint = inheritedTint(object);
@@ -254,7 +255,7 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
         if (d.sprite != nullptr) {
             const SpriteRenderer& s = *d.sprite;
             job.colour = palette::multiply(s.color, tint);
-            if (still) {
+            if (still && job.onScreen) {
                 job.key = DrawKey(20)
                               .add(job.toScreen)
                               .add(job.colour)
@@ -281,7 +282,7 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                 }
             }
             job.colour = palette::multiply(colour, tint);
-            if (still) {
+            if (still && job.onScreen) {
                 DrawKey k(21);
                 k.add(job.toScreen).add(job.ground).add(job.colour).add(static_cast<int>(r.shape));
                 k.add(r.size.x).add(r.size.z).add(r.cornerRadius).add(r.lineWidth);
@@ -294,8 +295,7 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
                 job.key = k.value();
             }
         }
-        job.onScreen = mayReachWindow(job, view);
-        job.kept = job.onScreen && job.key != 0 && batch.kept(job.key, image);
+        job.kept = job.key != 0 && batch.kept(job.key, image);
     }
 
     // The meshes to make, on as many threads as the batch has when there are enough.
