@@ -94,7 +94,8 @@ std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary,
         const std::size_t i =
             (static_cast<std::size_t>(y) * kPatternSize + static_cast<std::size_t>(x)) * 4;
         // lround(clamp(v) * 255) without the library call: in double the float product plus
-        // a half is exact, so truncating it rounds halves away from zero as lround does.
+        // a half is exact, so truncating it rounds halves away from zero as lround does. The
+        // test after the clamp fails only for NaN, which lround took to 0 as well.
         auto byte = [](float v) {
             const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
             return scaled >= 0.0f ? static_cast<std::uint8_t>(static_cast<double>(scaled) + 0.5)

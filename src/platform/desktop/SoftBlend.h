@@ -35,6 +35,17 @@ struct Blend {
     }
 };
 
+/// Lays colour `c` (0xAARRGGBB) over the pixel as SDL does: written as it is when opaque,
+/// left alone when clear, else blended.
+inline void put(std::uint32_t& px, std::uint32_t c) {
+    const std::uint32_t a = c >> 24;
+    if (a == 255u) {
+        px = c;
+    } else if (a != 0u) {
+        px = Blend(c).over(px);
+    }
+}
+
 #if defined(KERBSIDE_SOFT_BLEND_SSE2)
 // A row's last few pixels, when it has four or more, as the end of a four that overlaps
 // pixels already blended: `four(d)` blends four pixels, and the lanes below `done` (those
@@ -148,11 +159,7 @@ inline void fadeRow(std::uint32_t* out, const FadeRow& f, double n, int first, i
     for (int x = first; x <= last; ++x) {
         const auto a = static_cast<std::uint32_t>(static_cast<std::int64_t>(n * f.half));
         n += f.step;
-        if (a == 255u) {
-            out[x] = f.rgb | 0xff000000u;
-        } else if (a != 0u) {
-            out[x] = Blend(f.rgb | a << 24).over(out[x]);
-        }
+        put(out[x], f.rgb | a << 24);
     }
 }
 

@@ -199,7 +199,7 @@ struct OddRowQuotient {
     double half = 0.5;
 
     OddRowQuotient(std::int64_t numerator, std::int64_t step, std::int64_t divisor)
-        : n(static_cast<double>(2 * numerator + 1)),
+        : n(OddQuotient::odd(numerator)),
           perRow(static_cast<double>(2 * step)),
           half(0.5 / static_cast<double>(divisor)) {}
     std::int64_t value() const { return static_cast<std::int64_t>(n * half); }
@@ -230,7 +230,7 @@ struct EdgeBound {
     std::int64_t at(int row) const { return numerator + perRow * row; }
     /// Whether OddRowQuotient is exact enough over rows from..to - 1.
     bool fitsOdd(int from, int to) const {
-        constexpr std::int64_t most = (std::int64_t{1} << 50) - 1;
+        constexpr std::int64_t most = OddQuotient::kLargest;
         return std::llabs(at(from)) <= most && std::llabs(at(to - 1)) <= most;
     }
     template <class Quotient>

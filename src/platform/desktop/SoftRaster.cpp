@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <limits>
 
 #include "SoftBlend.h"
 #include "SoftEdges.h"
@@ -144,11 +142,7 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
                 for (int k = 0; k < 4; ++k) {
                     n[k] += step[k];
                 }
-                if (a == 255u) {
-                    out[x] = c;
-                } else if (a != 0u) {
-                    out[x] = blend::Blend(c).over(out[x]);
-                }
+                blend::put(out[x], c);
             }
         });
         return;
@@ -172,11 +166,7 @@ void SoftTarget::fillTriangle(const SoftVertex* v, const PixelBox& clip, const O
             const std::uint32_t c = argb(static_cast<std::uint32_t>(channel[0].q),
                                          static_cast<std::uint32_t>(channel[1].q),
                                          static_cast<std::uint32_t>(channel[2].q), a);
-            if (a == 255u) {
-                out[x] = c;
-            } else if (a != 0u) {
-                out[x] = blend::Blend(c).over(out[x]);
-            }
+            blend::put(out[x], c);
             for (Lerp& l : channel) {
                 l.step(e.area);
             }
