@@ -287,22 +287,26 @@ bool SoftFrame::convert(const Mesh& mesh, const SoftImage* image, std::vector<So
     box = {width_, height_, 0, 0};
     std::uint64_t h = mix(0x747269ull, image != nullptr ? image->id : 0);
     const PixelBox screen{0, 0, width_, height_};
-    // Meshes mostly repeat one or two colours; each is converted once.
+    // Each vertex is converted once, though the triangles of a fan or a ring share most of
+    // theirs two or three times. Meshes mostly repeat one or two colours; each is packed
+    // once. (Scratch per thread: any thread may prepare a mesh.)
+    thread_local std::vector<SoftVertex> soft;
+    soft.resize(mesh.vertices.size());
     Color lastColor{-1.0f, -1.0f, -1.0f, -1.0f};
     std::uint32_t lastPacked = 0;
-    auto packed = [&](const Color& c) {
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vertex& source = mesh.vertices[i];
+        const Color& c = source.color;
         if (c.r != lastColor.r || c.g != lastColor.g || c.b != lastColor.b || c.a != lastColor.a) {
             lastColor = c;
             lastPacked = packColor(c);
         }
-        return lastPacked;
-    };
+        soft[i] = toSoft(source, image, lastPacked);
+    }
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        SoftVertex tri[3];
-        for (int k = 0; k < 3; ++k) {
-            const Vertex& source = mesh.vertices[static_cast<std::size_t>(mesh.indices[i + k])];
-            tri[k] = toSoft(source, image, packed(source.color));
-        }
+        const SoftVertex tri[3] = {soft[static_cast<std::size_t>(mesh.indices[i])],
+                                   soft[static_cast<std::size_t>(mesh.indices[i + 1])],
+                                   soft[static_cast<std::size_t>(mesh.indices[i + 2])]};
         const PixelBox b = triangleBounds(tri[0], tri[1], tri[2]).intersect(screen);
         const std::int64_t area =
             static_cast<std::int64_t>(tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) -
