@@ -365,7 +365,11 @@ TEST_F(RendererCacheChange, AMaterialsTextureSwappedShowsAtOnce) {
 TEST_F(RendererCacheChange, ATexturesColourAndAMaterialsColourShowAtOnce) {
     auto* asphalt = engine().assets().find<platform::Texture>("ShowcaseAsphalt");
     ASSERT_NE(asphalt, nullptr);
+    // Each field the pattern is made from, changed on the same asset the renderer has
+    // already drawn with.
     expectShown([&] { asphalt->primary = {0.5f, 0.1f, 0.1f, 1}; });
+    expectShown([&] { asphalt->secondary = {0.1f, 0.9f, 0.9f, 1}; });
+    expectShown([&] { asphalt->pattern = "checks"; });
     auto* body = engine().assets().find<platform::Material>("ShowcaseCarBlue");
     ASSERT_NE(body, nullptr);
     expectShown([&] { body->color = {0.9f, 0.2f, 0.6f, 1}; });

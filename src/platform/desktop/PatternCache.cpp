@@ -17,10 +17,27 @@ PatternCache::~PatternCache() {
     }
 }
 
+namespace {
+
+bool sameColor(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
 const PatternCache::Pattern* PatternCache::pattern(const Texture& t) {
     if (t.pattern == "solid") {
         return nullptr;
     }
+    Seen& seen = seen_[&t];
+    if (seen.found == nullptr || seen.pattern != t.pattern || !sameColor(seen.primary, t.primary) ||
+        !sameColor(seen.secondary, t.secondary)) {
+        seen = {t.pattern, t.primary, t.secondary, lookUp(t)};
+    }
+    return seen.found;
+}
+
+const PatternCache::Pattern* PatternCache::lookUp(const Texture& t) {
     char colours[128];
     std::snprintf(colours, sizeof colours, "|%.4f,%.4f,%.4f,%.4f|%.4f,%.4f,%.4f,%.4f",
                   static_cast<double>(t.primary.r), static_cast<double>(t.primary.g),

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "SoftRaster.h"
 #include "platform/Assets.h"
@@ -32,8 +33,21 @@ class PatternCache {
     const Pattern* pattern(const Texture& texture);
 
   private:
+    // What a Texture asset last looked like and the pattern it got: every frame asks for
+    // the same few textures many times, and comparing their fields is far cheaper than
+    // spelling out the content key. The fields are compared on every look-up, so a texture
+    // changed at run time (or a new asset at a freed one's address) still gets its own.
+    struct Seen {
+        std::string pattern;
+        Color primary;
+        Color secondary;
+        const Pattern* found = nullptr;
+    };
+    const Pattern* lookUp(const Texture& texture);
+
     SDL_Renderer* renderer_;
     std::map<std::string, Pattern> patterns_;
+    std::unordered_map<const Texture*, Seen> seen_;
 };
 
 }  // namespace platform::desktop
