@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "SoftBlend.h"
 #include "SoftEdges.h"
@@ -284,10 +285,26 @@ void SoftTarget::blitTriangle(const SoftVertex* v, const SoftImage& image, const
                 }
             }
             const std::int32_t* texelColumn = columns.data();
+            // A texture drawn larger than it is gives pixel rows in a row the same texel
+            // row: where this row's run lies within the run just drawn on the row above
+            // from the same texels, those pixels are copied from it.
+            struct Run {
+                int y = -2;
+                int first = 0;
+                int last = -1;
+                const std::uint32_t* src = nullptr;
+            } above;
             eachSpan(e, hidden, item, [&](int y, int first, int last) {
                 std::uint32_t* out = row(y) + e.box.x0;
                 const std::uint32_t* src = texels + quotient(nv.at(e, y, 0)) * pitch;
-                rows::gather(out, src, texelColumn, image.width, first, last);
+                if (y == above.y + 1 && src == above.src && first >= above.first &&
+                    last <= above.last) {
+                    std::memcpy(out + first, row(y - 1) + e.box.x0 + first,
+                                static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
+                } else {
+                    rows::gather(out, src, texelColumn, image.width, first, last);
+                }
+                above = {y, first, last, src};
             });
             return;
         }
