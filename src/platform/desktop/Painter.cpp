@@ -1,6 +1,7 @@
 #include "Painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform::desktop {
@@ -49,6 +50,49 @@ Color transparent(Color c) {
     return {c.r, c.g, c.b, 0.0f};
 }
 
+// The angle of point `i` of an arc in `segments` pieces; arcPoints and the rounded
+// corners both take it from here, so they agree to the last bit.
+float arcAngle(float startRadians, float sweepRadians, int i, int segments) {
+    return startRadians + sweepRadians * static_cast<float>(i) / static_cast<float>(segments);
+}
+
+// Where a rounded rectangle's four corner arcs start, in outline order.
+constexpr float kCornerStarts[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
+
+// The unit directions {cos t, sin t} from a rounded rectangle's corner centres to its
+// points, at the angles arcPoints takes, with `segments` pieces a corner: corner 0's
+// segments + 1 directions, then corner 1's, and so on.
+std::vector<Vec2> cornerDirections(int segments) {
+    std::vector<Vec2> out;
+    out.reserve(4 * static_cast<std::size_t>(segments + 1));
+    for (float start : kCornerStarts) {
+        for (int i = 0; i <= segments; ++i) {
+            const float t = arcAngle(start, 0.5f * kPi, i, segments);
+            out.push_back({std::cos(t), std::sin(t)});
+        }
+    }
+    return out;
+}
+
+// Counts up to this are worked out once, below.
+constexpr int kTabledCornerSegments = 32;
+
+// cornerDirections for the counts drawn with (null above kTabledCornerSegments). They
+// depend on the count alone, and a rounded rectangle is made for every sprite in every
+// frame, so they are worked out once rather than as a sine and a cosine for every point
+// of every outline.
+const std::vector<Vec2>* tabledCornerDirections(int segments) {
+    static const auto table = [] {
+        std::array<std::vector<Vec2>, kTabledCornerSegments + 1> t;
+        for (int n = 1; n <= kTabledCornerSegments; ++n) {
+            t[static_cast<std::size_t>(n)] = cornerDirections(n);
+        }
+        return t;
+    }();
+    return segments <= kTabledCornerSegments ? &table[static_cast<std::size_t>(segments)]
+                                             : nullptr;
+}
+
 }  // namespace
 
 int circleSegments(float radiusPixels) {
@@ -71,8 +115,7 @@ std::vector<Vec2> arcPoints(Vec2 centre, float radius, float startRadians, float
     std::vector<Vec2> out;
     segments = std::max(segments, 1);
     for (int i = 0; i <= segments; ++i) {
-        const float t =
-            startRadians + sweepRadians * static_cast<float>(i) / static_cast<float>(segments);
+        const float t = arcAngle(startRadians, sweepRadians, i, segments);
         out.push_back({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius});
     }
     return out;
@@ -89,10 +132,21 @@ std::vector<Vec2> roundedRectOutline(float x, float y, float width, float height
                              {x + width - radius, y + height - radius},
                              {x + radius, y + height - radius},
                              {x + radius, y + radius}};
-    const float starts[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
-    for (int k = 0; k < 4; ++k) {
-        for (Vec2 p : arcPoints(corners[k], radius, starts[k], 0.5f * kPi, cornerSegments)) {
-            out.push_back(p);
+    // The points arcPoints would give, from the directions.
+    const int segments = std::max(cornerSegments, 1);
+    const std::vector<Vec2>* directions = tabledCornerDirections(segments);
+    std::vector<Vec2> untabled;
+    if (directions == nullptr) {
+        untabled = cornerDirections(segments);
+        directions = &untabled;
+    }
+    const std::size_t perCorner = static_cast<std::size_t>(segments) + 1;
+    out.reserve(4 * perCorner);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Vec2 c = corners[k];
+        for (std::size_t i = 0; i < perCorner; ++i) {
+            const Vec2 d = (*directions)[k * perCorner + i];
+            out.push_back({c.x + d.x * radius, c.y + d.y * radius});
         }
     }
     return out;
