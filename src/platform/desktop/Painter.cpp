@@ -20,10 +20,9 @@ float signedArea(const std::vector<Vec2>& p) {
 }
 
 // Drops repeated points (and a last point equal to the first), which would give edges
-// without a direction.
-std::vector<Vec2> cleaned(const std::vector<Vec2>& points) {
-    std::vector<Vec2> out;
-    out.reserve(points.size());
+// without a direction. `out` (not `points`) is overwritten.
+void cleanInto(const std::vector<Vec2>& points, std::vector<Vec2>& out) {
+    out.clear();
     for (Vec2 p : points) {
         if (out.empty() || (p - out.back()).length() > 1e-4f) {
             out.push_back(p);
@@ -32,7 +31,25 @@ std::vector<Vec2> cleaned(const std::vector<Vec2>& points) {
     while (out.size() > 1 && (out.front() - out.back()).length() <= 1e-4f) {
         out.pop_back();
     }
-    return out;
+}
+
+// Working storage of the fills. Meshes are made every frame and on several threads, so
+// each thread keeps its own, and once the buffers have grown to the largest outline
+// filling a shape allocates nothing.
+struct Scratch {
+    std::vector<Vec2> points;   // the cleaned outline being filled
+    std::vector<int> ids;       // its vertices in the mesh
+    std::vector<Vec2> normals;  // featherRing: each edge's outward normal
+    std::vector<int> outer;     // featherRing: the ring's outer vertices
+    std::vector<int> left;      // fillPolygon: the corners not cut off yet
+    std::vector<Vec2> line;     // strokePolyline: its cleaned points, apart from `points`
+                                // because each piece is filled while they are walked
+    std::vector<Vec2> piece;    // an outline made here and handed to fillConvex
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
 }
 
 float cross(Vec2 o, Vec2 a, Vec2 b) {
@@ -93,41 +110,25 @@ const std::vector<Vec2>* tabledCornerDirections(int segments) {
                                              : nullptr;
 }
 
-}  // namespace
-
-int circleSegments(float radiusPixels) {
-    const int n = static_cast<int>(std::ceil(std::sqrt(std::max(radiusPixels, 0.0f)) * 5.0f));
-    return std::clamp(n, 12, 128);
-}
-
-std::vector<Vec2> ellipseOutline(Vec2 centre, float rx, float ry, int segments) {
-    std::vector<Vec2> out;
+// ellipseOutline and roundedRectOutline into a buffer (its contents replaced), for the
+// fills here that make an outline for each piece.
+void ellipseInto(std::vector<Vec2>& out, Vec2 centre, float rx, float ry, int segments) {
+    out.clear();
     out.reserve(static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
         const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         out.push_back({centre.x + std::cos(t) * rx, centre.y + std::sin(t) * ry});
     }
-    return out;
 }
 
-std::vector<Vec2> arcPoints(Vec2 centre, float radius, float startRadians, float sweepRadians,
-                            int segments) {
-    std::vector<Vec2> out;
-    segments = std::max(segments, 1);
-    for (int i = 0; i <= segments; ++i) {
-        const float t = arcAngle(startRadians, sweepRadians, i, segments);
-        out.push_back({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius});
-    }
-    return out;
-}
-
-std::vector<Vec2> roundedRectOutline(float x, float y, float width, float height, float radius,
-                                     int cornerSegments) {
+void roundedRectInto(std::vector<Vec2>& out, float x, float y, float width, float height,
+                     float radius, int cornerSegments) {
+    out.clear();
     radius = std::clamp(radius, 0.0f, std::min(width, height) * 0.5f);
     if (radius <= 0.01f) {
-        return {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+        out.assign({{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}});
+        return;
     }
-    std::vector<Vec2> out;
     const Vec2 corners[4] = {{x + width - radius, y + radius},
                              {x + width - radius, y + height - radius},
                              {x + radius, y + height - radius},
@@ -149,6 +150,36 @@ std::vector<Vec2> roundedRectOutline(float x, float y, float width, float height
             out.push_back({c.x + d.x * radius, c.y + d.y * radius});
         }
     }
+}
+
+}  // namespace
+
+int circleSegments(float radiusPixels) {
+    const int n = static_cast<int>(std::ceil(std::sqrt(std::max(radiusPixels, 0.0f)) * 5.0f));
+    return std::clamp(n, 12, 128);
+}
+
+std::vector<Vec2> ellipseOutline(Vec2 centre, float rx, float ry, int segments) {
+    std::vector<Vec2> out;
+    ellipseInto(out, centre, rx, ry, segments);
+    return out;
+}
+
+std::vector<Vec2> arcPoints(Vec2 centre, float radius, float startRadians, float sweepRadians,
+                            int segments) {
+    std::vector<Vec2> out;
+    segments = std::max(segments, 1);
+    for (int i = 0; i <= segments; ++i) {
+        const float t = arcAngle(startRadians, sweepRadians, i, segments);
+        out.push_back({centre.x + std::cos(t) * radius, centre.y + std::sin(t) * radius});
+    }
+    return out;
+}
+
+std::vector<Vec2> roundedRectOutline(float x, float y, float width, float height, float radius,
+                                     int cornerSegments) {
+    std::vector<Vec2> out;
+    roundedRectInto(out, x, y, width, height, radius, cornerSegments);
     return out;
 }
 
@@ -177,13 +208,15 @@ void Painter::featherRing(const std::vector<Vec2>& p, const std::vector<int>& id
     }
     const std::size_t n = p.size();
     const float side = signedArea(p) >= 0.0f ? 1.0f : -1.0f;
-    std::vector<Vec2> edgeNormal(n);
+    std::vector<Vec2>& edgeNormal = scratch().normals;
+    edgeNormal.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 e = p[(i + 1) % n] - p[i];
         const float len = std::max(e.length(), 1e-6f);
         edgeNormal[i] = Vec2{e.y / len, -e.x / len} * side;
     }
-    std::vector<int> outer(n);
+    std::vector<int>& outer = scratch().outer;
+    outer.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 n0 = edgeNormal[(i + n - 1) % n];
         const Vec2 n1 = edgeNormal[i];
@@ -202,12 +235,14 @@ void Painter::featherRing(const std::vector<Vec2>& p, const std::vector<int>& id
 }
 
 void Painter::fillConvex(const std::vector<Vec2>& outline, Color color) {
-    const std::vector<Vec2> p = cleaned(outline);
+    Scratch& s = scratch();
+    std::vector<Vec2>& p = s.points;
+    cleanInto(outline, p);
     if (p.size() < 3 || color.a <= 0.0f) {
         return;
     }
-    std::vector<int> ids;
-    ids.reserve(p.size());
+    std::vector<int>& ids = s.ids;
+    ids.clear();
     Vec2 centre{};
     for (Vec2 q : p) {
         ids.push_back(out_.add(vertex(q, color)));
@@ -224,7 +259,9 @@ void Painter::fillConvex(const std::vector<Vec2>& outline, Color color) {
 }
 
 void Painter::fillPolygon(const std::vector<Vec2>& outline, Color color) {
-    std::vector<Vec2> p = cleaned(outline);
+    Scratch& s = scratch();
+    std::vector<Vec2>& p = s.points;
+    cleanInto(outline, p);
     if (p.size() < 3 || color.a <= 0.0f) {
         return;
     }
@@ -232,11 +269,13 @@ void Painter::fillPolygon(const std::vector<Vec2>& outline, Color color) {
     if (signedArea(p) < 0.0f) {
         std::reverse(p.begin(), p.end());
     }
-    std::vector<int> ids;
+    std::vector<int>& ids = s.ids;
+    ids.clear();
     for (Vec2 q : p) {
         ids.push_back(out_.add(vertex(q, color)));
     }
-    std::vector<int> left(p.size());
+    std::vector<int>& left = s.left;
+    left.resize(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) {
         left[i] = static_cast<int>(i);
     }
@@ -283,7 +322,9 @@ void Painter::fillPolygon(const std::vector<Vec2>& outline, Color color) {
 
 void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color color, bool closed,
                              bool roundCaps) {
-    const std::vector<Vec2> p = cleaned(points);
+    Scratch& s = scratch();
+    std::vector<Vec2>& p = s.line;
+    cleanInto(points, p);
     if (p.size() < 2 || width <= 0.0f) {
         return;
     }
@@ -295,13 +336,15 @@ void Painter::strokePolyline(const std::vector<Vec2>& points, float width, Color
         const Vec2 e = b - a;
         const float len = e.length();
         const Vec2 n = Vec2{-e.y / len, e.x / len} * h;
-        fillConvex({a + n, b + n, b - n, a - n}, color);
+        s.piece.assign({a + n, b + n, b - n, a - n});
+        fillConvex(s.piece, color);
     }
     const int joinSegments = circleSegments(h);
     for (std::size_t i = 0; i < p.size(); ++i) {
         const bool end = !closed && (i == 0 || i + 1 == p.size());
         if (!end || roundCaps) {
-            fillConvex(ellipseOutline(p[i], h, h, joinSegments), color);
+            ellipseInto(s.piece, p[i], h, h, joinSegments);
+            fillConvex(s.piece, color);
         }
     }
 }
@@ -313,10 +356,10 @@ void Painter::softShadow(float x, float y, float width, float height, float radi
     // The blur eats into the shape as much as it spreads out, so the shadow's core is
     // inset by half of it and rounded enough for the ring to stay smooth.
     const float inset = blur * 0.5f;
-    fillConvex(roundedRectOutline(x + inset, y + inset, std::max(width - 2 * inset, 1.0f),
-                                  std::max(height - 2 * inset, 1.0f),
-                                  std::max(radius - inset, blur * 0.5f), 8),
-               color);
+    std::vector<Vec2>& outline = scratch().piece;
+    roundedRectInto(outline, x + inset, y + inset, std::max(width - 2 * inset, 1.0f),
+                    std::max(height - 2 * inset, 1.0f), std::max(radius - inset, blur * 0.5f), 8);
+    fillConvex(outline, color);
     feather_ = saved;
 }
 
