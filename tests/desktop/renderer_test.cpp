@@ -158,6 +158,77 @@ TEST_F(Picture, HigherLayerDrawsOnTopAndOnlyActiveObjectsDraw) {
     EXPECT_LT(p.red(kW / 2, kH / 2) + p.blue(kW / 2, kH / 2), 10) << "only the clear colour";
 }
 
+// Each kind of world shape, and a sprite, drawn off the centre: it lands where its object
+// stands (not at the window's origin or mirrored), and with its own outline: the corners of
+// a circle's or a rounded square's box stay clear, a dart keeps its notch, a bay is open in
+// its middle.
+TEST_F(Picture, EveryShapeDrawsItsOutlineWhereItsObjectStands) {
+    using Shape = platform::Renderer::Shape;
+    const platform::Material& green = material("Green", {0, 1, 0, 1});
+    constexpr float kScale = kH / 20.0f;  // pixels a world unit
+    // The pixel over a point of the object's frame, the object standing at x = 6.
+    auto pixel = [&](float x, float z) {
+        return std::pair<int, int>{static_cast<int>(kW / 2 + (6.0f + x) * kScale),
+                                   static_cast<int>(kH / 2 + z * kScale)};
+    };
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::vector<platform::Vec3> points;
+        std::vector<std::pair<float, float>> lit;    // points of the frame drawn
+        std::vector<std::pair<float, float>> clear;  // and left clear (both sides of z)
+        bool sprite = false;
+    };
+    const std::vector<Case> cases = {
+        {"rectangle", Shape::Rectangle, {}, {{0, 0}, {1.8f, 1.8f}, {-1.8f, -1.8f}}, {}},
+        {"rounded", Shape::RoundedRectangle, {}, {{0, 0}, {1.8f, 0}}, {{1.9f, 1.9f}}},
+        {"circle", Shape::Circle, {}, {{0, 0}, {0, 1.8f}}, {{1.8f, 1.8f}}},
+        // A dart pointing along +x, its notch (left clear) on the -x side.
+        {"polygon", Shape::Polygon, {{-2, 0, -2}, {2, 0, 0}, {-2, 0, 2}, {0, 0, 0}}, {{1, 0}},
+         {{-1, 0}, {1.8f, 1.8f}}},
+        {"line", Shape::Line, {{-2, 0, 0}, {2, 0, 0}}, {{0, 0}, {-1.9f, 0}}, {{0, 1.5f}}},
+        {"marking", Shape::Marking, {{-2, 0, 0}, {2, 0, 0}}, {{0, 0}}, {{0, 1.5f}}},
+        {"bay", Shape::Marking, {}, {{-1.8f, 0}, {1.8f, 0}}, {{0, 0}}},
+        {"sprite", Shape::Rectangle, {}, {{0, 0}, {1.8f, 0}}, {{1.95f, 1.95f}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = engine().createObject(c.name);
+        o.setPosition({6, 0, 0});
+        if (c.sprite) {
+            o.addComponent<platform::SpriteRenderer>([](platform::SpriteRenderer& s) {
+                s.color = {0, 1, 0, 1};
+                s.size = {4, 0, 4};
+            });
+        } else {
+            o.addComponent<platform::Renderer>([&](platform::Renderer& r) {
+                r.shape = c.shape;
+                r.size = {4, 0, 4};
+                r.cornerRadius = 1.5f;
+                r.points = c.points;
+                r.lineWidth = c.shape == Shape::Marking && c.points.empty() ? 0.5f : 1.0f;
+                r.material = &green;
+            });
+        }
+        const auto p = shoot(std::string("shape-") + c.name);
+        for (auto [x, z] : c.lit) {
+            const auto [px, py] = pixel(x, z);
+            EXPECT_GT(p.green(px, py), 200) << "at " << x << ", " << z;
+            // Nothing at the mirror image across the window's centre or the window's origin.
+            const auto [mx, my] = pixel(-12.0f - x, z);
+            EXPECT_LT(p.green(mx, my), 20) << "mirrored " << x << ", " << z;
+        }
+        for (auto [x, z] : c.clear) {
+            for (float side : {1.0f, -1.0f}) {
+                const auto [px, py] = pixel(x, z * side);
+                EXPECT_LT(p.green(px, py), 20) << "at " << x << ", " << z * side;
+            }
+        }
+        EXPECT_LT(p.green(1, 1), 20);
+        o.setActive(false);
+    }
+}
+
 TEST_F(Picture, EveryPatternLooksDifferentAndASwappedTextureShowsAtOnce) {
     platform::Material& m = material("Ground", {1, 1, 1, 1});
     box("Ground", m, 0, 40.0f);
