@@ -399,8 +399,17 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
 
 bool SoftFrame::ensureTexture() {
     if (texture_ == nullptr) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        // The frame's pixels are 0xAARRGGBB and opaque. A window whose surface is the same
+        // without alpha (RGB888, as X11's and the dummy driver's are) gets them in its own
+        // format, so that SDL's copy to it is a plain copy: from ARGB8888 it converts every
+        // pixel, which takes about four times as long, a few per cent of a busy frame.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_);
+            window != nullptr && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
+            format = SDL_PIXELFORMAT_RGB888;
+        }
+        texture_ =
+            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (texture_ == nullptr) {
             return false;
         }

@@ -14,13 +14,14 @@
 // frame but the tiles inside opaque panels. Nothing has to say what changed, so nothing
 // can forget to.
 //
-// The picture is kept in memory and in a streaming texture, which is copied to the
-// renderer unblended at the end of the frame and so overwrites all of it, as the clear
-// colour used to. A few dirty tiles are drawn here and sent with SDL_UpdateTexture; a
-// larger redraw is shared out in bands of rows between the calling thread and a few
-// helper threads: each band clips every triangle to its rows, which SDL's rules make
-// exact, and writes no pixel outside them. Draws may also be kept under a key and replayed
-// the next frame without making or converting their mesh again (GpuBatch::replay).
+// The picture is kept in memory and in a streaming texture (in the window's own format when
+// that is the frame's without alpha), which is copied to the renderer unblended at the end
+// of the frame and so overwrites all of it, as the clear colour used to. A few dirty tiles
+// are drawn here and sent with SDL_UpdateTexture; a larger redraw is shared out in bands of
+// rows between the calling thread and a few helper threads: each band clips every triangle
+// to its rows, which SDL's rules make exact, and writes no pixel outside them. Draws may
+// also be kept under a key and replayed the next frame without making or converting their
+// mesh again (GpuBatch::replay).
 
 #include <SDL.h>
 
