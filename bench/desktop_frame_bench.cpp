@@ -1,7 +1,9 @@
 // One interactive desktop frame at 1280 x 720 on SDL's software renderer: the engine's
 // frame, the poses between physics steps and the whole drawing (world, UI, test ads),
-// flushed, as the desktop runtime does it when no GPU is at hand. The renderer draws into
-// a memory surface, so no display is needed.
+// flushed, as the desktop runtime does it when no GPU is at hand: the software renderer of
+// a hidden window of SDL's dummy video driver (no display needed), made as the runtime
+// makes it, so the frame's last copy goes to a window surface in the window's own pixel
+// format, as in the game.
 //
 //   Showcase   the scene that uses every drawing element, standing still
 //   Speedway   the driving scene's gameplay screen (StartGame pressed), the player's car
@@ -33,27 +35,40 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
 struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-// The desktop frame without a window: the software renderer on a surface of the window's
-// size, as the runtime falls back to when it gets no accelerated renderer.
+// The desktop frame in a hidden window: the software renderer the runtime falls back to
+// when it gets no accelerated renderer.
 class DesktopFrame {
   public:
     DesktopFrame() {
-        surface_.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (surface_) {
-            renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return;
+        }
+        video_ = true;
+        window_.reset(SDL_CreateWindow("kerbside bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN));
+        if (window_) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
         if (renderer_) {
             frame_ = std::make_unique<platform::desktop::FrameRenderer>(renderer_.get());
         }
     }
+    ~DesktopFrame() {
+        frame_.reset();
+        renderer_.reset();
+        window_.reset();
+        if (video_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    DesktopFrame(const DesktopFrame&) = delete;
+    DesktopFrame& operator=(const DesktopFrame&) = delete;
     bool ok() const { return frame_ != nullptr; }
 
     /// One frame of the engine and its drawing, as the runtime's loop runs it.
@@ -69,7 +84,8 @@ class DesktopFrame {
     }
 
   private:
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
+    bool video_ = false;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<platform::desktop::FrameRenderer> frame_;
     platform::desktop::PoseInterpolator poses_;
@@ -84,7 +100,8 @@ std::filesystem::path contentDirectory() {
 bool readyToDraw(benchmark::State& state, platform::HeadlessRuntime& runtime,
                  const DesktopFrame& frame, const std::string& scene) {
     if (!frame.ok()) {
-        state.SkipWithError("no software renderer");
+        state.SkipWithError(
+            (std::string("no software renderer in a hidden window: ") + SDL_GetError()).c_str());
         return false;
     }
     try {
@@ -129,7 +146,7 @@ void BM_DesktopFrameSpeedway(benchmark::State& state) {
         return;
     }
     const float topSpeed = bench::measureDrivingFrames(state, *drive.car, drive.start,
-                                                        bench::kFramesPerLevelDrive, drawFrame);
+                                                       bench::kFramesPerLevelDrive, drawFrame);
     if (!bench::wasDriving(engine, *drive.car, topSpeed, 3.0f)) {
         state.SkipWithError("the car was not driving during the measured frames");
         return;
