@@ -1,9 +1,8 @@
-// One interactive desktop frame at 1280 x 720 on SDL's software renderer: the engine's
-// frame, the poses between physics steps and the whole drawing (world, UI, test ads),
-// flushed, as the desktop runtime does it when no GPU is at hand: the software renderer of
-// a hidden window of SDL's dummy video driver (no display needed), made as the runtime
-// makes it, so the frame's last copy goes to a window surface in the window's own pixel
-// format, as in the game.
+// One interactive desktop frame at 1280 x 720 drawn in software: the engine's frame, the
+// poses between physics steps and the whole drawing (world, UI, test ads), shown, as the
+// desktop runtime does it when no GPU is at hand: into the surface of a hidden window of
+// SDL's dummy video driver (no display needed), set up as the runtime sets it up
+// (SoftwareWindow.h), so the frame arrives in the window's own pixel format, as in the game.
 //
 //   Showcase   the scene that uses every drawing element, standing still
 //   Speedway   the driving scene's gameplay screen (StartGame pressed), the player's car
@@ -22,6 +21,7 @@
 #include "FrameRenderer.h"
 #include "GameContent.h"
 #include "PoseInterpolator.h"
+#include "SoftwareWindow.h"
 #include "driving/GameManager.h"
 #include "platform/HeadlessRuntime.h"
 #include "platform/Log.h"
@@ -38,12 +38,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
-// The desktop frame in a hidden window: the software renderer the runtime falls back to
-// when it gets no accelerated renderer.
+// The desktop frame in a hidden window, drawn as the runtime draws it when it gets no
+// accelerated renderer.
 class DesktopFrame {
   public:
     DesktopFrame() {
@@ -53,15 +50,16 @@ class DesktopFrame {
         video_ = true;
         window_.reset(SDL_CreateWindow("kerbside bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN));
         if (window_) {
-            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+            software_ = std::make_unique<platform::desktop::SoftwareWindow>(window_.get());
         }
-        if (renderer_) {
-            frame_ = std::make_unique<platform::desktop::FrameRenderer>(renderer_.get());
+        if (software_ && software_->ok()) {
+            frame_ = std::make_unique<platform::desktop::FrameRenderer>(software_->renderer(),
+                                                                        window_.get());
         }
     }
     ~DesktopFrame() {
         frame_.reset();
-        renderer_.reset();
+        software_.reset();
         window_.reset();
         if (video_) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -80,13 +78,13 @@ class DesktopFrame {
         input.height = kHeight;
         input.poses = &poses_;
         frame_->render(engine, input);
-        SDL_RenderFlush(renderer_.get());
+        frame_->present();
     }
 
   private:
     bool video_ = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<platform::desktop::SoftwareWindow> software_;
     std::unique_ptr<platform::desktop::FrameRenderer> frame_;
     platform::desktop::PoseInterpolator poses_;
 };
@@ -101,7 +99,7 @@ bool readyToDraw(benchmark::State& state, platform::HeadlessRuntime& runtime,
                  const DesktopFrame& frame, const std::string& scene) {
     if (!frame.ok()) {
         state.SkipWithError(
-            (std::string("no software renderer in a hidden window: ") + SDL_GetError()).c_str());
+            (std::string("no software drawing in a hidden window: ") + SDL_GetError()).c_str());
         return false;
     }
     try {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AdOverlayRenderer.h"
@@ -22,6 +23,7 @@
 #include "GpuBatch.h"
 #include "PatternCache.h"
 #include "SoftFrame.h"
+#include "SoftwareWindow.h"
 #include "TextRenderer.h"
 #include "UiRenderer.h"
 #include "WorldRenderer.h"
@@ -284,39 +286,132 @@ TEST(RendererCacheExact, AShapeReachingIntoTheWindowOnlyByItsEdgeStillDraws) {
     }
 }
 
-TEST(RendererCacheExact, AWindowsSoftwareRendererShowsTheSameFrame) {
-    // The desktop's fallback draws through the window's own surface, whose pixel format
-    // is the video driver's: the frame must arrive there unchanged.
+// What a window shows of the software frame, by either way it can get there: through the
+// window's own software renderer, or straight into its surface as the desktop's fallback
+// draws (SoftwareWindow.h). Either way the window's surface has the video driver's pixel
+// format, and the frame must arrive there unchanged.
+class WindowOutput {
+  public:
+    WindowOutput(int width, int height, bool throughSurface) {
+        window_ = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+        if (window_ == nullptr) {
+            return;
+        }
+        if (throughSurface) {
+            software_ = std::make_unique<desk::SoftwareWindow>(window_);
+            if (software_->ok()) {
+                frame_ = std::make_unique<desk::FrameRenderer>(software_->renderer(), window_);
+            }
+        } else {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer_ != nullptr) {
+                frame_ = std::make_unique<desk::FrameRenderer>(renderer_);
+            }
+        }
+    }
+    ~WindowOutput() {
+        frame_.reset();
+        software_.reset();
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+    }
+    WindowOutput(const WindowOutput&) = delete;
+    WindowOutput& operator=(const WindowOutput&) = delete;
+
+    bool ok() const { return frame_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    int width() const { return size().first; }
+    int height() const { return size().second; }
+    std::int64_t redrawn() const { return frame_->batch().softFrame()->redrawnPixels(); }
+
+    /// Draws and shows a frame of the output's size; returns what the window's surface
+    /// then holds.
+    std::vector<Uint32> show(const platform::Engine& engine) {
+        const auto [w, h] = size();
+        desk::FrameInput input;
+        input.width = w;
+        input.height = h;
+        frame_->render(engine, input);
+        std::vector<Uint32> shown(static_cast<std::size_t>(w * h));
+        if (renderer_ != nullptr) {
+            EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           shown.data(), w * static_cast<int>(sizeof(Uint32))),
+                      0)
+                << SDL_GetError();
+        } else {
+            const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+            EXPECT_TRUE(surface != nullptr && surface->w == w && surface->h == h);
+            EXPECT_EQ(SDL_ConvertPixels(w, h, surface->format->format, surface->pixels,
+                                        surface->pitch, SDL_PIXELFORMAT_ARGB8888, shown.data(),
+                                        w * static_cast<int>(sizeof(Uint32))),
+                      0)
+                << SDL_GetError();
+        }
+        frame_->present();
+        for (Uint32& p : shown) {
+            p &= 0xffffffu;
+        }
+        return shown;
+    }
+
+  private:
+    std::pair<int, int> size() const {
+        int w = 0;
+        int h = 0;
+        if (software_) {
+            software_->pixelSize(w, h);
+        } else {
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+        }
+        return {w, h};
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<desk::SoftwareWindow> software_;
+    std::unique_ptr<desk::FrameRenderer> frame_;
+};
+
+TEST(RendererCacheExact, AWindowShowsTheSameFramesThroughItsRendererAndThroughItsSurface) {
     TestEngine t;
     ASSERT_TRUE(t.loadScene("Showcase"));
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    constexpr int kW = 640;
-    constexpr int kH = 360;
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    std::vector<Uint32> shown(static_cast<std::size_t>(kW * kH));
-    {
-        desk::FrameRenderer frame(renderer);
-        desk::FrameInput input;
-        input.width = kW;
-        input.height = kH;
-        for (int i = 0; i < 2; ++i) {  // the second frame is all kept tiles
-            frame.render(t.engine(), input);
-            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           shown.data(), kW * static_cast<int>(sizeof(Uint32))),
-                      0)
-                << SDL_GetError();
-            for (Uint32& p : shown) {
-                p &= 0xffffffu;
-            }
-            EXPECT_EQ(differing(shown, drawnFresh(t.engine(), kW, kH)), 0) << "frame " << i;
-            SDL_RenderPresent(renderer);
+    for (const bool throughSurface : {false, true}) {
+        SCOPED_TRACE(throughSurface ? "into the window's surface" : "through its renderer");
+        GameObject* car = t.engine().findByPath("/World/ParkedCar");
+        ASSERT_NE(car, nullptr);
+        const platform::Vec3 parked = car->position();
+        {
+            WindowOutput output(640, 360, throughSurface);
+            ASSERT_TRUE(output.ok()) << SDL_GetError();
+            EXPECT_EQ(differing(output.show(t.engine()), drawnFresh(t.engine(), 640, 360)), 0)
+                << "the first frame";
+            EXPECT_EQ(differing(output.show(t.engine()), drawnFresh(t.engine(), 640, 360)), 0)
+                << "a frame of kept tiles only";
+            EXPECT_EQ(output.redrawn(), 0);
+
+            // Only the tiles the car leaves and reaches are drawn again; the surface must
+            // still hold the rest.
+            car->setPosition(parked + platform::Vec3{1.5f, 0, 0.5f});
+            EXPECT_EQ(differing(output.show(t.engine()), drawnFresh(t.engine(), 640, 360)), 0)
+                << "a frame with a car moved";
+            EXPECT_GT(output.redrawn(), 0);
+            EXPECT_LT(output.redrawn(), 640 * 360 / 2);
+
+            // SDL makes the window's surface again at the new size, holding nothing.
+            SDL_SetWindowSize(output.window(), 500, 420);
+            SDL_PumpEvents();
+            ASSERT_EQ(output.width(), 500);
+            ASSERT_EQ(output.height(), 420);
+            EXPECT_EQ(differing(output.show(t.engine()), drawnFresh(t.engine(), 500, 420)), 0)
+                << "the first frame after a resize";
         }
+        car->setPosition(parked);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -11,6 +11,7 @@
 #include "InputRouter.h"
 #include "OutputGainSound.h"
 #include "PoseInterpolator.h"
+#include "SoftwareWindow.h"
 #include "platform/DataDirectory.h"
 #include "platform/DesktopApplication.h"
 #include "platform/DesktopTypes.h"
@@ -132,7 +133,8 @@ struct DesktopRuntime::Loop {
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     };
     std::unique_ptr<SDL_Window, WindowDeleter> window;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;  // accelerated
+    std::unique_ptr<desktop::SoftwareWindow> software;        // or else this
     std::unique_ptr<desktop::FrameRenderer> frame;
     std::unique_ptr<desktop::InputRouter> router;
     desktop::PoseInterpolator poses;
@@ -149,7 +151,13 @@ struct DesktopRuntime::Loop {
         SDL_GetWindowSize(window.get(), &w, &h);
         const int oldWidth = pixelWidth;
         const int oldHeight = pixelHeight;
-        SDL_GetRendererOutputSize(renderer.get(), &pixelWidth, &pixelHeight);
+        if (software) {
+            if (!software->pixelSize(pixelWidth, pixelHeight)) {
+                SDL_GetWindowSizeInPixels(window.get(), &pixelWidth, &pixelHeight);
+            }
+        } else {
+            SDL_GetRendererOutputSize(renderer.get(), &pixelWidth, &pixelHeight);
+        }
         router->setWindow(pixelWidth, pixelHeight,
                           w > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(w) : 1.0f);
         if ((pixelWidth != oldWidth || pixelHeight != oldHeight) && sizeListener) {
@@ -193,16 +201,19 @@ int DesktopRuntime::run() {
     SDL_SetWindowMinimumSize(loop.window.get(), 480, 320);
     loop.renderer.reset(SDL_CreateRenderer(loop.window.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!loop.renderer) {
+    if (loop.renderer) {
+        loop.frame = std::make_unique<desktop::FrameRenderer>(loop.renderer.get());
+    } else {
         log::warning(std::string("no accelerated renderer (") + SDL_GetError() +
                      "); drawing in software");
-        loop.renderer.reset(SDL_CreateRenderer(loop.window.get(), -1, SDL_RENDERER_SOFTWARE));
+        loop.software = std::make_unique<desktop::SoftwareWindow>(loop.window.get());
+        if (!loop.software->ok()) {
+            log::error(std::string("no renderer could be made: ") + SDL_GetError());
+            return 1;
+        }
+        loop.frame =
+            std::make_unique<desktop::FrameRenderer>(loop.software->renderer(), loop.window.get());
     }
-    if (!loop.renderer) {
-        log::error(std::string("no renderer could be made: ") + SDL_GetError());
-        return 1;
-    }
-    loop.frame = std::make_unique<desktop::FrameRenderer>(loop.renderer.get());
     loop.router = std::make_unique<desktop::InputRouter>(input_);
     loop.sizeListener = windowSize_;
     loop.router->openSensors();
@@ -260,6 +271,10 @@ int DesktopRuntime::run() {
                     case SDL_WINDOWEVENT_EXPOSED:
                         exposed = true;
                         break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        loop.frame->windowChanged();
+                        break;
                     default:
                         break;
                 }
@@ -287,7 +302,7 @@ int DesktopRuntime::run() {
         if (suspended) {
             if (exposed && !loop.minimised) {
                 loop.draw(*engine_, *ads_);
-                SDL_RenderPresent(loop.renderer.get());
+                loop.frame->present();
             }
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
@@ -304,13 +319,13 @@ int DesktopRuntime::run() {
             break;
         }
         loop.draw(*engine_, *ads_);
-        if (options_.frameTimer) {
+        if (options_.frameTimer && loop.renderer) {
             // Renderers queue their commands; flushing makes the timer include the drawing.
             SDL_RenderFlush(loop.renderer.get());
         }
         const Uint64 drawn = SDL_GetPerformanceCounter();
         timer.add(seconds(drawn - start), seconds(drawn));
-        SDL_RenderPresent(loop.renderer.get());
+        loop.frame->present();
         ++played;
 
         const double spent = seconds(SDL_GetPerformanceCounter() - start);

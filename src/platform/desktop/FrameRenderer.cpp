@@ -16,9 +16,10 @@ Uint8 channel(float v) {
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Window* window)
     : renderer_(renderer),
-      batch_(renderer),
+      window_(window),
+      batch_(renderer, window),
       patterns_(renderer),
       text_(renderer),
       world_(patterns_),
@@ -43,6 +44,18 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     }
     batch_.endFrame();
     text_.endFrame();
+}
+
+void FrameRenderer::present() {
+    if (window_ == nullptr) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    if (SDL_UpdateWindowSurface(window_) != 0) {
+        // The surface went with a change of size since the frame: the next one is drawn
+        // for the new one.
+        batch_.forgetPicture();
+    }
 }
 
 }  // namespace platform::desktop

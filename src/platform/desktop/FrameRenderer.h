@@ -30,18 +30,25 @@ struct FrameInput {
 
 class FrameRenderer {
   public:
-    explicit FrameRenderer(SDL_Renderer* renderer);
+    /// Draws with `renderer`; given a window as well, a software renderer's frames go
+    /// straight into that window's surface (SoftwareWindow.h).
+    explicit FrameRenderer(SDL_Renderer* renderer, SDL_Window* window = nullptr);
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     /// Draws the frame (does not present it).
     void render(const Engine& engine, const FrameInput& input);
+    /// Shows the frame drawn: the window's surface, or what the renderer drew.
+    void present();
+    /// The window changed size or display: SDL may have made its surface again.
+    void windowChanged() { batch_.forgetPicture(); }
 
     TextRenderer& text() { return text_; }
     const GpuBatch& batch() const { return batch_; }
 
   private:
     SDL_Renderer* renderer_;
+    SDL_Window* window_;
     GpuBatch batch_;
     PatternCache patterns_;
     TextRenderer text_;

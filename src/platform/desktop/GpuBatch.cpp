@@ -17,7 +17,8 @@ Uint8 channel(float v) {
 
 }  // namespace
 
-GpuBatch::GpuBatch(SDL_Renderer* renderer) : renderer_(renderer) {
+GpuBatch::GpuBatch(SDL_Renderer* renderer, SDL_Window* window)
+    : renderer_(renderer), window_(window) {
     SDL_RendererInfo info;
     unshared_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -32,7 +33,7 @@ bool GpuBatch::beginFrame(int width, int height, Color clear) {
     }
     flush();
     if (!soft_) {
-        soft_ = std::make_unique<SoftFrame>(renderer_);
+        soft_ = std::make_unique<SoftFrame>(renderer_, window_);
     }
     const std::uint32_t argb = 0xff000000u | static_cast<std::uint32_t>(channel(clear.r)) << 16 |
                                static_cast<std::uint32_t>(channel(clear.g)) << 8 |

@@ -67,7 +67,9 @@ class DrawKey {
 
 class GpuBatch {
   public:
-    explicit GpuBatch(SDL_Renderer* renderer);
+    /// With a window, a software renderer's frames go straight into the window's surface
+    /// (SoftwareWindow.h); the renderer then only makes textures.
+    explicit GpuBatch(SDL_Renderer* renderer, SDL_Window* window = nullptr);
     ~GpuBatch();
     GpuBatch(const GpuBatch&) = delete;
     GpuBatch& operator=(const GpuBatch&) = delete;
@@ -100,8 +102,15 @@ class GpuBatch {
     /// Starts a whole frame cleared to `clear` (opaque); true when it is drawn on the CPU
     /// (a software renderer), false when the caller clears and draws as usual.
     bool beginFrame(int width, int height, Color clear);
-    /// Draws the frame begun with beginFrame() and copies it to the renderer.
+    /// Draws the frame begun with beginFrame() and copies it to the renderer (or to the
+    /// window's surface).
     void endFrame();
+    /// The window's surface may have been made again: the next frame is drawn whole.
+    void forgetPicture() {
+        if (soft_) {
+            soft_->forgetOutput();
+        }
+    }
     /// The software frame, while one is in use (tests read its redraw figures).
     const SoftFrame* softFrame() const { return soft_.get(); }
 
@@ -109,6 +118,7 @@ class GpuBatch {
 
   private:
     SDL_Renderer* renderer_;
+    SDL_Window* window_;
     bool unshared_ = false;
     bool inFrame_ = false;
     std::unique_ptr<SoftFrame> soft_;

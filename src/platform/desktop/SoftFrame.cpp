@@ -160,7 +160,7 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
     clear.clearArgb = clearArgb;
     clear.hash = mix(0x636c656172ull, clearArgb);
     items_.push_back(clear);
-    return ensureTexture();
+    return openOutput();
 }
 
 void SoftFrame::append(const Prepared& kept, const SoftImage* image) {
@@ -397,7 +397,27 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
     }
 }
 
-bool SoftFrame::ensureTexture() {
+bool SoftFrame::openOutput() {
+    if (window_ == nullptr) {
+        return openTexture();
+    }
+    // SDL makes the surface again when the window changes size, and then it holds nothing
+    // of the last frame.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->w != width_ || surface->h != height_) {
+        return false;
+    }
+    if (surface != surface_ || surface->pixels != surfacePixels_ ||
+        surface->format->format != outputFormat_) {
+        surface_ = surface;
+        surfacePixels_ = surface->pixels;
+        outputFormat_ = surface->format->format;
+        valid_ = false;
+    }
+    return true;
+}
+
+bool SoftFrame::openTexture() {
     if (texture_ == nullptr) {
         // The frame's pixels are 0xAARRGGBB and opaque. A window whose surface is the same
         // without alpha (RGB888, as X11's and the dummy driver's are) gets them in its own
@@ -414,9 +434,51 @@ bool SoftFrame::ensureTexture() {
             return false;
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        outputFormat_ = format;
         valid_ = false;
     }
     return true;
+}
+
+Uint8* SoftFrame::lockOutput(int& pitch) {
+    if (window_ != nullptr) {
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+            return nullptr;
+        }
+        pitch = surface_->pitch;
+        return static_cast<Uint8*>(surface_->pixels);
+    }
+    // Locking the texture promises nothing about what it held, so every row is written.
+    void* locked = nullptr;
+    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
+        return nullptr;
+    }
+    return static_cast<Uint8*>(locked);
+}
+
+void SoftFrame::unlockOutput() {
+    if (window_ == nullptr) {
+        SDL_UnlockTexture(texture_);
+    } else if (SDL_MUSTLOCK(surface_)) {
+        SDL_UnlockSurface(surface_);
+    }
+}
+
+void SoftFrame::copyOut(const PixelBox& part, Uint8* pixels, int pitch) const {
+    const int bytesPerPixel = SDL_BYTESPERPIXEL(outputFormat_);
+    Uint8* out = pixels + static_cast<std::ptrdiff_t>(part.y0) * pitch +
+                 static_cast<std::ptrdiff_t>(part.x0) * bytesPerPixel;
+    if (!outputTakesBytes()) {
+        SDL_ConvertPixels(part.x1 - part.x0, part.y1 - part.y0, SDL_PIXELFORMAT_ARGB8888,
+                          target_.row(part.y0) + part.x0,
+                          width_ * static_cast<int>(sizeof(std::uint32_t)), outputFormat_, out,
+                          pitch);
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(part.x1 - part.x0) * sizeof(std::uint32_t);
+    for (int y = part.y0; y < part.y1; ++y, out += pitch) {
+        std::memcpy(out, target_.row(y) + part.x0, bytes);
+    }
 }
 
 void SoftFrame::fileIntoBands() {
@@ -466,30 +528,51 @@ void SoftFrame::drawBand(int band, const std::vector<PixelBox>& regions, Occlude
 }
 
 bool SoftFrame::drawShared(const std::vector<PixelBox>& regions) {
-    // Locking the texture promises nothing about what it held, so every row is written.
-    void* locked = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
+    Uint8* pixels = lockOutput(pitch);
+    if (pixels == nullptr) {
         return false;
     }
     helpers();
+    // A texture is written whole; a window's surface keeps the rest, so it gets only what
+    // was drawn again.
+    const bool whole = window_ == nullptr;
     // Bands of tile rows, taken in turn by the threads; each draws the dirty parts of its
-    // band and copies the band into the texture.
+    // band and copies them out while they are still in the cache. A conversion is left to
+    // this thread, after them.
+    const bool copyInBands = outputTakesBytes();
     const int bands = static_cast<int>(bands_.size());
     std::atomic<int> nextBand{0};
     helpers().run([&](int thread) {
         Occluders& hidden = hidden_[static_cast<std::size_t>(thread)];
         for (int band = nextBand++; band < bands; band = nextBand++) {
             drawBand(band, regions, hidden);
-            const int y1 = std::min((band + 1) * kBandRows, height_);
-            for (int y = band * kBandRows; y < y1; ++y) {
-                std::memcpy(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch,
-                            target_.row(y),
-                            static_cast<std::size_t>(width_) * sizeof(std::uint32_t));
+            if (!copyInBands) {
+                continue;
+            }
+            const PixelBox rows{0, band * kBandRows, width_,
+                                std::min((band + 1) * kBandRows, height_)};
+            if (whole) {
+                copyOut(rows, pixels, pitch);
+                continue;
+            }
+            for (const PixelBox& r : regions) {
+                if (const PixelBox part = r.intersect(rows); !part.empty()) {
+                    copyOut(part, pixels, pitch);
+                }
             }
         }
     });
-    SDL_UnlockTexture(texture_);
+    if (!copyInBands) {
+        if (whole) {
+            copyOut({0, 0, width_, height_}, pixels, pitch);
+        } else {
+            for (const PixelBox& r : regions) {
+                copyOut(r, pixels, pitch);
+            }
+        }
+    }
+    unlockOutput();
     return true;
 }
 
@@ -702,10 +785,23 @@ void SoftFrame::finish() {
             for (int band = 0; band < static_cast<int>(bands_.size()); ++band) {
                 drawBand(band, regions, hidden_[0]);
             }
-            for (const PixelBox& r : regions) {
-                const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-                SDL_UpdateTexture(texture_, &rect, target_.row(r.y0) + r.x0,
-                                  width_ * static_cast<int>(sizeof(std::uint32_t)));
+            if (window_ == nullptr) {
+                for (const PixelBox& r : regions) {
+                    const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                    SDL_UpdateTexture(texture_, &rect, target_.row(r.y0) + r.x0,
+                                      width_ * static_cast<int>(sizeof(std::uint32_t)));
+                }
+            } else {
+                int pitch = 0;
+                Uint8* pixels = lockOutput(pitch);
+                if (pixels == nullptr) {
+                    valid_ = false;
+                    return;
+                }
+                for (const PixelBox& r : regions) {
+                    copyOut(r, pixels, pitch);
+                }
+                unlockOutput();
             }
         } else if (!drawShared(regions)) {
             valid_ = false;
@@ -723,7 +819,9 @@ void SoftFrame::finish() {
     retained_.swap(kept_);
     kept_.clear();
     valid_ = true;
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (window_ == nullptr) {
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
 }
 
 }  // namespace platform::desktop

@@ -14,14 +14,18 @@
 // frame but the tiles inside opaque panels. Nothing has to say what changed, so nothing
 // can forget to.
 //
-// The picture is kept in memory and in a streaming texture (in the window's own format when
-// that is the frame's without alpha), which is copied to the renderer unblended at the end
-// of the frame and so overwrites all of it, as the clear colour used to. A few dirty tiles
-// are drawn here and sent with SDL_UpdateTexture; a larger redraw is shared out in bands of
-// rows between the calling thread and a few helper threads: each band clips every triangle
-// to its rows, which SDL's rules make exact, and writes no pixel outside them. Draws may
-// also be kept under a key and replayed the next frame without making or converting their
-// mesh again (GpuBatch::replay).
+// The picture is kept in memory and in its output. With a window (SoftwareWindow.h) the
+// output is the window's surface, which keeps what it was given until the window changes:
+// only the tiles drawn again are copied there, and a frame that changed nothing costs no
+// copy at all. With a renderer alone (a screenshot, a window's own software renderer) it is
+// a streaming texture (in the window's own format when that is the frame's without alpha),
+// copied to the renderer unblended at the end of every frame, which so overwrites all of
+// it, as the clear colour used to. A few dirty tiles are drawn here and copied out; a larger
+// redraw is shared out in bands of rows between the calling thread and a few helper
+// threads: each band clips every triangle to its rows, which SDL's rules make exact, writes
+// no pixel outside them and copies them out. Draws may also be kept under a key and
+// replayed the next frame without making or converting their mesh again
+// (GpuBatch::replay).
 
 #include <SDL.h>
 
@@ -41,13 +45,17 @@ namespace platform::desktop {
 
 class SoftFrame {
   public:
-    explicit SoftFrame(SDL_Renderer* renderer) : renderer_(renderer) {}
+    /// Draws for `renderer`, or, given a window, into that window's surface (the renderer
+    /// then only makes textures; see SoftwareWindow.h).
+    explicit SoftFrame(SDL_Renderer* renderer, SDL_Window* window = nullptr)
+        : renderer_(renderer), window_(window) {}
     ~SoftFrame();
     SoftFrame(const SoftFrame&) = delete;
     SoftFrame& operator=(const SoftFrame&) = delete;
 
     /// Starts a frame of the given size, cleared to an opaque colour (0xAARRGGBB); false
-    /// when the renderer cannot take such a frame (no texture could be made).
+    /// when the output cannot take such a frame (no texture could be made, or the window's
+    /// surface is missing or of another size).
     bool begin(int width, int height, std::uint32_t clearArgb);
     /// Queues a mesh, textured with `image` or (null) in its vertex colours; with a key
     /// (not 0) it is kept for replay() in this frame and the next.
@@ -58,8 +66,12 @@ class SoftFrame {
     bool kept(std::uint64_t key, const SoftImage* image) const;
     /// Runs job(0) .. job(count - 1) on the drawing threads.
     void parallel(int count, const std::function<void(int)>& job);
-    /// Draws what changed and copies the frame to the renderer.
+    /// Draws what changed and copies the frame to its output (the renderer, or the part
+    /// drawn again to the window's surface).
     void finish();
+    /// Forgets that the output holds the last frame, so the next one is drawn and copied
+    /// whole: for a window whose surface SDL may have made again at the same size.
+    void forgetOutput() { valid_ = false; }
 
     /// A mesh converted for the frame: its triangles as SDL holds them, their pixels and
     /// hash. Made by prepare() on any thread; also what replay() keeps.
@@ -142,10 +154,25 @@ class SoftFrame {
     void drawBand(int band, const std::vector<PixelBox>& regions, Occluders& hidden);
     bool drawShared(const std::vector<PixelBox>& regions);
     Helpers& helpers();
-    bool ensureTexture();
+    bool openOutput();
+    bool openTexture();
+    /// The output's pixels for copying out, `pitch` bytes a row; null when they cannot be
+    /// had. Every lock is followed by unlockOutput().
+    Uint8* lockOutput(int& pitch);
+    void unlockOutput();
+    /// Whether the output takes the picture's bytes as they are.
+    bool outputTakesBytes() const {
+        return outputFormat_ == SDL_PIXELFORMAT_ARGB8888 || outputFormat_ == SDL_PIXELFORMAT_RGB888;
+    }
+    /// Copies part of the picture into the output's locked pixels.
+    void copyOut(const PixelBox& part, Uint8* pixels, int pitch) const;
 
     SDL_Renderer* renderer_;
+    SDL_Window* window_;
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's, as last seen
+    void* surfacePixels_ = nullptr;
+    Uint32 outputFormat_ = SDL_PIXELFORMAT_ARGB8888;
     int width_ = 0;
     int height_ = 0;
     int tilesX_ = 0;
@@ -178,7 +205,7 @@ class SoftFrame {
     std::vector<std::uint64_t> shownCovered_;
     // The retained picture's items' hashes, sorted.
     std::vector<std::uint64_t> shownItems_;
-    bool valid_ = false;  // whether shown_ describes target_
+    bool valid_ = false;  // whether shown_ describes target_ and the output holds it
     std::int64_t redrawn_ = 0;
 };
 

@@ -111,6 +111,9 @@ class SoftTarget {
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     const std::uint32_t* data() const { return pixels_.data(); }
 
     /// Sets every pixel of `clip` (as SDL_RenderClear does for the whole target).

@@ -1,0 +1,39 @@
+#pragma once
+// Drawing a window in software: the desktop's fallback when it gets no accelerated
+// renderer.
+//
+// The software frame (SoftFrame.h) draws into the window's own surface and the window shows
+// it with SDL_UpdateWindowSurface. Through the window's software renderer the frame would
+// be copied twice more on its way there, into a texture and from the texture into the same
+// surface, which is a tenth of a busy frame. SDL allows a window's surface to be drawn
+// into only while the window has no renderer, so the renderer that the drawing still needs
+// (to make textures for text and patterns) draws into a one-pixel surface of its own, which
+// nothing shows.
+
+#include <SDL.h>
+
+namespace platform::desktop {
+
+class SoftwareWindow {
+  public:
+    /// Makes the renderer; ok() says whether it could (SDL_GetError() says why not).
+    explicit SoftwareWindow(SDL_Window* window);
+    ~SoftwareWindow();
+    SoftwareWindow(const SoftwareWindow&) = delete;
+    SoftwareWindow& operator=(const SoftwareWindow&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    /// The renderer and the window, for FrameRenderer.
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    /// The size in pixels of the window's surface, which is the size a frame must have;
+    /// false when the window has no surface now.
+    bool pixelSize(int& width, int& height) const;
+
+  private:
+    SDL_Window* window_;
+    SDL_Surface* unseen_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace platform::desktop
