@@ -141,7 +141,9 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
         height_ = std::max(height, 1);
         tilesX_ = (width_ + kTile - 1) / kTile;
         tilesY_ = (height_ + kTile - 1) / kTile;
-        target_.resize(width_, height_);
+        // A window's surface of the new size is found by openOutput().
+        target_.resize(window_ == nullptr ? width_ : 0, window_ == nullptr ? height_ : 0);
+        surface_ = nullptr;
         retained_.clear();  // clipped to the old size
         kept_.clear();
         paintedTiles_.clear();  // numbered in the old rows of tiles
@@ -405,6 +407,8 @@ bool SoftFrame::openOutput() {
     // of the last frame.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w != width_ || surface->h != height_) {
+        surface_ = nullptr;
+        target_.resize(0, 0);  // not a surface SDL may have freed
         return false;
     }
     if (surface != surface_ || surface->pixels != surfacePixels_ ||
@@ -412,6 +416,17 @@ bool SoftFrame::openOutput() {
         surface_ = surface;
         surfacePixels_ = surface->pixels;
         outputFormat_ = surface->format->format;
+        // A surface that takes the frame's bytes is the kept picture itself, drawn into
+        // where it changed: no copy at all. Any other keeps the picture in memory and
+        // gets what changed converted.
+        drawsInSurface_ = outputTakesBytes() && !SDL_MUSTLOCK(surface) &&
+                          surface->pitch % static_cast<int>(sizeof(std::uint32_t)) == 0;
+        if (drawsInSurface_) {
+            target_.attach(static_cast<std::uint32_t*>(surface->pixels), width_, height_,
+                           surface->pitch / static_cast<int>(sizeof(std::uint32_t)));
+        } else {
+            target_.resize(width_, height_);
+        }
         valid_ = false;
     }
     return true;
@@ -528,6 +543,17 @@ void SoftFrame::drawBand(int band, const std::vector<PixelBox>& regions, Occlude
 }
 
 bool SoftFrame::drawShared(const std::vector<PixelBox>& regions) {
+    if (drawsInSurface()) {
+        const int bands = static_cast<int>(bands_.size());
+        std::atomic<int> nextBand{0};
+        helpers().run([&](int thread) {
+            Occluders& hidden = hidden_[static_cast<std::size_t>(thread)];
+            for (int band = nextBand++; band < bands; band = nextBand++) {
+                drawBand(band, regions, hidden);
+            }
+        });
+        return true;
+    }
     int pitch = 0;
     Uint8* pixels = lockOutput(pitch);
     if (pixels == nullptr) {
@@ -791,7 +817,7 @@ void SoftFrame::finish() {
                     SDL_UpdateTexture(texture_, &rect, target_.row(r.y0) + r.x0,
                                       width_ * static_cast<int>(sizeof(std::uint32_t)));
                 }
-            } else {
+            } else if (!drawsInSurface()) {
                 int pitch = 0;
                 Uint8* pixels = lockOutput(pitch);
                 if (pixels == nullptr) {

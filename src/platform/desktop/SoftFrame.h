@@ -9,23 +9,24 @@
 // (Only items drawn last frame too are asked whether they paint a tile: under a new one the
 // tile is drawn again anyway, and any earlier item that paints it serves as well.)
 // A tile whose hash is what it was last frame would come out exactly as it already is in
-// the retained picture, so only the other tiles are drawn again: a screen that stands still
-// costs one copy to the renderer, a blinking button a few tiles, a moving camera the whole
-// frame but the tiles inside opaque panels. Nothing has to say what changed, so nothing
-// can forget to.
+// the kept picture, so only the other tiles are drawn again: a screen that stands still
+// costs nothing to draw, a blinking button a few tiles, a moving camera the whole frame but
+// the tiles inside opaque panels. Nothing has to say what changed, so nothing can forget to.
 //
-// The picture is kept in memory and in its output. With a window (SoftwareWindow.h) the
-// output is the window's surface, which keeps what it was given until the window changes:
-// only the tiles drawn again are copied there, and a frame that changed nothing costs no
-// copy at all. With a renderer alone (a screenshot, a window's own software renderer) it is
-// a streaming texture (in the window's own format when that is the frame's without alpha),
-// copied to the renderer unblended at the end of every frame, which so overwrites all of
-// it, as the clear colour used to. A few dirty tiles are drawn here and copied out; a larger
-// redraw is shared out in bands of rows between the calling thread and a few helper
-// threads: each band clips every triangle to its rows, which SDL's rules make exact, writes
-// no pixel outside them and copies them out. Draws may also be kept under a key and
-// replayed the next frame without making or converting their mesh again
-// (GpuBatch::replay).
+// Where the picture is kept depends on where the frame goes:
+// - A window (SoftwareWindow.h): in the window's surface, which holds what it was given
+//   until the window changes. The frame draws straight into it, with no copy. A surface in
+//   a format other than the frame's (with or without alpha) gets the tiles drawn again
+//   converted from a picture kept in memory instead.
+// - A renderer alone (a screenshot, a window's own software renderer): in memory, and in a
+//   streaming texture (in the window's own format when that is the frame's without alpha)
+//   that gets the tiles drawn again and is copied to the renderer unblended at the end of
+//   every frame, so overwriting all of it, as the clear colour used to.
+// A few dirty tiles are drawn by the caller; a larger redraw is shared out in bands of rows
+// between the calling thread and a few helper threads: each band clips every triangle to
+// its rows, which SDL's rules make exact, writes no pixel outside them and copies them out
+// where there is a copy to make. Draws may also be kept under a key and replayed the next
+// frame without making or converting their mesh again (GpuBatch::replay).
 
 #include <SDL.h>
 
@@ -164,6 +165,8 @@ class SoftFrame {
     bool outputTakesBytes() const {
         return outputFormat_ == SDL_PIXELFORMAT_ARGB8888 || outputFormat_ == SDL_PIXELFORMAT_RGB888;
     }
+    /// Whether the picture is drawn in the window's surface itself.
+    bool drawsInSurface() const { return window_ != nullptr && drawsInSurface_; }
     /// Copies part of the picture into the output's locked pixels.
     void copyOut(const PixelBox& part, Uint8* pixels, int pitch) const;
 
@@ -172,6 +175,7 @@ class SoftFrame {
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, as last seen
     void* surfacePixels_ = nullptr;
+    bool drawsInSurface_ = false;
     Uint32 outputFormat_ = SDL_PIXELFORMAT_ARGB8888;
     int width_ = 0;
     int height_ = 0;

@@ -45,7 +45,17 @@ SoftImage::SoftImage(int w, int h, std::vector<std::uint32_t> argb)
 void SoftTarget::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
+    own_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
+    base_ = own_.data();
+    stride_ = width_;
+}
+
+void SoftTarget::attach(std::uint32_t* pixels, int width, int height, int stride) {
+    own_ = {};
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    base_ = pixels;
+    stride_ = stride;
 }
 
 void SoftTarget::fill(const PixelBox& clip, std::uint32_t value) {

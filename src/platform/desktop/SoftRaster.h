@@ -12,6 +12,7 @@
 // SDL_RenderGeometry, while the pixels come out the same.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -107,14 +108,17 @@ class Occluders {
 
 class SoftTarget {
   public:
+    /// Pixels of its own, cleared to 0.
     void resize(int width, int height);
+    /// Pixels owned elsewhere (a window's surface), `stride` pixels a row, as they are,
+    /// until the next resize() or attach().
+    void attach(std::uint32_t* pixels, int width, int height, int stride);
     int width() const { return width_; }
     int height() const { return height_; }
-    std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t* row(int y) { return base_ + static_cast<std::ptrdiff_t>(y) * stride_; }
     const std::uint32_t* row(int y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+        return base_ + static_cast<std::ptrdiff_t>(y) * stride_;
     }
-    const std::uint32_t* data() const { return pixels_.data(); }
 
     /// Sets every pixel of `clip` (as SDL_RenderClear does for the whole target).
     void fill(const PixelBox& clip, std::uint32_t argb);
@@ -132,7 +136,9 @@ class SoftTarget {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::ptrdiff_t stride_ = 0;
+    std::uint32_t* base_ = nullptr;
+    std::vector<std::uint32_t> own_;
 };
 
 template <class Draw>
