@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace platform::desktop {
 namespace {
@@ -59,16 +60,23 @@ SoftVertex toSoft(const Vertex& v, const SoftImage* image, std::uint32_t color) 
     return out;
 }
 
-// About how many pixels of `box` a triangle covers: the smaller of the box and the
-// triangle's area plus a pixel along each side of the box (a thin sliver across a large
-// box covers few of its pixels).
-std::int64_t coveredPixels(const PixelBox& box, const SoftVertex* v) {
-    const std::int64_t boxArea = static_cast<std::int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
-    // Positions are in half pixels: the cross product is eight times the area in pixels.
+// A triangle's area in whole pixels, as far as coveredPixels() needs it: positions are in
+// half pixels, so the cross product is eight times the area. Worked out once a frame, when
+// the triangle is filed under its bands, rather than for every band and pass that asks.
+std::uint32_t areaInPixels(const SoftVertex* v) {
     const std::int64_t cross =
         std::llabs(static_cast<std::int64_t>(v[1].x - v[0].x) * (v[2].y - v[0].y) -
                    static_cast<std::int64_t>(v[1].y - v[0].y) * (v[2].x - v[0].x));
-    return std::min(boxArea, cross / 8 + (box.x1 - box.x0) + (box.y1 - box.y0));
+    return static_cast<std::uint32_t>(
+        std::min<std::int64_t>(cross / 8, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// About how many pixels of `box` a triangle of `area` pixels covers: the smaller of the
+// box and the area plus a pixel along each side of the box (a thin sliver across a large
+// box covers few of its pixels).
+std::int64_t coveredPixels(const PixelBox& box, std::uint32_t area) {
+    const std::int64_t boxArea = static_cast<std::int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+    return std::min(boxArea, std::int64_t{area} + (box.x1 - box.x0) + (box.y1 - box.y0));
 }
 
 }  // namespace
@@ -372,7 +380,7 @@ void SoftFrame::findOccluders(const PixelBox& reach, const std::vector<Ref>& ref
         }
         const PixelBox b = boxes_[ref.vertex / 3].intersect(reach);
         const SoftVertex* v = vertices_.data() + ref.vertex;
-        if (!b.empty() && coveredPixels(b, v) >= kOccluderPixels &&
+        if (!b.empty() && coveredPixels(b, ref.area) >= kOccluderPixels &&
             Occluders::overwrites(v, items_[ref.item].image)) {
             hidden.add(v, static_cast<int>(ref.item));
         }
@@ -389,7 +397,8 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
         } else if (const PixelBox b = boxes_[ref.vertex / 3].intersect(region); !b.empty()) {
             // Asking what hides each row costs more than a small triangle's pixels do.
             const SoftVertex* v = vertices_.data() + ref.vertex;
-            const Occluders* hiding = coveredPixels(b, v) >= kHiddenPixels ? &hidden : nullptr;
+            const Occluders* hiding =
+                coveredPixels(b, ref.area) >= kHiddenPixels ? &hidden : nullptr;
             if (item.image != nullptr) {
                 target_.blitTriangle(v, *item.image, region, hiding, k);
             } else {
@@ -507,14 +516,15 @@ void SoftFrame::fileIntoBands() {
         const auto index = static_cast<std::uint32_t>(k);
         if (item.clear) {
             for (std::vector<Ref>& band : bands_) {
-                band.push_back({index, kClear});
+                band.push_back({index, kClear, 0});
             }
             continue;
         }
         for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
             const PixelBox& b = boxes_[v / 3];
+            const std::uint32_t area = areaInPixels(vertices_.data() + v);
             for (int band = b.y0 / kBandRows; band <= (b.y1 - 1) / kBandRows; ++band) {
-                bands_[static_cast<std::size_t>(band)].push_back({index, v});
+                bands_[static_cast<std::size_t>(band)].push_back({index, v, area});
             }
         }
     }

@@ -130,6 +130,7 @@ class SoftFrame {
     struct Ref {
         std::uint32_t item;
         std::uint32_t vertex;  // its first vertex; kClear for the clear
+        std::uint32_t area;    // in pixels, rounded down
     };
     static constexpr std::uint32_t kClear = 0xffffffffu;
 
