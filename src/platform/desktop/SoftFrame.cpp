@@ -378,7 +378,7 @@ void SoftFrame::findOccluders(const PixelBox& reach, const std::vector<Ref>& ref
         if (ref.vertex == kClear) {
             continue;
         }
-        const PixelBox b = boxes_[ref.vertex / 3].intersect(reach);
+        const PixelBox b = ref.box.intersect(reach);
         const SoftVertex* v = vertices_.data() + ref.vertex;
         if (!b.empty() && coveredPixels(b, ref.area) >= kOccluderPixels &&
             Occluders::overwrites(v, items_[ref.item].image)) {
@@ -394,7 +394,7 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
         const int k = static_cast<int>(ref.item);
         if (ref.vertex == kClear) {
             target_.fill(region, item.clearArgb, hidden, k);
-        } else if (const PixelBox b = boxes_[ref.vertex / 3].intersect(region); !b.empty()) {
+        } else if (const PixelBox b = ref.box.intersect(region); !b.empty()) {
             // Asking what hides each row costs more than a small triangle's pixels do.
             const SoftVertex* v = vertices_.data() + ref.vertex;
             const Occluders* hiding =
@@ -516,7 +516,7 @@ void SoftFrame::fileIntoBands() {
         const auto index = static_cast<std::uint32_t>(k);
         if (item.clear) {
             for (std::vector<Ref>& band : bands_) {
-                band.push_back({index, kClear, 0});
+                band.push_back({index, kClear, 0, item.box});
             }
             continue;
         }
@@ -524,7 +524,7 @@ void SoftFrame::fileIntoBands() {
             const PixelBox& b = boxes_[v / 3];
             const std::uint32_t area = areaInPixels(vertices_.data() + v);
             for (int band = b.y0 / kBandRows; band <= (b.y1 - 1) / kBandRows; ++band) {
-                bands_[static_cast<std::size_t>(band)].push_back({index, v, area});
+                bands_[static_cast<std::size_t>(band)].push_back({index, v, area, b});
             }
         }
     }

@@ -126,11 +126,14 @@ class SoftFrame {
         std::uint64_t hash = 0;
     };
 
-    // A triangle of an item, as filed under each band of rows it reaches.
+    // A triangle of an item, as filed under each band of rows it reaches, with what the
+    // band's passes ask of every triangle before drawing any, so that they read one entry
+    // after the other rather than the triangle's vertices and box from elsewhere.
     struct Ref {
         std::uint32_t item;
         std::uint32_t vertex;  // its first vertex; kClear for the clear
         std::uint32_t area;    // in pixels, rounded down
+        PixelBox box;          // its pixels on the screen
     };
     static constexpr std::uint32_t kClear = 0xffffffffu;
 
