@@ -88,7 +88,8 @@ class GpuBatch {
     bool prepares() const { return inFrame_; }
     /// Converts a mesh for draw(prepared, ...) below; safe on any thread while prepares().
     void prepare(const Mesh& mesh, const SoftImage* image, SoftFrame::Prepared& out) const;
-    /// Queues a prepared mesh, textured with `image` (the one it was prepared with).
+    /// Queues a prepared mesh, textured with `image` (the one it was prepared with). The
+    /// frame reads it in place: it must stay as it is until endFrame().
     void draw(const SoftFrame::Prepared& prepared, const SoftImage* image, std::uint64_t key);
     /// Whether replay(key, image) would draw.
     bool kept(std::uint64_t key, const SoftImage* image = nullptr) const;

@@ -175,13 +175,12 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
 
 void SoftFrame::append(const Prepared& kept, const SoftImage* image) {
     Item item;
-    item.first = static_cast<std::uint32_t>(vertices_.size());
     item.count = static_cast<std::uint32_t>(kept.vertices.size());
+    item.vertices = kept.vertices.data();
+    item.boxes = kept.boxes.data();
     item.image = image;
     item.box = kept.box;
     item.hash = kept.hash;
-    vertices_.insert(vertices_.end(), kept.vertices.begin(), kept.vertices.end());
-    boxes_.insert(boxes_.end(), kept.boxes.begin(), kept.boxes.end());
     items_.push_back(item);
 }
 
@@ -262,7 +261,10 @@ bool SoftFrame::replay(std::uint64_t key, const SoftImage* image) {
 void SoftFrame::add(const Mesh& mesh, const SoftImage* image, std::uint64_t key) {
     const std::size_t firstItem = items_.size();
     addMesh(mesh, image);
-    if (key == 0) {
+    // What is kept this frame stays as it is until the frame is drawn: items replayed from
+    // it read it in place. A second draw under one key is the same mesh, which a hash of
+    // everything it is made from names.
+    if (key == 0 || kept_.contains(key)) {
         return;
     }
     Prepared& kept = kept_[key];
@@ -364,8 +366,8 @@ void SoftFrame::add(const Prepared& prepared, const SoftImage* image, std::uint6
     if (!prepared.vertices.empty()) {
         append(prepared, image);
     }
-    if (key != 0) {
-        kept_[key] = prepared;
+    if (key != 0 && !kept_.contains(key)) {
+        kept_.emplace(key, prepared);
     }
 }
 
@@ -379,9 +381,10 @@ void SoftFrame::findOccluders(const PixelBox& reach, const std::vector<Ref>& ref
             continue;
         }
         const PixelBox b = ref.box.intersect(reach);
-        const SoftVertex* v = vertices_.data() + ref.vertex;
+        const Item& item = items_[ref.item];
+        const SoftVertex* v = item.vertices + ref.vertex;
         if (!b.empty() && coveredPixels(b, ref.area) >= kOccluderPixels &&
-            Occluders::overwrites(v, items_[ref.item].image)) {
+            Occluders::overwrites(v, item.image)) {
             hidden.add(v, static_cast<int>(ref.item));
         }
     }
@@ -396,7 +399,7 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
             target_.fill(region, item.clearArgb, hidden, k);
         } else if (const PixelBox b = ref.box.intersect(region); !b.empty()) {
             // Asking what hides each row costs more than a small triangle's pixels do.
-            const SoftVertex* v = vertices_.data() + ref.vertex;
+            const SoftVertex* v = item.vertices + ref.vertex;
             const Occluders* hiding =
                 coveredPixels(b, ref.area) >= kHiddenPixels ? &hidden : nullptr;
             if (item.image != nullptr) {
@@ -520,9 +523,9 @@ void SoftFrame::fileIntoBands() {
             }
             continue;
         }
-        for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
-            const PixelBox& b = boxes_[v / 3];
-            const std::uint32_t area = areaInPixels(vertices_.data() + v);
+        for (std::uint32_t v = 0; v < item.count; v += 3) {
+            const PixelBox& b = item.boxes[v / 3];
+            const std::uint32_t area = areaInPixels(item.vertices + v);
             for (int band = b.y0 / kBandRows; band <= (b.y1 - 1) / kBandRows; ++band) {
                 bands_[static_cast<std::size_t>(band)].push_back({index, v, area, b});
             }
@@ -673,9 +676,10 @@ void SoftFrame::findPaintedTiles(const Item& item, int k, const PixelBox& tiles,
                           std::min(tiles.y1 * kTile, height_)};
     cover_.reset(region);
     bool paints = false;
-    for (std::uint32_t v = item.first; v < item.first + item.count; v += 3) {
-        const SoftVertex* tri = vertices_.data() + v;
-        if (!boxes_[v / 3].intersect(region).empty() && Occluders::overwrites(tri, item.image)) {
+    for (std::uint32_t v = 0; v < item.count; v += 3) {
+        const SoftVertex* tri = item.vertices + v;
+        if (!item.boxes[v / 3].intersect(region).empty() &&
+            Occluders::overwrites(tri, item.image)) {
             cover_.add(tri, k);
             paints = true;
         }
@@ -763,6 +767,12 @@ void SoftFrame::findDirtyTiles() {
 }
 
 void SoftFrame::finish() {
+    for (Item& item : items_) {
+        if (item.vertices == nullptr && !item.clear) {
+            item.vertices = vertices_.data() + item.first;
+            item.boxes = boxes_.data() + item.first / 3;
+        }
+    }
     redrawn_ = 0;
     findDirtyTiles();
     // Dirty tiles, joined into runs along each tile row and runs of equal extent into

@@ -85,7 +85,8 @@ class SoftFrame {
     };
     /// Converts a mesh as add() would, touching nothing of the frame, so any thread may.
     void prepare(const Mesh& mesh, const SoftImage* image, Prepared& out) const;
-    /// Queues a prepared mesh (made with the same image), kept under `key` when not 0.
+    /// Queues a prepared mesh (made with the same image), kept under `key` when not 0. The
+    /// frame reads it where it is: it must stay as it is until finish().
     void add(const Prepared& prepared, const SoftImage* image, std::uint64_t key);
 
     /// Pixels drawn again by the last finish(), for tests and benchmarks.
@@ -116,10 +117,16 @@ class SoftFrame {
         bool stop_ = false;
     };
 
+    // A draw of the frame. Its triangles are either its own, converted into vertices_ and
+    // boxes_ from `first` on (found there by finish(), once nothing more can move them),
+    // or a prepared mesh's, read where they are: a frame's worth of vertices copied once
+    // more cost a good part of a busy frame in memory traffic.
     struct Item {
         PixelBox box;
-        std::uint32_t first = 0;  // into vertices_, three per triangle
+        std::uint32_t first = 0;  // into vertices_, three per triangle, for its own
         std::uint32_t count = 0;
+        const SoftVertex* vertices = nullptr;  // count of them
+        const PixelBox* boxes = nullptr;       // one per triangle
         const SoftImage* image = nullptr;
         bool clear = false;
         std::uint32_t clearArgb = 0;
@@ -131,7 +138,7 @@ class SoftFrame {
     // after the other rather than the triangle's vertices and box from elsewhere.
     struct Ref {
         std::uint32_t item;
-        std::uint32_t vertex;  // its first vertex; kClear for the clear
+        std::uint32_t vertex;  // its first vertex among its item's; kClear for the clear
         std::uint32_t area;    // in pixels, rounded down
         PixelBox box;          // its pixels on the screen
     };
