@@ -59,7 +59,7 @@ class WorldRenderer {
         bool onScreen = true;  // some pixel of it may fall in the window
         Mesh mesh;
         bool prepared = false;  // the mesh converted for the software frame
-        SoftFrame::Prepared converted;
+        SoftFrame::Prepared converted;  // which reads it in place until it is drawn
     };
 
   private:
