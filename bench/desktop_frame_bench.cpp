@@ -68,6 +68,10 @@ class DesktopFrame {
     DesktopFrame(const DesktopFrame&) = delete;
     DesktopFrame& operator=(const DesktopFrame&) = delete;
     bool ok() const { return frame_ != nullptr; }
+    /// Whether the last frame was drawn as the runtime draws it, in software into the
+    /// window's surface: a frame that could not start would measure SDL's own drawing into
+    /// the one-pixel surface instead.
+    bool drewInSoftware() const { return frame_->batch().lastFrameInSoftware(); }
 
     /// One frame of the engine and its drawing, as the runtime's loop runs it.
     void run(platform::Engine& engine) {
@@ -125,6 +129,10 @@ void BM_DesktopFrameShowcase(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) {
         frame.run(engine);
     }
+    if (!frame.drewInSoftware()) {
+        state.SkipWithError("the frame was not drawn into the window's surface");
+        return;
+    }
     for (auto _ : state) {
         frame.run(engine);
     }
@@ -141,6 +149,10 @@ void BM_DesktopFrameSpeedway(benchmark::State& state) {
     const auto drawFrame = [&] { frame.run(engine); };
     const bench::Drive drive = bench::startDriving(state, engine, drawFrame);
     if (drive.car == nullptr) {
+        return;
+    }
+    if (!frame.drewInSoftware()) {  // startDriving drew its frames
+        state.SkipWithError("the frame was not drawn into the window's surface");
         return;
     }
     const float topSpeed = bench::measureDrivingFrames(state, *drive.car, drive.start,

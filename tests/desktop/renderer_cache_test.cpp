@@ -327,6 +327,7 @@ class WindowOutput {
     int width() const { return size().first; }
     int height() const { return size().second; }
     std::int64_t redrawn() const { return frame_->batch().softFrame()->redrawnPixels(); }
+    void windowChanged() { frame_->windowChanged(); }
 
     /// Draws and shows a frame of the output's size; returns what the window's surface
     /// then holds.
@@ -344,14 +345,17 @@ class WindowOutput {
                 << SDL_GetError();
         } else {
             const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-            EXPECT_TRUE(surface != nullptr && surface->w == w && surface->h == h);
+            if (surface == nullptr || surface->w != w || surface->h != h) {
+                ADD_FAILURE() << "the window's surface is not the frame's size";
+                return shown;
+            }
             EXPECT_EQ(SDL_ConvertPixels(w, h, surface->format->format, surface->pixels,
                                         surface->pitch, SDL_PIXELFORMAT_ARGB8888, shown.data(),
                                         w * static_cast<int>(sizeof(Uint32))),
                       0)
                 << SDL_GetError();
         }
-        frame_->present();
+        EXPECT_TRUE(frame_->present()) << SDL_GetError();
         for (Uint32& p : shown) {
             p &= 0xffffffu;
         }
@@ -401,6 +405,13 @@ TEST(RendererCacheExact, AWindowShowsTheSameFramesThroughItsRendererAndThroughIt
                 << "a frame with a car moved";
             EXPECT_GT(output.redrawn(), 0);
             EXPECT_LT(output.redrawn(), 640 * 360 / 2);
+
+            // The runtime says the window changed (SDL may have made its surface again at
+            // the same size): nothing of what it holds is trusted.
+            output.windowChanged();
+            EXPECT_EQ(differing(output.show(t.engine()), drawnFresh(t.engine(), 640, 360)), 0)
+                << "the frame after the window changed";
+            EXPECT_EQ(output.redrawn(), 640 * 360);
 
             // SDL makes the window's surface again at the new size, holding nothing.
             SDL_SetWindowSize(output.window(), 500, 420);
@@ -904,3 +915,97 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TriangleCase>& param) {
         return std::string(param.param.name);
     });
+
+// --- Surfaces the frame cannot draw into as they are ----------------------------------------
+
+// A window's surface in another format, with rows that do not fall on whole pixels, gets the
+// tiles drawn again blitted from the picture the frame keeps in memory; one in the frame's
+// own format is drawn into. Either way it must hold, after a few tiles and after a larger
+// part changed, what a fresh frame draws, converted as SDL converts it.
+struct SurfaceCase {
+    const char* name;
+    Uint32 format;
+    int extraRowBytes;
+};
+
+TEST(RendererCacheSurface, ASurfaceOfAnyFormatHoldsWhatAFreshFrameDraws) {
+    constexpr int kW = 320;
+    constexpr int kH = 240;
+    const platform::Color ground[4] = {
+        {0.2f, 0.6f, 0.3f, 1}, {0.3f, 0.5f, 0.2f, 1}, {0.1f, 0.4f, 0.4f, 1}, {0.4f, 0.7f, 0.1f, 1}};
+    auto draw = [&](desk::SoftFrame& frame, float carShift, float panelWidth) {
+        ASSERT_TRUE(frame.begin(kW, kH, 0xff101010u));
+        frame.add(quad(-8.0f, -8.0f, kW + 8.0f, kH + 8.0f, ground), nullptr);
+        frame.add(quad(80.0f + carShift, 90.0f, 120.0f + carShift, 110.0f, {0.9f, 0.2f, 0.1f, 1}),
+                  nullptr);
+        frame.add(quad(20.0f, 130.0f, 20.0f + panelWidth, 230.0f, {0.1f, 0.15f, 0.3f, 0.8f}),
+                  nullptr);
+        frame.finish();
+    };
+    // Every pixel in ARGB8888, as a surface of `format` holding `pixels` would show it.
+    auto shown = [&](Uint32 format, const void* pixels, int pitch) {
+        std::vector<Uint32> out(static_cast<std::size_t>(kW * kH));
+        EXPECT_EQ(SDL_ConvertPixels(kW, kH, format, pixels, pitch, SDL_PIXELFORMAT_ARGB8888,
+                                    out.data(), kW * static_cast<int>(sizeof(Uint32))),
+                  0)
+            << SDL_GetError();
+        for (Uint32& p : out) {
+            p &= 0xffffffu;
+        }
+        return out;
+    };
+    // What a fresh frame draws, put into `format` and read back: what the surface must hold.
+    auto expected = [&](Uint32 format, float carShift, float panelWidth) {
+        Canvas fresh(kW, kH);
+        desk::SoftFrame first(fresh.renderer());
+        draw(first, carShift, panelWidth);
+        std::vector<Uint32> argb = fresh.pixels();
+        for (Uint32& p : argb) {
+            p |= 0xff000000u;
+        }
+        const int pitch = kW * SDL_BYTESPERPIXEL(format);
+        std::vector<Uint8> converted(static_cast<std::size_t>(pitch * kH));
+        EXPECT_EQ(SDL_ConvertPixels(kW, kH, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                                    kW * static_cast<int>(sizeof(Uint32)), format,
+                                    converted.data(), pitch),
+                  0)
+            << SDL_GetError();
+        return shown(format, converted.data(), pitch);
+    };
+
+    const SurfaceCase cases[] = {
+        {"RGB565", SDL_PIXELFORMAT_RGB565, 0},
+        {"ABGR8888", SDL_PIXELFORMAT_ABGR8888, 0},
+        {"BGR24", SDL_PIXELFORMAT_BGR24, 0},
+        {"RGB888, rows two bytes longer", SDL_PIXELFORMAT_RGB888, 2},
+        {"RGB888, drawn into", SDL_PIXELFORMAT_RGB888, 0},
+        {"ARGB8888, drawn into", SDL_PIXELFORMAT_ARGB8888, 0},
+    };
+    for (const SurfaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int pitch = kW * SDL_BYTESPERPIXEL(c.format) + c.extraRowBytes;
+        std::vector<Uint8> memory(static_cast<std::size_t>(pitch * kH), 0);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            memory.data(), kW, kH, SDL_BITSPERPIXEL(c.format), pitch, c.format);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        {
+            desk::SoftFrame frame(nullptr, [surface] { return surface; });
+            draw(frame, 0.0f, 60.0f);
+            EXPECT_EQ(differing(shown(c.format, memory.data(), pitch), expected(c.format, 0, 60)),
+                      0)
+                << "the first frame";
+            draw(frame, 3.0f, 60.0f);
+            EXPECT_GT(frame.redrawnPixels(), 0);
+            EXPECT_LT(frame.redrawnPixels(), kW * kH / 8) << "not a frame of a few tiles";
+            EXPECT_EQ(differing(shown(c.format, memory.data(), pitch), expected(c.format, 3, 60)),
+                      0)
+                << "a few tiles drawn again";
+            draw(frame, 3.0f, 280.0f);
+            EXPECT_GT(frame.redrawnPixels(), kW * kH / 8) << "not a larger redraw";
+            EXPECT_EQ(
+                differing(shown(c.format, memory.data(), pitch), expected(c.format, 3, 280)), 0)
+                << "a larger part drawn again";
+        }
+        SDL_FreeSurface(surface);
+    }
+}

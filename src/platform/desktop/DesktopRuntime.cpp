@@ -133,8 +133,11 @@ struct DesktopRuntime::Loop {
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     };
     std::unique_ptr<SDL_Window, WindowDeleter> window;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;  // accelerated
-    std::unique_ptr<desktop::SoftwareWindow> software;        // or else this
+    // The renderer SDL gives the window: accelerated, or a software one that
+    // SDL_RENDER_DRIVER asks for (drawn through a texture); else the window gets none, and
+    // the frame goes straight into its surface.
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<desktop::SoftwareWindow> software;
     std::unique_ptr<desktop::FrameRenderer> frame;
     std::unique_ptr<desktop::InputRouter> router;
     desktop::PoseInterpolator poses;
@@ -153,7 +156,7 @@ struct DesktopRuntime::Loop {
         const int oldHeight = pixelHeight;
         if (software) {
             if (!software->pixelSize(pixelWidth, pixelHeight)) {
-                SDL_GetWindowSizeInPixels(window.get(), &pixelWidth, &pixelHeight);
+                SDL_GetWindowSize(window.get(), &pixelWidth, &pixelHeight);
             }
         } else {
             SDL_GetRendererOutputSize(renderer.get(), &pixelWidth, &pixelHeight);
@@ -208,7 +211,8 @@ int DesktopRuntime::run() {
                      "); drawing in software");
         loop.software = std::make_unique<desktop::SoftwareWindow>(loop.window.get());
         if (!loop.software->ok()) {
-            log::error(std::string("no renderer could be made: ") + SDL_GetError());
+            log::error(std::string("no software drawing for the window could be set up: ") +
+                       SDL_GetError());
             return 1;
         }
         loop.frame =

@@ -46,16 +46,18 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     text_.endFrame();
 }
 
-void FrameRenderer::present() {
+bool FrameRenderer::present() {
     if (window_ == nullptr) {
         SDL_RenderPresent(renderer_);
-        return;
+        return true;
     }
     if (SDL_UpdateWindowSurface(window_) != 0) {
         // The surface went with a change of size since the frame: the next one is drawn
         // for the new one.
         batch_.forgetPicture();
+        return false;
     }
+    return true;
 }
 
 }  // namespace platform::desktop

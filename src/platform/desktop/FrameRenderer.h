@@ -38,8 +38,9 @@ class FrameRenderer {
 
     /// Draws the frame (does not present it).
     void render(const Engine& engine, const FrameInput& input);
-    /// Shows the frame drawn: the window's surface, or what the renderer drew.
-    void present();
+    /// Shows the frame drawn: the window's surface, or what the renderer drew. False when
+    /// SDL could not show the window's surface (it changed size since the frame).
+    bool present();
     /// The window changed size or display: SDL may have made its surface again.
     void windowChanged() { batch_.forgetPicture(); }
 

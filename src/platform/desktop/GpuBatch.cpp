@@ -28,6 +28,7 @@ GpuBatch::~GpuBatch() = default;
 
 bool GpuBatch::beginFrame(int width, int height, Color clear) {
     inFrame_ = false;
+    lastInSoftware_ = false;
     if (!unshared_) {
         return false;
     }
@@ -39,6 +40,7 @@ bool GpuBatch::beginFrame(int width, int height, Color clear) {
                                static_cast<std::uint32_t>(channel(clear.g)) << 8 |
                                static_cast<std::uint32_t>(channel(clear.b));
     inFrame_ = soft_->begin(width, height, argb);
+    lastInSoftware_ = inFrame_;
     return inFrame_;
 }
 

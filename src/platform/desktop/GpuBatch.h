@@ -114,6 +114,8 @@ class GpuBatch {
     }
     /// The software frame, while one is in use (tests read its redraw figures).
     const SoftFrame* softFrame() const { return soft_.get(); }
+    /// Whether the last frame begun was drawn on the CPU (false when none could start).
+    bool lastFrameInSoftware() const { return lastInSoftware_; }
 
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -122,6 +124,7 @@ class GpuBatch {
     SDL_Window* window_;
     bool unshared_ = false;
     bool inFrame_ = false;
+    bool lastInSoftware_ = false;
     std::unique_ptr<SoftFrame> soft_;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

@@ -149,8 +149,8 @@ bool SoftFrame::begin(int width, int height, std::uint32_t clearArgb) {
         height_ = std::max(height, 1);
         tilesX_ = (width_ + kTile - 1) / kTile;
         tilesY_ = (height_ + kTile - 1) / kTile;
-        // A window's surface of the new size is found by openOutput().
-        target_.resize(window_ == nullptr ? width_ : 0, window_ == nullptr ? height_ : 0);
+        // A surface of the new size is found by openOutput().
+        target_.resize(surfaceOf_ ? 0 : width_, surfaceOf_ ? 0 : height_);
         surface_ = nullptr;
         retained_.clear();  // clipped to the old size
         kept_.clear();
@@ -412,12 +412,12 @@ void SoftFrame::drawRegion(const PixelBox& region, const std::vector<Ref>& refs,
 }
 
 bool SoftFrame::openOutput() {
-    if (window_ == nullptr) {
+    if (!surfaceOf_) {
         return openTexture();
     }
-    // SDL makes the surface again when the window changes size, and then it holds nothing
-    // of the last frame.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    // SDL makes a window's surface again when the window changes size, and then it holds
+    // nothing of the last frame.
+    SDL_Surface* surface = surfaceOf_();
     if (surface == nullptr || surface->w != width_ || surface->h != height_) {
         surface_ = nullptr;
         target_.resize(0, 0);  // not a surface SDL may have freed
@@ -428,11 +428,14 @@ bool SoftFrame::openOutput() {
         surface_ = surface;
         surfacePixels_ = surface->pixels;
         outputFormat_ = surface->format->format;
-        // A surface that takes the frame's bytes is the kept picture itself, drawn into
-        // where it changed: no copy at all. Any other keeps the picture in memory and
-        // gets what changed converted.
-        drawsInSurface_ = outputTakesBytes() && !SDL_MUSTLOCK(surface) &&
-                          surface->pitch % static_cast<int>(sizeof(std::uint32_t)) == 0;
+        // A surface that takes the frame's bytes as they are, row by row, is the kept
+        // picture itself, drawn into where it changed: no copy at all. Any other (another
+        // format, rows that do not fall on whole pixels, pixels only to be had locked)
+        // gets what changed blitted from the picture kept in memory.
+        const Uint32 format = surface->format->format;
+        drawsInSurface_ =
+            (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+            !SDL_MUSTLOCK(surface) && surface->pitch % static_cast<int>(sizeof(std::uint32_t)) == 0;
         if (drawsInSurface_) {
             target_.attach(static_cast<std::uint32_t*>(surface->pixels), width_, height_,
                            surface->pitch / static_cast<int>(sizeof(std::uint32_t)));
@@ -461,51 +464,38 @@ bool SoftFrame::openTexture() {
             return false;
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        outputFormat_ = format;
         valid_ = false;
     }
     return true;
 }
 
-Uint8* SoftFrame::lockOutput(int& pitch) {
-    if (window_ != nullptr) {
-        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
-            return nullptr;
-        }
-        pitch = surface_->pitch;
-        return static_cast<Uint8*>(surface_->pixels);
-    }
-    // Locking the texture promises nothing about what it held, so every row is written.
-    void* locked = nullptr;
-    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
-        return nullptr;
-    }
-    return static_cast<Uint8*>(locked);
-}
-
-void SoftFrame::unlockOutput() {
-    if (window_ == nullptr) {
-        SDL_UnlockTexture(texture_);
-    } else if (SDL_MUSTLOCK(surface_)) {
-        SDL_UnlockSurface(surface_);
+void SoftFrame::copyRows(const PixelBox& rows, Uint8* pixels, int pitch) const {
+    const auto bytes = static_cast<std::size_t>(rows.x1 - rows.x0) * sizeof(std::uint32_t);
+    Uint8* out =
+        pixels + static_cast<std::ptrdiff_t>(rows.y0) * pitch +
+        static_cast<std::ptrdiff_t>(rows.x0) * static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+    for (int y = rows.y0; y < rows.y1; ++y, out += pitch) {
+        std::memcpy(out, target_.row(y) + rows.x0, bytes);
     }
 }
 
-void SoftFrame::copyOut(const PixelBox& part, Uint8* pixels, int pitch) const {
-    const int bytesPerPixel = SDL_BYTESPERPIXEL(outputFormat_);
-    Uint8* out = pixels + static_cast<std::ptrdiff_t>(part.y0) * pitch +
-                 static_cast<std::ptrdiff_t>(part.x0) * bytesPerPixel;
-    if (!outputTakesBytes()) {
-        SDL_ConvertPixels(part.x1 - part.x0, part.y1 - part.y0, SDL_PIXELFORMAT_ARGB8888,
-                          target_.row(part.y0) + part.x0,
-                          width_ * static_cast<int>(sizeof(std::uint32_t)), outputFormat_, out,
-                          pitch);
-        return;
+bool SoftFrame::blitToSurface(const std::vector<PixelBox>& regions) {
+    // SDL's blit converts to any format, locks what must be locked and keeps to the pitch.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        target_.row(0), width_, height_, 32, width_ * static_cast<int>(sizeof(std::uint32_t)),
+        SDL_PIXELFORMAT_ARGB8888);
+    if (picture == nullptr) {
+        return false;
     }
-    const auto bytes = static_cast<std::size_t>(part.x1 - part.x0) * sizeof(std::uint32_t);
-    for (int y = part.y0; y < part.y1; ++y, out += pitch) {
-        std::memcpy(out, target_.row(y) + part.x0, bytes);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    bool shown = true;
+    for (const PixelBox& r : regions) {
+        SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_Rect to = from;
+        shown = SDL_BlitSurface(picture, &from, surface_, &to) == 0 && shown;
     }
+    SDL_FreeSurface(picture);
+    return shown;
 }
 
 void SoftFrame::fileIntoBands() {
@@ -556,63 +546,36 @@ void SoftFrame::drawBand(int band, const std::vector<PixelBox>& regions, Occlude
 }
 
 bool SoftFrame::drawShared(const std::vector<PixelBox>& regions) {
-    if (drawsInSurface()) {
-        const int bands = static_cast<int>(bands_.size());
-        std::atomic<int> nextBand{0};
-        helpers().run([&](int thread) {
-            Occluders& hidden = hidden_[static_cast<std::size_t>(thread)];
-            for (int band = nextBand++; band < bands; band = nextBand++) {
-                drawBand(band, regions, hidden);
-            }
-        });
-        return true;
-    }
+    // Bands of tile rows, taken in turn by the threads; each draws the dirty parts of its
+    // band and, for a texture, copies the band into it while it is still in the cache.
+    // (Locking the texture promises nothing about what it held, so every row is written.)
+    Uint8* pixels = nullptr;
     int pitch = 0;
-    Uint8* pixels = lockOutput(pitch);
-    if (pixels == nullptr) {
-        return false;
+    if (!surfaceOf_) {
+        void* locked = nullptr;
+        if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
+            return false;
+        }
+        pixels = static_cast<Uint8*>(locked);
     }
     helpers();
-    // A texture is written whole; a window's surface keeps the rest, so it gets only what
-    // was drawn again.
-    const bool whole = window_ == nullptr;
-    // Bands of tile rows, taken in turn by the threads; each draws the dirty parts of its
-    // band and copies them out while they are still in the cache. A conversion is left to
-    // this thread, after them.
-    const bool copyInBands = outputTakesBytes();
     const int bands = static_cast<int>(bands_.size());
     std::atomic<int> nextBand{0};
     helpers().run([&](int thread) {
         Occluders& hidden = hidden_[static_cast<std::size_t>(thread)];
         for (int band = nextBand++; band < bands; band = nextBand++) {
             drawBand(band, regions, hidden);
-            if (!copyInBands) {
-                continue;
-            }
-            const PixelBox rows{0, band * kBandRows, width_,
-                                std::min((band + 1) * kBandRows, height_)};
-            if (whole) {
-                copyOut(rows, pixels, pitch);
-                continue;
-            }
-            for (const PixelBox& r : regions) {
-                if (const PixelBox part = r.intersect(rows); !part.empty()) {
-                    copyOut(part, pixels, pitch);
-                }
+            if (pixels != nullptr) {
+                copyRows({0, band * kBandRows, width_, std::min((band + 1) * kBandRows, height_)},
+                         pixels, pitch);
             }
         }
     });
-    if (!copyInBands) {
-        if (whole) {
-            copyOut({0, 0, width_, height_}, pixels, pitch);
-        } else {
-            for (const PixelBox& r : regions) {
-                copyOut(r, pixels, pitch);
-            }
-        }
+    if (pixels != nullptr) {
+        SDL_UnlockTexture(texture_);
+        return true;
     }
-    unlockOutput();
-    return true;
+    return drawsInSurface_ || blitToSurface(regions);
 }
 
 void SoftFrame::findCovers() {
@@ -826,28 +789,20 @@ void SoftFrame::finish() {
     if (dirty > 0) {
         fileIntoBands();
         if (dirty * kShareOutFraction < static_cast<std::int64_t>(width_) * height_) {
-            // A few tiles: not worth waking the helpers. The texture keeps the rest.
+            // A few tiles: not worth waking the helpers. The output keeps the rest.
             hidden_.resize(std::max<std::size_t>(hidden_.size(), 1));
             for (int band = 0; band < static_cast<int>(bands_.size()); ++band) {
                 drawBand(band, regions, hidden_[0]);
             }
-            if (window_ == nullptr) {
+            if (!surfaceOf_) {
                 for (const PixelBox& r : regions) {
                     const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
                     SDL_UpdateTexture(texture_, &rect, target_.row(r.y0) + r.x0,
                                       width_ * static_cast<int>(sizeof(std::uint32_t)));
                 }
-            } else if (!drawsInSurface()) {
-                int pitch = 0;
-                Uint8* pixels = lockOutput(pitch);
-                if (pixels == nullptr) {
-                    valid_ = false;
-                    return;
-                }
-                for (const PixelBox& r : regions) {
-                    copyOut(r, pixels, pitch);
-                }
-                unlockOutput();
+            } else if (!drawsInSurface_ && !blitToSurface(regions)) {
+                valid_ = false;
+                return;
             }
         } else if (!drawShared(regions)) {
             valid_ = false;
@@ -865,7 +820,7 @@ void SoftFrame::finish() {
     retained_.swap(kept_);
     kept_.clear();
     valid_ = true;
-    if (window_ == nullptr) {
+    if (!surfaceOf_) {
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     }
 }

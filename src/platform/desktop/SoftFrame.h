@@ -15,17 +15,18 @@
 //
 // Where the picture is kept depends on where the frame goes:
 // - A window (SoftwareWindow.h): in the window's surface, which holds what it was given
-//   until the window changes. The frame draws straight into it, with no copy. A surface in
-//   a format other than the frame's (with or without alpha) gets the tiles drawn again
-//   converted from a picture kept in memory instead.
+//   until the window changes. The frame draws straight into it, with no copy. A surface it
+//   cannot draw into as it is (a format other than the frame's with or without alpha, rows
+//   that do not fall on whole pixels, pixels to be had only locked) gets the tiles drawn
+//   again blitted from a picture kept in memory instead.
 // - A renderer alone (a screenshot, a window's own software renderer): in memory, and in a
 //   streaming texture (in the window's own format when that is the frame's without alpha)
 //   that gets the tiles drawn again and is copied to the renderer unblended at the end of
 //   every frame, so overwriting all of it, as the clear colour used to.
 // A few dirty tiles are drawn by the caller; a larger redraw is shared out in bands of rows
 // between the calling thread and a few helper threads: each band clips every triangle to
-// its rows, which SDL's rules make exact, writes no pixel outside them and copies them out
-// where there is a copy to make. Draws may also be kept under a key and replayed the next
+// its rows, which SDL's rules make exact, writes no pixel outside them and copies them into
+// a texture. Draws may also be kept under a key and replayed the next
 // frame without making or converting their mesh again (GpuBatch::replay).
 
 #include <SDL.h>
@@ -37,6 +38,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Mesh.h"
@@ -49,7 +51,16 @@ class SoftFrame {
     /// Draws for `renderer`, or, given a window, into that window's surface (the renderer
     /// then only makes textures; see SoftwareWindow.h).
     explicit SoftFrame(SDL_Renderer* renderer, SDL_Window* window = nullptr)
-        : renderer_(renderer), window_(window) {}
+        : renderer_(renderer) {
+        if (window != nullptr) {
+            surfaceOf_ = [window] { return SDL_GetWindowSurface(window); };
+        }
+    }
+    /// Draws into the surface `surfaceOf` gives each frame, which must keep what it holds
+    /// while it stays the same surface, as a window's does (tests give surfaces of their
+    /// own, in other formats).
+    SoftFrame(SDL_Renderer* renderer, std::function<SDL_Surface*()> surfaceOf)
+        : renderer_(renderer), surfaceOf_(std::move(surfaceOf)) {}
     ~SoftFrame();
     SoftFrame(const SoftFrame&) = delete;
     SoftFrame& operator=(const SoftFrame&) = delete;
@@ -168,26 +179,18 @@ class SoftFrame {
     Helpers& helpers();
     bool openOutput();
     bool openTexture();
-    /// The output's pixels for copying out, `pitch` bytes a row; null when they cannot be
-    /// had. Every lock is followed by unlockOutput().
-    Uint8* lockOutput(int& pitch);
-    void unlockOutput();
-    /// Whether the output takes the picture's bytes as they are.
-    bool outputTakesBytes() const {
-        return outputFormat_ == SDL_PIXELFORMAT_ARGB8888 || outputFormat_ == SDL_PIXELFORMAT_RGB888;
-    }
-    /// Whether the picture is drawn in the window's surface itself.
-    bool drawsInSurface() const { return window_ != nullptr && drawsInSurface_; }
-    /// Copies part of the picture into the output's locked pixels.
-    void copyOut(const PixelBox& part, Uint8* pixels, int pitch) const;
+    /// Copies rows of the picture into a locked texture's pixels, `pitch` bytes a row.
+    void copyRows(const PixelBox& rows, Uint8* pixels, int pitch) const;
+    /// Blits the regions of the picture in memory into the surface; false when SDL could not.
+    bool blitToSurface(const std::vector<PixelBox>& regions);
 
     SDL_Renderer* renderer_;
-    SDL_Window* window_;
+    std::function<SDL_Surface*()> surfaceOf_;  // empty: the texture
     SDL_Texture* texture_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the window's, as last seen
+    SDL_Surface* surface_ = nullptr;  // as last seen
     void* surfacePixels_ = nullptr;
-    bool drawsInSurface_ = false;
-    Uint32 outputFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the surface's
+    bool drawsInSurface_ = false;  // the picture is kept in the surface itself
     int width_ = 0;
     int height_ = 0;
     int tilesX_ = 0;

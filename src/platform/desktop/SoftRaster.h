@@ -108,6 +108,11 @@ class Occluders {
 
 class SoftTarget {
   public:
+    SoftTarget() = default;
+    // Its rows may point into its own pixels, which a copy would not have.
+    SoftTarget(const SoftTarget&) = delete;
+    SoftTarget& operator=(const SoftTarget&) = delete;
+
     /// Pixels of its own, cleared to 0.
     void resize(int width, int height);
     /// Pixels owned elsewhere (a window's surface), `stride` pixels a row, as they are,

@@ -7,6 +7,9 @@ SoftwareWindow::SoftwareWindow(SDL_Window* window) : window_(window) {
     if (unseen_ != nullptr) {
         renderer_ = SDL_CreateSoftwareRenderer(unseen_);
     }
+    // A video driver that gives windows no surface could show nothing drawn this way.
+    surfaced_ =
+        renderer_ != nullptr && window != nullptr && SDL_GetWindowSurface(window) != nullptr;
 }
 
 SoftwareWindow::~SoftwareWindow() {

@@ -17,13 +17,14 @@ namespace platform::desktop {
 
 class SoftwareWindow {
   public:
-    /// Makes the renderer; ok() says whether it could (SDL_GetError() says why not).
+    /// Makes the renderer; ok() says whether it could, and whether the window has a surface
+    /// to draw into (SDL_GetError() says why not).
     explicit SoftwareWindow(SDL_Window* window);
     ~SoftwareWindow();
     SoftwareWindow(const SoftwareWindow&) = delete;
     SoftwareWindow& operator=(const SoftwareWindow&) = delete;
 
-    bool ok() const { return renderer_ != nullptr; }
+    bool ok() const { return renderer_ != nullptr && surfaced_; }
     /// The renderer and the window, for FrameRenderer.
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
@@ -35,6 +36,7 @@ class SoftwareWindow {
     SDL_Window* window_;
     SDL_Surface* unseen_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool surfaced_ = false;
 };
 
 }  // namespace platform::desktop
