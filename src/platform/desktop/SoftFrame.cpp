@@ -61,8 +61,8 @@ SoftVertex toSoft(const Vertex& v, const SoftImage* image, std::uint32_t color) 
 }
 
 // A triangle's area in whole pixels, as far as coveredPixels() needs it: positions are in
-// half pixels, so the cross product is eight times the area. Worked out once a frame, when
-// the triangle is filed under its bands, rather than for every band and pass that asks.
+// half pixels, so the cross product is eight times the area. Worked out once, with the
+// triangle's box, rather than for every band and pass that asks.
 std::uint32_t areaInPixels(const SoftVertex* v) {
     const std::int64_t cross =
         std::llabs(static_cast<std::int64_t>(v[1].x - v[0].x) * (v[2].y - v[0].y) -
@@ -283,7 +283,7 @@ void SoftFrame::add(const Mesh& mesh, const SoftImage* image, std::uint64_t key)
 }
 
 bool SoftFrame::convert(const Mesh& mesh, const SoftImage* image, std::vector<SoftVertex>& vertices,
-                        std::vector<PixelBox>& boxes, PixelBox& box, std::uint64_t& hash) const {
+                        std::vector<TriangleBox>& boxes, PixelBox& box, std::uint64_t& hash) const {
     if (mesh.indices.size() < 3) {
         return false;
     }
@@ -328,7 +328,7 @@ bool SoftFrame::convert(const Mesh& mesh, const SoftImage* image, std::vector<So
         }
         box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
                std::max(box.y1, b.y1)};
-        boxes.push_back(b);
+        boxes.push_back({b, areaInPixels(tri)});
         for (const SoftVertex& v : tri) {
             // Texel coordinates stay below 2^16: they share a word with the colour.
             h = mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32 |
@@ -514,10 +514,9 @@ void SoftFrame::fileIntoBands() {
             continue;
         }
         for (std::uint32_t v = 0; v < item.count; v += 3) {
-            const PixelBox& b = item.boxes[v / 3];
-            const std::uint32_t area = areaInPixels(item.vertices + v);
-            for (int band = b.y0 / kBandRows; band <= (b.y1 - 1) / kBandRows; ++band) {
-                bands_[static_cast<std::size_t>(band)].push_back({index, v, area, b});
+            const TriangleBox& t = item.boxes[v / 3];
+            for (int band = t.box.y0 / kBandRows; band <= (t.box.y1 - 1) / kBandRows; ++band) {
+                bands_[static_cast<std::size_t>(band)].push_back({index, v, t.area, t.box});
             }
         }
     }
@@ -641,7 +640,7 @@ void SoftFrame::findPaintedTiles(const Item& item, int k, const PixelBox& tiles,
     bool paints = false;
     for (std::uint32_t v = 0; v < item.count; v += 3) {
         const SoftVertex* tri = item.vertices + v;
-        if (!item.boxes[v / 3].intersect(region).empty() &&
+        if (!item.boxes[v / 3].box.intersect(region).empty() &&
             Occluders::overwrites(tri, item.image)) {
             cover_.add(tri, k);
             paints = true;

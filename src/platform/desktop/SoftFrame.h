@@ -85,11 +85,19 @@ class SoftFrame {
     /// whole: for a window whose surface SDL may have made again at the same size.
     void forgetOutput() { valid_ = false; }
 
+    /// A triangle's pixels on the screen, and its area in whole pixels (rounded down):
+    /// what the bands ask of every triangle before drawing any, worked out with the
+    /// triangle, while its vertices are at hand.
+    struct TriangleBox {
+        PixelBox box;
+        std::uint32_t area = 0;
+    };
+
     /// A mesh converted for the frame: its triangles as SDL holds them, their pixels and
     /// hash. Made by prepare() on any thread; also what replay() keeps.
     struct Prepared {
         std::vector<SoftVertex> vertices;
-        std::vector<PixelBox> boxes;
+        std::vector<TriangleBox> boxes;
         PixelBox box;
         std::uint64_t hash = 0;
         std::uint64_t imageId = 0;
@@ -137,7 +145,7 @@ class SoftFrame {
         std::uint32_t first = 0;  // into vertices_, three per triangle, for its own
         std::uint32_t count = 0;
         const SoftVertex* vertices = nullptr;  // count of them
-        const PixelBox* boxes = nullptr;       // one per triangle
+        const TriangleBox* boxes = nullptr;    // one per triangle
         const SoftImage* image = nullptr;
         bool clear = false;
         std::uint32_t clearArgb = 0;
@@ -158,7 +166,7 @@ class SoftFrame {
     void append(const Prepared& kept, const SoftImage* image);
     void addMesh(const Mesh& mesh, const SoftImage* image);
     bool convert(const Mesh& mesh, const SoftImage* image, std::vector<SoftVertex>& vertices,
-                 std::vector<PixelBox>& boxes, PixelBox& box, std::uint64_t& hash) const;
+                 std::vector<TriangleBox>& boxes, PixelBox& box, std::uint64_t& hash) const;
 
     void findDirtyTiles();
     void hashTiles(std::vector<std::uint64_t>& hashes, bool onlyDirty) const;
@@ -199,7 +207,7 @@ class SoftFrame {
     std::unique_ptr<Helpers> helpers_;
     std::vector<Occluders> hidden_;  // one per drawing thread
     std::vector<SoftVertex> vertices_;
-    std::vector<PixelBox> boxes_;  // each triangle's pixels, on the screen
+    std::vector<TriangleBox> boxes_;  // each triangle's pixels, on the screen
     std::vector<std::vector<Ref>> bands_;
     std::vector<Item> items_;
     std::unordered_map<std::uint64_t, Prepared> retained_;  // kept last frame
