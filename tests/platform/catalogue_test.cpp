@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "ContentFixture.h"
 #include "platform/Engine.h"
 #include "platform/EngineTypes.h"
 #include "platform/Physics.h"
@@ -72,8 +72,6 @@ void registerTypes(TypeRegistry& types) {
     types.add<Picker>("Picker").op("Select", &Picker::select);
 }
 
-constexpr const char* kLabel = "scenes/Test.json";
-
 // Three levels, each with its record, its title and its layout written once.
 constexpr const char* kLevels = R"({"catalogue": "levels", "entries": [
     {"title": "First Gear", "info": {"name": "first", "par": 42.5},
@@ -84,64 +82,13 @@ constexpr const char* kLevels = R"({"catalogue": "levels", "entries": [
     {"title": "Rush Hour", "info": {"name": "rush", "par": 75, "stars": 3},
      "layout": {"name": "Track_C"}}]})";
 
-class CatalogueTest : public testing_support::EngineFixture {
+class CatalogueTest : public testing_support::ContentFixture {
   protected:
     void SetUp() override {
-        std::random_device random;
-        content_ = std::filesystem::temp_directory_path() /
-                   ("kerbside-catalogue-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(content_);
-        engine().setContentDirectory(content_);
+        ContentFixture::SetUp();
         registerTypes(engine().types());
         writeContent("catalogues/levels.json", kLevels);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(content_);
-        EngineFixture::TearDown();
-    }
-
-    void writeContent(const std::string& relative, const std::string& text) {
-        const std::filesystem::path file = content_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-
-    /// Builds the way the engine's scene load does: commit on success, abort on any error.
-    void load(const std::string& text) {
-        engine().beginStaging();
-        try {
-            SceneLoader::buildFromText(engine(), text, kLabel);
-        } catch (...) {
-            engine().abortStaging();
-            throw;
-        }
-        engine().commitStaging();
-    }
-    /// The ContentError's message, or "" when the scene loads.
-    std::string loadError(const std::string& text) {
-        try {
-            load(text);
-        } catch (const ContentError& e) {
-            return e.what();
-        }
-        return "";
-    }
-
-    GameObject& at(const std::string& path) {
-        if (GameObject* o = engine().findByPath(path)) {
-            return *o;
-        }
-        throw std::runtime_error("no object at " + path);
-    }
-    template <class T>
-    T& component(const std::string& path) {
-        if (T* c = at(path).getComponent<T>()) {
-            return *c;
-        }
-        throw std::runtime_error("no such component on " + path);
-    }
-
-    std::filesystem::path content_;
 };
 
 // --- Field values ----------------------------------------------------------------------
@@ -501,7 +448,7 @@ TEST_P(CatalogueErrorTest, NamesFileObjectCatalogueAndEntryAndLeavesNothingBehin
     for (const std::string& part : c.expected) {
         EXPECT_NE(message.find(part), std::string::npos) << "'" << part << "' not in: " << message;
     }
-    EXPECT_EQ(message.find(content_.string()), std::string::npos) << message;
+    EXPECT_EQ(message.find(contentDir().string()), std::string::npos) << message;
     EXPECT_TRUE(engine().roots().empty());
     EXPECT_TRUE(engine().liveComponents().empty());
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "ContentFixture.h"
 #include "platform/Assets.h"
 #include "platform/ContentJson.h"
 #include "platform/Engine.h"
@@ -75,8 +75,6 @@ void registerProbe(TypeRegistry& types) {
         .op("SetLaps", &Probe::setLaps);
 }
 
-constexpr const char* kLabel = "scenes/Test.json";
-
 // Field values written back by the registry, to compare with what a file said.
 class LiveContext : public FieldContext {
   public:
@@ -90,69 +88,18 @@ class LiveContext : public FieldContext {
     Engine& engine_;
 };
 
-class SceneLoaderTest : public testing_support::EngineFixture {
+class SceneLoaderTest : public testing_support::ContentFixture {
   protected:
     void SetUp() override {
-        std::random_device random;
-        content_ = std::filesystem::temp_directory_path() /
-                   ("kerbside-scene-loader-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(content_);
-        engine().setContentDirectory(content_);
+        ContentFixture::SetUp();
         registerProbe(engine().types());
         engine().assets().add<Material>("Road");
         engine().assets().add<Sprite>("Lock");
     }
-    void TearDown() override { std::filesystem::remove_all(content_); }
 
-    void writeContent(const std::string& relative, const std::string& text) {
-        const std::filesystem::path file = content_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
     void writePrefab(const std::string& name, const std::string& text) {
         writeContent("prefabs/" + name + ".json", text);
     }
-
-    /// Builds inside staging the way the engine's scene load does: commit on success,
-    /// abort on any exception.
-    void stage(const std::function<void()>& build) {
-        engine().beginStaging();
-        try {
-            build();
-        } catch (...) {
-            engine().abortStaging();
-            throw;
-        }
-        engine().commitStaging();
-    }
-    void load(const std::string& text) {
-        stage([&] { SceneLoader::buildFromText(engine(), text, kLabel); });
-    }
-    /// The ContentError's message, or "" when the scene loads.
-    std::string loadError(const std::string& text) {
-        try {
-            load(text);
-        } catch (const ContentError& e) {
-            return e.what();
-        }
-        return "";
-    }
-
-    GameObject& at(const std::string& path) {
-        if (GameObject* o = engine().findByPath(path)) {
-            return *o;
-        }
-        throw std::runtime_error("no object at " + path);
-    }
-    template <class T>
-    T& component(const std::string& path) {
-        if (T* c = at(path).getComponent<T>()) {
-            return *c;
-        }
-        throw std::runtime_error("no such component on " + path);
-    }
-
-    std::filesystem::path content_;
 };
 
 // --- Objects ---------------------------------------------------------------------------
@@ -429,7 +376,7 @@ TEST_F(PrefabTest, OverridesPickTheKthComponentOfAType) {
 TEST_F(SceneLoaderTest, FilesAreNamedFromTheContentFolderInMessages) {
     writeContent("scenes/Broken.json", R"({"objects": [{"name": "A", "components": [
         {"type": "Nope"}]}]})");
-    const std::filesystem::path files[] = {"scenes/Broken.json", content_ / "scenes/Broken.json"};
+    const std::filesystem::path files[] = {"scenes/Broken.json", contentDir() / "scenes/Broken.json"};
     for (const auto& file : files) {
         try {
             stage([&] { SceneLoader::build(engine(), file); });
@@ -437,7 +384,7 @@ TEST_F(SceneLoaderTest, FilesAreNamedFromTheContentFolderInMessages) {
         } catch (const ContentError& e) {
             const std::string message = e.what();
             EXPECT_EQ(message.rfind("scenes/Broken.json: /A: ", 0), 0u) << message;
-            EXPECT_EQ(message.find(content_.string()), std::string::npos) << message;
+            EXPECT_EQ(message.find(contentDir().string()), std::string::npos) << message;
         }
     }
     EXPECT_TRUE(engine().roots().empty());
@@ -471,7 +418,7 @@ TEST_F(SceneLoaderTest, ASceneEditedBetweenLoadsBuildsItsNewTextWithItsPrefabs) 
 }
 
 TEST_F(SceneLoaderTest, SharedDocumentsAreReusedUntilTheTextChangesAndBrokenTextIsNeverKept) {
-    const std::filesystem::path file = content_ / "scenes/Doc.json";
+    const std::filesystem::path file = contentDir() / "scenes/Doc.json";
     writeContent("scenes/Doc.json", R"({"n": 1})");
     const auto first = readSharedContentJson(file, "scenes/Doc.json");
     EXPECT_EQ(readSharedContentJson(file, "scenes/Doc.json"), first);
