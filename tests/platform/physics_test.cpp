@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Box2dStepClock.h"
 #include "EngineFixture.h"
 #include "PhysicsWorld.h"
 #include "platform/Engine.h"
@@ -980,6 +981,17 @@ TEST_F(Physics, InjectedCollisionReachesBothSides) {
     ASSERT_EQ(wallHits.size(), 1u);
     EXPECT_EQ(wallHits[0].collision.gameObject, &a);
     EXPECT_EQ(wallHits[0].collision.rigidBody, &aBody);
+}
+
+// Box2D's profile timing reads the system clock dozens of times a frame; the engine puts a
+// clock that reads nothing in its place. Were the library's still in use (the symbols bound
+// inside a rebuilt Box2D, or the clock's file dropped from the link), the profile would
+// show the steps' times again.
+TEST(Box2dStepClock, TheLibrarysStepsAreNotTimed) {
+    EXPECT_TRUE(platform::box2dStepsUntimed());
+    b2World world(b2Vec2(0.0f, 0.0f));
+    world.Step(1.0f / 60.0f, 8, 3);
+    EXPECT_EQ(world.GetProfile().step, 0.0f);
 }
 
 }  // namespace

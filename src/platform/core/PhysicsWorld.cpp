@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "Box2dStepClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -156,6 +157,7 @@ private:
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), world_(b2Vec2(0.0f, 0.0f)), listener_(std::make_unique<Listener>(*this)) {
     world_.SetContactListener(listener_.get());
+    linkUntimedBox2dClock();
 }
 
 PhysicsWorld::~PhysicsWorld() {
