@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::vehicle {
 namespace {
@@ -31,6 +33,19 @@ void solve(ChassisBody& body, Constraint& c) {
     const float impulse = wanted - c.total;
     c.total = wanted;
     applyImpulse(body, c.direction, c.offset, impulse);
+}
+
+// What a pass of the solver reads and writes besides the constraints' fixed parts, as bits.
+using PassState = std::array<std::uint32_t, 7>;
+
+PassState passState(const ChassisBody& body, const std::array<Constraint, 4>& constraints) {
+    return {std::bit_cast<std::uint32_t>(body.velocity.x),
+            std::bit_cast<std::uint32_t>(body.velocity.y),
+            std::bit_cast<std::uint32_t>(body.spin),
+            std::bit_cast<std::uint32_t>(constraints[0].total),
+            std::bit_cast<std::uint32_t>(constraints[1].total),
+            std::bit_cast<std::uint32_t>(constraints[2].total),
+            std::bit_cast<std::uint32_t>(constraints[3].total)};
 }
 
 Vec2 rightOf(Vec2 forward) {
@@ -71,9 +86,17 @@ void stepChassis(ChassisBody& body, const ChassisForces& forces, float dt) {
         {wheelForward, body.frontAxle, std::max(0.0f, forces.frontRolling) * dt},
         {forward, body.rearAxle, std::max(0.0f, forces.rearRolling) * dt},
     }};
+    // A pass depends on nothing but the velocity, the spin and the impulses so far, so once
+    // one leaves all of them as they were, bit for bit, so would every later one: the rest
+    // are left out, with the same result as running them (most steps of a drive settle
+    // after five or six passes).
     for (int pass = 0; pass < kPasses; ++pass) {
+        const PassState before = passState(body, constraints);
         for (Constraint& c : constraints) {
             solve(body, c);
+        }
+        if (passState(body, constraints) == before) {
+            break;
         }
     }
 }
