@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Box2dStepClock.h"
 #include "EngineFixture.h"
 #include "PhysicsWorld.h"
 #include "platform/Engine.h"
@@ -984,14 +983,25 @@ TEST_F(Physics, InjectedCollisionReachesBothSides) {
 }
 
 // Box2D's profile timing reads the system clock dozens of times a frame; the engine puts a
-// clock that reads nothing in its place. Were the library's still in use (the symbols bound
-// inside a rebuilt Box2D, or the clock's file dropped from the link), the profile would
-// show the steps' times again.
+// clock that reads nothing in its place. With the library's clock, a few thousand steps of
+// a world with a moving body read a time above zero (gettimeofday's microsecond) on some
+// step; with the engine's, never. The clock is linked in only through the physics world,
+// which this suite's fixtures use, so the test also fails if that link is lost.
 TEST(Box2dStepClock, TheLibrarysStepsAreNotTimed) {
-    EXPECT_TRUE(platform::box2dStepsUntimed());
     b2World world(b2Vec2(0.0f, 0.0f));
-    world.Step(1.0f / 60.0f, 8, 3);
-    EXPECT_EQ(world.GetProfile().step, 0.0f);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    body->CreateFixture(&circle, 1.0f);
+    float longest = 0.0f;
+    for (int i = 0; i < 4000; ++i) {
+        body->SetLinearVelocity(b2Vec2(1.0f, 0.0f));
+        world.Step(1.0f / 60.0f, 8, 3);
+        longest = std::max({longest, world.GetProfile().step, world.GetProfile().solve});
+    }
+    EXPECT_EQ(longest, 0.0f);
 }
 
 }  // namespace
