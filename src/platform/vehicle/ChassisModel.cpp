@@ -88,8 +88,8 @@ void stepChassis(ChassisBody& body, const ChassisForces& forces, float dt) {
     }};
     // A pass depends on nothing but the velocity, the spin and the impulses so far, so once
     // one leaves all of them as they were, bit for bit, so would every later one: the rest
-    // are left out, with the same result as running them (most steps of a drive settle
-    // after five or six passes).
+    // are left out, with the same result as running them (a level driven with little
+    // steering stops after five or six passes on most steps).
     for (int pass = 0; pass < kPasses; ++pass) {
         const PassState before = passState(body, constraints);
         for (Constraint& c : constraints) {
