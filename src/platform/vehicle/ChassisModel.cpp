@@ -90,14 +90,16 @@ void stepChassis(ChassisBody& body, const ChassisForces& forces, float dt) {
     // one leaves all of them as they were, bit for bit, so would every later one: the rest
     // are left out, with the same result as running them (a level driven with little
     // steering stops after five or six passes on most steps).
+    PassState before = passState(body, constraints);
     for (int pass = 0; pass < kPasses; ++pass) {
-        const PassState before = passState(body, constraints);
         for (Constraint& c : constraints) {
             solve(body, c);
         }
-        if (passState(body, constraints) == before) {
+        const PassState after = passState(body, constraints);
+        if (after == before) {
             break;
         }
+        before = after;
     }
 }
 
