@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "driving/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace bench {
 

@@ -15,8 +15,8 @@
 
 #include "Autopilot.h"
 #include "BenchSupport.h"
-#include "GameContent.h"
-#include "platform/HeadlessRuntime.h"
+#include "app/GameContent.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace bench {
 namespace {

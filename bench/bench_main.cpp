@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace bench {
 namespace {

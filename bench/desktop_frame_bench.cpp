@@ -19,15 +19,15 @@
 
 #include "BenchDriving.h"
 #include "FrameRenderer.h"
-#include "GameContent.h"
+#include "app/GameContent.h"
 #include "PoseInterpolator.h"
-#include "SoftwareWindow.h"
+#include "platform/software/SoftwareWindow.h"
 #include "driving/GameManager.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Physics.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace {
 

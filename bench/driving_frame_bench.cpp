@@ -7,12 +7,12 @@
 #include "BenchDriving.h"
 #include "BenchSupport.h"
 #include "DrivingScene.h"
-#include "data/GameRegistration.h"
+#include "app/GameRegistration.h"
 #include "driving/GameManager.h"
-#include "platform/Assets.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Physics.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Assets.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Physics.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 

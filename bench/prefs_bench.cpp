@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "BenchSupport.h"
-#include "platform/SqlitePrefs.h"
+#include "platform/core/SqlitePrefs.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "GameContent.h"
-#include "platform/ContentJson.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "app/GameContent.h"
+#include "platform/core/ContentJson.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace bench {
 namespace {

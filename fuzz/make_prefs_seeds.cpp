@@ -13,8 +13,8 @@
 #include <string>
 
 #include "harness/FuzzHarness.h"
-#include "platform/Log.h"
-#include "platform/SqlitePrefs.h"
+#include "platform/core/Log.h"
+#include "platform/core/SqlitePrefs.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <variant>
 #include <vector>
 
-#include "GameContent.h"
-#include "platform/AutomationSession.h"
-#include "platform/ContentJson.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/SqlitePrefs.h"
-#include "platform/TypeRegistry.h"
-#include "platform/VehicleAutomation.h"
+#include "app/GameContent.h"
+#include "platform/automation/AutomationSession.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SqlitePrefs.h"
+#include "platform/core/TypeRegistry.h"
+#include "vehicle/VehicleAutomation.h"
 
 namespace fuzzing {
 namespace {

@@ -1,12 +1,12 @@
-#include "DesktopAutomation.h"
+#include "app/DesktopAutomation.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/AutomationSession.h"
-#include "platform/Screenshot.h"
-#include "platform/Ui.h"
-#include "platform/UiLayout.h"
+#include "platform/automation/AutomationSession.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/core/Ui.h"
+#include "platform/core/UiLayout.h"
 
 namespace kerbside {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "GameContent.h"
-#include "platform/DesktopRuntime.h"
-#include "platform/TypeRegistry.h"
-#include "platform/VehicleControls.h"
+#include "app/GameContent.h"
+#include "platform/desktop/DesktopRuntime.h"
+#include "platform/core/TypeRegistry.h"
+#include "vehicle/VehicleControls.h"
 
 namespace kerbside {
 

@@ -1,4 +1,4 @@
-#include "GameContent.h"
+#include "app/GameContent.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,12 +6,12 @@
 #include <sstream>
 #include <vector>
 
-#include "data/GameRegistration.h"
-#include "platform/AppSettings.h"
-#include "platform/DesktopTypes.h"
-#include "platform/Engine.h"
-#include "platform/VehicleAutomation.h"
-#include "platform/TypeRegistry.h"
+#include "app/GameRegistration.h"
+#include "platform/core/AppSettings.h"
+#include "platform/desktop/DesktopTypes.h"
+#include "platform/core/Engine.h"
+#include "vehicle/VehicleAutomation.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace kerbside {
 namespace {

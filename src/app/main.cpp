@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "DesktopAutomation.h"
+#include "app/DesktopAutomation.h"
 #include "DesktopMain.h"
-#include "GameContent.h"
+#include "app/GameContent.h"
 #include "LaunchOptions.h"
-#include "platform/AutomationSession.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/VehicleAutomation.h"
+#include "platform/automation/AutomationSession.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "vehicle/VehicleAutomation.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "GameData.h"
+#include "data/GameData.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 GameData* GameData::instance = nullptr;
 

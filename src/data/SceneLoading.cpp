@@ -1,9 +1,9 @@
-#include "SceneLoading.h"
+#include "data/SceneLoading.h"
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ui.h"
 
 float loadingBarFraction(const platform::LoadOperation& load) {
     return std::clamp(load.progress() / 0.9f, 0.0f, 1.0f);

@@ -1,7 +1,7 @@
-#include "AddForce.h"
+#include "driving/AddForce.h"
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
 
 void AddForce::onTriggerEnter(platform::Collider&) {
     if (auto* body = gameObject().getComponent<platform::RigidBody>()) {

@@ -1,10 +1,10 @@
-#include "FuelRefill.h"
+#include "driving/FuelRefill.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 
 void FuelRefill::onTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().compareTag("Player")) {

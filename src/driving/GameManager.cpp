@@ -1,24 +1,21 @@
 // GameManager: creation, the first frame, screens, control modes, start, pause, engine.
-#include "GameManager.h"
+#include "driving/GameManager.h"
 
 #include <cstdio>
 
+#include "data/ControlModeIndex.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
-#include "platform/VehicleControls.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleControls.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
-
-int mobileControlModeFor(int controlIndex) {
-    return controlIndex == 1 || controlIndex == 2 ? controlIndex : 0;
-}
 
 namespace {
 // Child `index` of parent, or child 0 when the saved index is outside the list.

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "GameManager.h"
-#include "LevelComplete.h"
+#include "driving/GameManager.h"
+#include "driving/LevelComplete.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
 

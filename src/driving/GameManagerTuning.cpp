@@ -1,10 +1,10 @@
 // GameManager: the car's tuning from the saved ratings, the life bar and fuel monitoring.
-#include "GameManager.h"
+#include "driving/GameManager.h"
 #include "data/GameKeys.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 // Each rating point adds a tenth of the value: v + (v / 10) * r, in 32-bit floats.

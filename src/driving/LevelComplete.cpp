@@ -1,9 +1,9 @@
-#include "LevelComplete.h"
+#include "driving/LevelComplete.h"
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 
 void LevelComplete::start() {
     LFTyer = RFTyer = LRTyer = RRTyer = false;

@@ -1,9 +1,9 @@
-#include "LevelFail.h"
+#include "driving/LevelFail.h"
 
-#include "GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "driving/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
 
 void LevelFail::start() {
     Gm = engine().findObjectOfType<GameManager>();

@@ -1,7 +1,7 @@
-#include "CameraMove.h"
+#include "frontend/CameraMove.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 void CameraMove::MoveCameraToNextPosition(platform::GameObject* tra) {
     if (tra == nullptr) {

@@ -1,15 +1,15 @@
-#include "Cars.h"
+#include "frontend/Cars.h"
 
 #include <algorithm>
 
-#include "CameraMove.h"
+#include "frontend/CameraMove.h"
 #include "data/CatalogueHolders.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
 #include "services/AudioController.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "ControlModeDisplay.h"
 
 #include "data/GameKeys.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
 
 void ControlModeDisplay::start() {
     const int saved = engine().prefs().getInt(GameKeys::GameController, 0);

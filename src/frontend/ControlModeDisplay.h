@@ -3,7 +3,7 @@
 // opens: child i's toggle is on when the saved GameController is i. The menu's own
 // controller leaves its toggles as the scene placed them; this puts the saved choice there.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class ControlModeDisplay : public platform::Behaviour {
 public:

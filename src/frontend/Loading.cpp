@@ -1,12 +1,12 @@
-#include "Loading.h"
+#include "frontend/Loading.h"
 
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
-#include "platform/AdService.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
+#include "platform/core/AdService.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
 #include "services/AudioController.h"
 
 namespace {

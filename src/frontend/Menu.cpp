@@ -1,16 +1,16 @@
-#include "Menu.h"
+#include "frontend/Menu.h"
 
 #include <cstdio>
 
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
-#include "driving/GameManager.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
-#include "platform/VehicleControls.h"
+#include "data/ControlModeIndex.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleControls.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
 

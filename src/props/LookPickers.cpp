@@ -1,9 +1,9 @@
-#include "LookPickers.h"
+#include "props/LookPickers.h"
 
-#include "platform/Assets.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Rendering.h"
 
 void RandomTexture::awake() {
     if (All_Material.empty()) {

@@ -1,13 +1,13 @@
-#include "LookPickers.h"
-#include "RandomMotion.h"
-#include "SmallProps.h"
-#include "Spinners.h"
-#include "data/GameRegistration.h"
-#include "platform/Assets.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/TypeRegistry.h"
-#include "platform/Ui.h"
+#include "props/LookPickers.h"
+#include "props/RandomMotion.h"
+#include "props/SmallProps.h"
+#include "props/Spinners.h"
+#include "props/PropTypes.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Rendering.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Ui.h"
 
 void registerPropTypes(platform::TypeRegistry& r) {
     r.add<Rotate>("Rotate").field("SpeedOfRotation", &Rotate::SpeedOfRotation).field("Angles", &Rotate::Angles);

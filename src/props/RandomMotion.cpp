@@ -1,9 +1,9 @@
-#include "RandomMotion.h"
+#include "props/RandomMotion.h"
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 void RandomMotion::start() {
     platform::Random& random = engine().random();

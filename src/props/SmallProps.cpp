@@ -1,8 +1,8 @@
-#include "SmallProps.h"
+#include "props/SmallProps.h"
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Rendering.h"
 
 void indicator::update() {
     if (auto* sprite = gameObject().getComponent<platform::SpriteRenderer>()) {

@@ -1,7 +1,7 @@
-#include "Spinners.h"
+#include "props/Spinners.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 void Rotate::update() {
     gameObject().rotate(Angles * engine().deltaTime() * SpeedOfRotation);

@@ -1,12 +1,12 @@
-#include "AdvertisementManager.h"
+#include "services/AdvertisementManager.h"
 
 #include <array>
 #include <limits>
 
 #include "data/GameKeys.h"
-#include "platform/AdService.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/AdService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
 
 AdvertisementManager* AdvertisementManager::instance = nullptr;
 

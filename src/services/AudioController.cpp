@@ -1,10 +1,10 @@
-#include "AudioController.h"
+#include "services/AudioController.h"
 
 #include "data/GameKeys.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/SoundService.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SoundService.h"
 
 AudioController* AudioController::instance = nullptr;
 

@@ -1,7 +1,7 @@
-#include "AdvertisementManager.h"
-#include "AudioController.h"
-#include "data/GameRegistration.h"
-#include "platform/TypeRegistry.h"
+#include "services/AdvertisementManager.h"
+#include "services/AudioController.h"
+#include "services/ServiceTypes.h"
+#include "platform/core/TypeRegistry.h"
 
 void registerServiceTypes(platform::TypeRegistry& r) {
     r.add<AudioController>("AudioController")

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AutomationSession.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "platform/automation/AutomationSession.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppSettings.h"
-#include "platform/CallLog.h"
-#include "platform/DesktopTypes.h"
-#include "platform/Engine.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/RecordingServices.h"
-#include "platform/SimulatedAdService.h"
+#include "platform/core/AppSettings.h"
+#include "platform/core/CallLog.h"
+#include "platform/desktop/DesktopTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/RecordingServices.h"
+#include "platform/desktop/SimulatedAdService.h"
 
 namespace desktop_test {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "OutputGainSound.h"
-#include "platform/AppSettings.h"
-#include "platform/CallLog.h"
-#include "platform/RecordingServices.h"
-#include "platform/DesktopApplication.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/SimulatedAdService.h"
+#include "platform/core/AppSettings.h"
+#include "platform/core/CallLog.h"
+#include "platform/core/RecordingServices.h"
+#include "platform/desktop/DesktopApplication.h"
+#include "platform/core/Log.h"
+#include "platform/core/MemoryPrefs.h"
+#include "platform/desktop/SimulatedAdService.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "AudioDevice.h"
 #include "SdlMixer.h"
 #include "Wav.h"
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/MixerSoundService.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/audio/MixerSoundService.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "DesktopTestEngine.h"
 #include "EngineFixture.h"
 #include "InputRouter.h"
-#include "platform/Engine.h"
-#include "platform/EngineCodecs.h"
-#include "platform/GameObject.h"
-#include "platform/InputState.h"
-#include "platform/Ui.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineCodecs.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/InputState.h"
+#include "platform/core/Ui.h"
+#include "platform/core/UiLayout.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "TextRenderer.h"
 #include "PoseInterpolator.h"
 #include "WorldView.h"
-#include "platform/Physics.h"
-#include "platform/Assets.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Rendering.h"
-#include "platform/Screenshot.h"
-#include "platform/Ui.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Rendering.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/core/Ui.h"
 
 namespace {
 

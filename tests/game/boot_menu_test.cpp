@@ -7,10 +7,10 @@
 #include "data/GameKeys.h"
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
-#include "platform/VehicleControls.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleControls.h"
 
 namespace {
 

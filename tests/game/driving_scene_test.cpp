@@ -6,11 +6,11 @@
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
-#include "platform/VehicleControls.h"
-#include "platform/VehicleController.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleControls.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 

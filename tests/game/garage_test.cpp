@@ -7,9 +7,9 @@
 #include "data/GameKeys.h"
 #include "frontend/CameraMove.h"
 #include "frontend/Cars.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Prefs.h"
-#include "platform/Ui.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Ui.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 
 #include "DrivingScene.h"
 #include "GameFixture.h"
-#include "PhysicsWorld.h"
+#include "platform/core/PhysicsWorld.h"
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
 #include "driving/AddForce.h"
 #include "driving/LevelFail.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Prefs.h"
-#include "platform/VehicleController.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Prefs.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "GameFixture.h"
-#include "platform/Assets.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Rendering.h"
 #include "props/LookPickers.h"
 #include "props/RandomMotion.h"
 #include "props/SmallProps.h"

@@ -3,9 +3,9 @@
 
 #include "GameFixture.h"
 #include "data/GameKeys.h"
-#include "platform/CallLog.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Prefs.h"
+#include "platform/core/CallLog.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Prefs.h"
 
 namespace {
 

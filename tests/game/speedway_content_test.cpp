@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "DesktopAutomation.h"
-#include "GameContent.h"
-#include "platform/AutomationSession.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Ui.h"
-#include "platform/UiLayout.h"
-#include "platform/VehicleAutomation.h"
-#include "platform/VehicleControls.h"
+#include "app/DesktopAutomation.h"
+#include "app/GameContent.h"
+#include "platform/automation/AutomationSession.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Ui.h"
+#include "platform/core/UiLayout.h"
+#include "vehicle/VehicleAutomation.h"
+#include "vehicle/VehicleControls.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Assets.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace {
 

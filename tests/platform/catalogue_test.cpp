@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "ContentFixture.h"
-#include "platform/Engine.h"
-#include "platform/EngineTypes.h"
-#include "platform/Physics.h"
-#include "platform/SceneLoader.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineTypes.h"
+#include "platform/core/Physics.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Ui.h"
 
 namespace {
 

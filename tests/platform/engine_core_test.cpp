@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Task.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Task.h"
 
 namespace {
 

@@ -32,11 +32,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/Prefs.h"
-#include "platform/SqlitePrefs.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/Log.h"
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SqlitePrefs.h"
 
 namespace platform {
 namespace {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "ContentFixture.h"
-#include "platform/Assets.h"
-#include "platform/ContentJson.h"
-#include "platform/Engine.h"
-#include "platform/EngineTypes.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/SceneLoader.h"
-#include "platform/Ui.h"
+#include "platform/core/Assets.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineTypes.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Rendering.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Ui.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "EngineFixture.h"
-#include "platform/Ui.h"
+#include "platform/core/Ui.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "harness/FuzzHarness.h"
-#include "platform/ContentJson.h"
+#include "platform/core/ContentJson.h"
 
 namespace {
 

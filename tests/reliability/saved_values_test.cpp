@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "KerbsideProcess.h"
-#include "platform/Log.h"
-#include "platform/SqlitePrefs.h"
+#include "platform/core/Log.h"
+#include "platform/core/SqlitePrefs.h"
 
 namespace {
 

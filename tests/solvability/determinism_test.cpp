@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "Autopilot.h"
-#include "GameContent.h"
+#include "app/GameContent.h"
 #include "driving/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Prefs.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "Autopilot.h"
-#include "GameContent.h"
+#include "app/GameContent.h"
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Prefs.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Prefs.h"
+#include "vehicle/VehicleController.h"
 
 namespace {
 

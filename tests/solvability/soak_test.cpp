@@ -37,20 +37,20 @@
 #include <vector>
 
 #include "Autopilot.h"
-#include "GameContent.h"
+#include "app/GameContent.h"
 #include "data/CatalogueHolders.h"
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
-#include "platform/RecordingServices.h"
-#include "platform/Ui.h"
-#include "platform/UiLayout.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/RecordingServices.h"
+#include "platform/core/Ui.h"
+#include "platform/core/UiLayout.h"
+#include "vehicle/VehicleController.h"
 
 
 namespace {

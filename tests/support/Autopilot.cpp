@@ -11,10 +11,10 @@
 
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Prefs.h"
 
 namespace testing_support {
 

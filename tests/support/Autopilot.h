@@ -39,8 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Math.h"
+#include "vehicle/VehicleController.h"
 
 class GameManager;
 

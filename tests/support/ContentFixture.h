@@ -11,10 +11,10 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "platform/ContentJson.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneLoader.h"
 
 namespace testing_support {
 

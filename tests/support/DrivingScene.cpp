@@ -6,9 +6,9 @@
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
 #include "driving/LevelFail.h"
-#include "platform/Ui.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/CatalogueRecords.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
 
 class GameManager;
 class LevelComplete;

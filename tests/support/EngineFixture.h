@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Log.h"
 
 namespace testing_support {
 

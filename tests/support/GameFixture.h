@@ -3,10 +3,10 @@
 // facade plays, for tests that build game objects in code.
 
 #include "EngineFixture.h"
-#include "data/GameRegistration.h"
-#include "platform/Assets.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "app/GameRegistration.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
 

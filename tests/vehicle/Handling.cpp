@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "TestCar.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace vehicle_testing {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/SceneLoader.h"
-#include "platform/VehicleAutomation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/SceneLoader.h"
+#include "vehicle/VehicleAutomation.h"
 
 namespace vehicle_testing {
 

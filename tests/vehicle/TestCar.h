@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "vehicle/VehicleController.h"
 
 namespace vehicle_testing {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/AutomationSession.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/VehicleAutomation.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleControls.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/automation/AutomationSession.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "vehicle/VehicleAutomation.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleControls.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace {
 

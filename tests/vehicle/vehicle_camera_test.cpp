@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "TestCar.h"
-#include "platform/FollowCamera.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
+#include "vehicle/FollowCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Rendering.h"
 
 namespace {
 

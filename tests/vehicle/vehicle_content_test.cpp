@@ -5,15 +5,15 @@
 #include <string>
 
 #include "TestCar.h"
-#include "platform/Engine.h"
-#include "platform/FollowCamera.h"
-#include "platform/GameObject.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
-#include "platform/VehicleAutomation.h"
-#include "platform/VehicleControls.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/core/Engine.h"
+#include "vehicle/FollowCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleAutomation.h"
+#include "vehicle/VehicleControls.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace {
 

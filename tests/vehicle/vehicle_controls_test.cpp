@@ -7,11 +7,11 @@
 
 #include "PlayerInput.h"
 #include "TestCar.h"
-#include "platform/GameObject.h"
-#include "platform/InputState.h"
-#include "platform/Ui.h"
-#include "platform/VehicleControls.h"
-#include "platform/VehicleRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/InputState.h"
+#include "platform/core/Ui.h"
+#include "vehicle/VehicleControls.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace {
 

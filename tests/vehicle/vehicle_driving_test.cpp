@@ -8,8 +8,8 @@
 
 #include "Handling.h"
 #include "TestCar.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TestCar.h"
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "TestCar.h"
-#include "platform/Assets.h"
-#include "platform/CallLog.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/Physics.h"
-#include "platform/RecordingServices.h"
-#include "platform/SoundService.h"
-#include "platform/VehicleAutomation.h"
+#include "platform/core/Assets.h"
+#include "platform/core/CallLog.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/Physics.h"
+#include "platform/core/RecordingServices.h"
+#include "platform/core/SoundService.h"
+#include "vehicle/VehicleAutomation.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // press and controls: the buttons and toggles a player could use.
-#include "AutomationArgs.h"
+#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ui.h"
 
 namespace platform::automation {
 namespace {

@@ -1,11 +1,11 @@
 // tree, get, field, setfield, call: reading and changing what the scene holds.
-#include "AutomationArgs.h"
+#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Rendering.h"
+#include "platform/core/Ui.h"
 
 namespace platform::automation {
 

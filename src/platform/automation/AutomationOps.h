@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 class AutomationSession;

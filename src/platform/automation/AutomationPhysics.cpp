@@ -1,9 +1,9 @@
 // trigger, collide, teleport: physics events and moves injected by a script.
-#include "AutomationArgs.h"
+#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
-#include "PhysicsWorld.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/PhysicsWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
 
 namespace platform::automation {
 namespace {

@@ -1,11 +1,11 @@
 // prefs.*, ads, ads.notice, calls: the saved keys and the recording services.
 #include <limits>
 
-#include "AutomationArgs.h"
+#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
-#include "platform/AdService.h"
-#include "platform/HeadlessRuntime.h"
-#include "platform/Prefs.h"
+#include "platform/core/AdService.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/Prefs.h"
 
 namespace platform::automation {
 namespace {

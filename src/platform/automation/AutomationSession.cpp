@@ -1,13 +1,13 @@
-#include "platform/AutomationSession.h"
+#include "platform/automation/AutomationSession.h"
 
 #include <istream>
 #include <ostream>
 
-#include "AutomationArgs.h"
+#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
-#include "ObjectPaths.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessRuntime.h"
+#include "platform/core/ObjectPaths.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/AppSettings.h"
+#include "platform/core/AppSettings.h"
 
 #include <cmath>
 #include <system_error>
 
-#include "platform/AdService.h"
-#include "platform/ContentJson.h"
-#include "platform/Log.h"
+#include "platform/core/AdService.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

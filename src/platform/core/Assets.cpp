@@ -1,11 +1,11 @@
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 #include <utility>
 #include <vector>
 
-#include "platform/ContentJson.h"
-#include "platform/ContentKeys.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/ContentKeys.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 

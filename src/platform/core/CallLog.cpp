@@ -1,4 +1,4 @@
-#include "platform/CallLog.h"
+#include "platform/core/CallLog.h"
 
 namespace platform {
 

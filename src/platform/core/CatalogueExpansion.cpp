@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ContentJson.h"
-#include "platform/ContentKeys.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/ContentKeys.h"
 
 namespace platform {
 

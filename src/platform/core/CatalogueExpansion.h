@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 

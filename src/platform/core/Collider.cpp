@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PhysicsWorld.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/PhysicsWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 

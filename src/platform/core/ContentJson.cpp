@@ -1,4 +1,4 @@
-#include "platform/ContentJson.h"
+#include "platform/core/ContentJson.h"
 
 #include <algorithm>
 #include <fstream>

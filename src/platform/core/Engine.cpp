@@ -1,15 +1,15 @@
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ObjectPaths.h"
-#include "PhysicsWorld.h"
-#include "platform/CallLog.h"
-#include "platform/EngineTypes.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/ObjectPaths.h"
+#include "platform/core/PhysicsWorld.h"
+#include "platform/core/CallLog.h"
+#include "platform/core/EngineTypes.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 

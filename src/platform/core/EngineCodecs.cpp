@@ -1,7 +1,7 @@
-#include "platform/EngineCodecs.h"
+#include "platform/core/EngineCodecs.h"
 
-#include "platform/ContentKeys.h"
-#include "platform/GameObject.h"
+#include "platform/core/ContentKeys.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 

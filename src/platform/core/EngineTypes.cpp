@@ -1,8 +1,8 @@
-#include "platform/EngineTypes.h"
+#include "platform/core/EngineTypes.h"
 
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/Ui.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Rendering.h"
+#include "platform/core/Ui.h"
 
 namespace platform {
 

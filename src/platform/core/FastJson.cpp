@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/ContentJson.h"
+#include "platform/core/ContentJson.h"
 
 namespace platform {
 

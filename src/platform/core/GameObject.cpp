@@ -1,9 +1,9 @@
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 #include <algorithm>
 
-#include "PhysicsWorld.h"
-#include "platform/Engine.h"
+#include "platform/core/PhysicsWorld.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "ObjectPaths.h"
+#include "platform/core/ObjectPaths.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace platform::paths {
 

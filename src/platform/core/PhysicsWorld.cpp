@@ -1,12 +1,12 @@
-#include "PhysicsWorld.h"
+#include "platform/core/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "Box2dStepClock.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "CatalogueExpansion.h"
-#include "ObjectPaths.h"
+#include "platform/core/ObjectPaths.h"
 #include "SceneBuilder.h"
-#include "platform/ContentJson.h"
-#include "platform/ContentKeys.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/ContentKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 

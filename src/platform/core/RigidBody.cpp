@@ -1,8 +1,8 @@
 #include <box2d/box2d.h>
 
-#include "PhysicsWorld.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/PhysicsWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
 
 namespace platform {
 namespace {

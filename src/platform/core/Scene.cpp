@@ -1,4 +1,4 @@
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "CatalogueExpansion.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 #include <stdexcept>
 
 #include "SceneBuilder.h"
-#include "platform/ContentJson.h"
-#include "platform/ContentKeys.h"
-#include "platform/Engine.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/ContentKeys.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ContentJson.h"
+#include "platform/core/ContentJson.h"
 
 namespace platform {
 

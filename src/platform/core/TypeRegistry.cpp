@@ -1,4 +1,4 @@
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <charconv>
 #include <cmath>

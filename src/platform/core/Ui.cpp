@@ -1,10 +1,10 @@
-#include "platform/Ui.h"
+#include "platform/core/Ui.h"
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/UiLayout.h"
+#include "platform/core/UiLayout.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ui.h"
 
 namespace platform::ui {
 namespace {

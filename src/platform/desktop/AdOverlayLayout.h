@@ -4,8 +4,8 @@
 // (rewarded videos). Shared by the renderer and the input router; sizes follow the UI
 // scale (UiLayout.h).
 
-#include "platform/AdService.h"
-#include "platform/UiLayout.h"
+#include "platform/core/AdService.h"
+#include "platform/core/UiLayout.h"
 
 namespace platform::desktop {
 

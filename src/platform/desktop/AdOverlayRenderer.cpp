@@ -7,7 +7,7 @@
 #include "Clip.h"
 #include "Painter.h"
 #include "Widgets.h"
-#include "platform/Palette.h"
+#include "platform/desktop/Palette.h"
 
 namespace platform::desktop {
 namespace {

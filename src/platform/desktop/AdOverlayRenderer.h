@@ -5,7 +5,7 @@
 
 #include "GpuBatch.h"
 #include "TextRenderer.h"
-#include "platform/SimulatedAdService.h"
+#include "platform/desktop/SimulatedAdService.h"
 
 namespace platform::desktop {
 

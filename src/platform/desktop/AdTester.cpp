@@ -1,8 +1,8 @@
-#include "platform/AdTester.h"
+#include "platform/desktop/AdTester.h"
 
-#include "platform/AdService.h"
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "platform/core/AdService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ui.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/AnimatorControl.h"
+#include "platform/desktop/AnimatorControl.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Ui.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ui.h"
 
 namespace platform {
 

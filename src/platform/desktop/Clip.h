@@ -4,7 +4,7 @@
 // textured mesh is cut at every texture period and each piece's coordinates brought back
 // into 0..1). Clipped vertices interpolate position, colour and texture coordinates.
 
-#include "Mesh.h"
+#include "platform/software/Mesh.h"
 
 namespace platform::desktop {
 

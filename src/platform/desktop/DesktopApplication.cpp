@@ -1,4 +1,4 @@
-#include "platform/DesktopApplication.h"
+#include "platform/desktop/DesktopApplication.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

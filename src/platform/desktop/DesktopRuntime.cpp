@@ -1,4 +1,4 @@
-#include "platform/DesktopRuntime.h"
+#include "platform/desktop/DesktopRuntime.h"
 
 #include <SDL.h>
 
@@ -11,14 +11,14 @@
 #include "InputRouter.h"
 #include "OutputGainSound.h"
 #include "PoseInterpolator.h"
-#include "SoftwareWindow.h"
-#include "platform/DataDirectory.h"
-#include "platform/DesktopApplication.h"
-#include "platform/DesktopTypes.h"
-#include "platform/Log.h"
-#include "platform/MixerSoundService.h"
-#include "platform/SimulatedAdService.h"
-#include "platform/SqlitePrefs.h"
+#include "platform/software/SoftwareWindow.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/desktop/DesktopApplication.h"
+#include "platform/desktop/DesktopTypes.h"
+#include "platform/core/Log.h"
+#include "platform/audio/MixerSoundService.h"
+#include "platform/desktop/SimulatedAdService.h"
+#include "platform/core/SqlitePrefs.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/DesktopTypes.h"
+#include "platform/desktop/DesktopTypes.h"
 
-#include "platform/AdTester.h"
-#include "platform/AnimatorControl.h"
-#include "platform/EngineCodecs.h"
-#include "platform/TypeRegistry.h"
-#include "platform/Ui.h"
+#include "platform/desktop/AdTester.h"
+#include "platform/desktop/AnimatorControl.h"
+#include "platform/core/EngineCodecs.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Ui.h"
 
 namespace platform {
 

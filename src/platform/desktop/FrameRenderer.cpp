@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/SimulatedAdService.h"
-#include "platform/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/desktop/SimulatedAdService.h"
+#include "platform/core/UiLayout.h"
 
 namespace platform::desktop {
 namespace {

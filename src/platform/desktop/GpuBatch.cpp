@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "SoftFrame.h"
-#include "platform/Log.h"
+#include "platform/software/SoftFrame.h"
+#include "platform/core/Log.h"
 
 namespace platform::desktop {
 namespace {

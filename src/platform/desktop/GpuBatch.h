@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Mesh.h"
-#include "SoftFrame.h"
-#include "SoftRaster.h"
+#include "platform/software/Mesh.h"
+#include "platform/software/SoftFrame.h"
+#include "platform/software/SoftRaster.h"
 
 namespace platform::desktop {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Mesh.h"
+#include "platform/software/Mesh.h"
 #include "Painter.h"
 
 namespace platform::desktop {

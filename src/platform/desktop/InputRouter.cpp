@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "AdOverlayLayout.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SimulatedAdService.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/desktop/SimulatedAdService.h"
+#include "platform/core/Ui.h"
 
 namespace platform::desktop {
 namespace {

@@ -25,8 +25,8 @@
 
 #include "AdOverlayRenderer.h"
 #include "UiRenderer.h"
-#include "platform/InputState.h"
-#include "platform/UiLayout.h"
+#include "platform/core/InputState.h"
+#include "platform/core/UiLayout.h"
 
 namespace platform {
 class Engine;

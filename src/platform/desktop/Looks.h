@@ -3,7 +3,7 @@
 // for a pulsing state a steady blink (1.5 per second, down to a third of the opacity)
 // timed from when the state was entered, so it always starts fully visible.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 class Animator;

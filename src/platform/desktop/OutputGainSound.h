@@ -7,7 +7,7 @@
 // gain, re-sending the game's last volumes whenever the gain changes, so the output
 // volume reaches music and sounds alike without the sound service knowing about it.
 
-#include "platform/SoundService.h"
+#include "platform/core/SoundService.h"
 
 namespace platform::desktop {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "Mesh.h"
+#include "platform/software/Mesh.h"
 
 namespace platform::desktop {
 

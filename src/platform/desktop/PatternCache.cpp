@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Patterns.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::desktop {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "SoftRaster.h"
-#include "platform/Assets.h"
+#include "platform/software/SoftRaster.h"
+#include "platform/core/Assets.h"
 
 namespace platform::desktop {
 

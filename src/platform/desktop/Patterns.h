@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace platform::desktop {
 

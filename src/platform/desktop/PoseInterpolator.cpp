@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "WorldView.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
 
 namespace platform::desktop {
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "Mesh.h"
-#include "platform/Math.h"
+#include "platform/software/Mesh.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 class Engine;

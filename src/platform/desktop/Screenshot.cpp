@@ -1,4 +1,4 @@
-#include "platform/Screenshot.h"
+#include "platform/desktop/Screenshot.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "FrameRenderer.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ui.h"
 
 namespace platform {
 namespace {

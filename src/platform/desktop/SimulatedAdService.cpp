@@ -1,11 +1,11 @@
-#include "platform/SimulatedAdService.h"
+#include "platform/desktop/SimulatedAdService.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 
 namespace platform {
 

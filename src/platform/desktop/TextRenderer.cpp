@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "FontLocator.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::desktop {
 namespace {

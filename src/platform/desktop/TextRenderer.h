@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "GpuBatch.h"
-#include "SoftRaster.h"
-#include "platform/Math.h"
-#include "platform/UiLayout.h"
+#include "platform/software/SoftRaster.h"
+#include "platform/core/Math.h"
+#include "platform/core/UiLayout.h"
 
 namespace platform::desktop {
 

@@ -10,11 +10,11 @@
 #include "Looks.h"
 #include "Painter.h"
 #include "Widgets.h"
-#include "platform/Assets.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Palette.h"
-#include "platform/Ui.h"
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/Palette.h"
+#include "platform/core/Ui.h"
 
 namespace platform::desktop {
 namespace {

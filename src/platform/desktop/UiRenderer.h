@@ -18,7 +18,7 @@
 
 #include "GpuBatch.h"
 #include "TextRenderer.h"
-#include "platform/UiLayout.h"
+#include "platform/core/UiLayout.h"
 
 namespace platform::desktop {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "GpuBatch.h"
-#include "platform/UiLayout.h"
+#include "platform/core/UiLayout.h"
 
 namespace platform::desktop {
 

@@ -9,9 +9,9 @@
 #include "Looks.h"
 #include "Painter.h"
 #include "Patterns.h"
-#include "platform/Engine.h"
-#include "platform/Palette.h"
-#include "platform/Rendering.h"
+#include "platform/core/Engine.h"
+#include "platform/desktop/Palette.h"
+#include "platform/core/Rendering.h"
 
 namespace platform::desktop {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Palette.h"
-#include "platform/Rendering.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/desktop/Palette.h"
+#include "platform/core/Rendering.h"
 
 namespace platform::desktop {
 

@@ -1,7 +1,7 @@
-#include "platform/HeadlessRuntime.h"
+#include "platform/headless/HeadlessRuntime.h"
 
-#include "platform/MemoryPrefs.h"
-#include "platform/SqlitePrefs.h"
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/SqlitePrefs.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::audio {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 
 namespace platform::audio {
 

@@ -1,4 +1,4 @@
-#include "platform/MixerSoundService.h"
+#include "platform/audio/MixerSoundService.h"
 
 #include <utility>
 
@@ -9,7 +9,7 @@
 #include "MusicPlayer.h"
 #include "PitchVoice.h"
 #include "SdlMixer.h"
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace platform {
 

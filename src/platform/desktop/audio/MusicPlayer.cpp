@@ -1,7 +1,7 @@
 #include "MusicPlayer.h"
 
 #include "Gain.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform::audio {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Mixer.h"
-#include "platform/SoundService.h"
+#include "platform/core/SoundService.h"
 
 namespace platform::audio {
 

@@ -1,0 +1,104 @@
+#pragma once
+// The controller of the driving scene: it activates the saved car and level, moves the
+// goal onto the level's end marker, fills the head-up texts, switches the screens with
+// the time scale, tunes the car from the garage's ratings, watches fuel and life, and
+// turns the parking zone's report and the failed mark into a won or lost level.
+//
+// Decisions beyond the plain rules (players would expect them; each is tested):
+// - Progress never goes down: a win saves LevelCompletedByPlayer only when the new value
+//   is higher than the stored one, so replaying an early level locks nothing again.
+// - Once a scene load has started the outcome checks (win, obstacle loss, fuel loss) stop:
+//   a car left parked while the next level loads neither saves progress for a level that
+//   was not won nor brings the outcome screen back over the loading screen.
+// - A saved car or level index outside its list falls back to index 0 (for the level: its
+//   layout, texts, number, progress and the next level alike); a level layout without an
+//   "EndPoint" child leaves the goal where it stands.
+// - A fuel gauge with a capacity of 0 shows empty.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+namespace platform {
+class Animator;
+class GameObject;
+class Image;
+class Text;
+class VehicleController;
+class VehicleRegistry;
+}  // namespace platform
+
+class LevelComplete;
+
+class GameManager : public platform::Behaviour {
+public:
+    platform::VehicleRegistry* _VehicleRegistry = nullptr;
+    platform::GameObject* All_Player_Cars = nullptr;
+    int LastCarSelectionIndex = 0;   // private working copy
+    int LastLevelSelectedIndex = 0;  // private working copy
+    platform::GameObject* All_Game_Levels = nullptr;
+    platform::GameObject* EndPoint = nullptr;
+    LevelComplete* _levelComplete = nullptr;
+    platform::Image* CarFuel = nullptr;
+    std::vector<platform::GameObject*> AllUiScreens;
+    platform::Text* LevelObjective = nullptr;
+    platform::Text* LevelCashReward = nullptr;
+    bool _levelCompleted = false;
+    bool _levelFailed = false;
+    platform::Text* LevelCompleteScreenCachText = nullptr;
+    int levelIndex = 0;                // private working copy
+    bool _pauseButtonClicked = false;  // private working copy
+    platform::Text* LevelNo = nullptr;
+    platform::GameObject* GameControllerButtons = nullptr;
+    platform::Animator* fuelAnimator = nullptr;
+    float playerLife = 1.0f;
+    platform::Image* Plife = nullptr;
+    bool ActivePlayerRefrance = false;  // private working copy: fuel monitoring is on
+
+    // Screens, controls and the engine.
+    void ChangeScreen(const std::string& screenName);
+    void SetupGameController();
+    void ChangeGameController(int index);
+    void ActivePlayerRefranceSetTrue();
+    void StartGame();
+    void PauseGame();
+    void ResumeGame();
+    void StartEngine();
+    void StopEngine();
+
+    // Tuning from the garage's ratings.
+    void Setting_Car_Parameters();
+
+    // The end of a level.
+    void Level_Complete();
+    void Level_Fail();
+    void RewardPlayerWithCash();
+    void NextLevel();
+    void RestartLevel();
+    void GoToHomeScreen();
+
+    /// The scene-load task of this scene: its first step also shows "LoadingScreen".
+    platform::Task LoadAsynchronously(std::string sceneName);
+
+    /// The car the player drives (the registry's active player vehicle), or null.
+    platform::VehicleController* car() const;
+    /// True once this scene has started loading another scene (or itself again).
+    bool sceneLoadStarted() const { return sceneLoadStarted_; }
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void startSceneLoad(const std::string& sceneName);
+    int levelCount() const;
+    /// The saved level index, or 0 when it names no level layout (stale or edited data).
+    int savedLevelIndex() const;
+    void updateLifeBar();
+    void runOutcomeChecks();
+    void monitorFuel();
+
+    bool sceneLoadStarted_ = false;
+};

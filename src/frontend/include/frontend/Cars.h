@@ -1,0 +1,74 @@
+#pragma once
+// The "Cars" scene's controller: the garage (step through the cars with a camera glide,
+// stat bars, price, lock, buy and select) and the level selection (level sets that wrap,
+// level buttons locked or open by the saved progress).
+//
+// Decisions: a saved car, set or level index outside its list (stale or edited saved data)
+// counts as index 0; the level selection applies the saved level set when the scene opens,
+// so the set shown is the set saved.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+namespace platform {
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+}  // namespace platform
+
+class Cars : public platform::Behaviour {
+public:
+    platform::GameObject* Camera = nullptr;
+    platform::GameObject* All_Camera_Positions = nullptr;
+    platform::GameObject* All_Cars = nullptr;
+    int LastCarSelectedIndex = 0;  // private
+    platform::Image* _speed = nullptr;
+    platform::Image* _brake = nullptr;
+    platform::Image* _maxSpeed = nullptr;
+    platform::Image* _fuelCapacity = nullptr;
+    platform::GameObject* Car_Select_Button = nullptr;
+    platform::GameObject* Car_Buy_Button = nullptr;
+    platform::Text* Car_Price = nullptr;
+    platform::GameObject* Car_Lock_Icon = nullptr;
+    platform::GameObject* Car_Selection_Screen = nullptr;
+    platform::GameObject* Level_Selection_Screen = nullptr;
+    platform::GameObject* Loading_Screen = nullptr;
+    platform::GameObject* Purchase_Success_Screen = nullptr;
+    platform::GameObject* Purchase_Fail_Screen = nullptr;
+    platform::GameObject* All_Game_Levels = nullptr;
+    platform::Text* GameCash = nullptr;
+    int LastLevelSetSelectedIndex = 0;       // private
+    platform::GameObject* lockImage = nullptr;  // private: the lock marker last updated
+    const platform::Sprite* levelSprite = nullptr;
+
+    // Garage.
+    void Next_CarSelection();
+    void Previous_CarSelection();
+    void Car_Status_Update();
+    void Buy_Car();
+    void Close_Popup_Screen();
+    void Select_Car();
+    void Back_To_Car_Selection_Screen();
+    void Go_To_Home_Screen();
+
+    // Level selection.
+    void Next_Level_Selection();
+    void Previous_Level_Selection();
+    void Select_Level_Index(int index);
+
+    platform::Task LoadAsynchronously(std::string sceneName);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void LevelStatusUpdate();
+    void LevelSetStatusUpdate();
+    int carCount() const;
+    int savedCarIndex() const;
+    void glideToCar(int index);
+};

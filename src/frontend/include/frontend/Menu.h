@@ -1,0 +1,59 @@
+#pragma once
+// The main menu: banner, first-run defaults and the claim-reward screen, screen switching
+// with an interstitial whenever the exit screen opens, sound on and off, the control mode,
+// the five-star rating panel, the privacy and store links, the free-cash video, quitting,
+// and the way on to the garage.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+namespace platform {
+class GameObject;
+class Text;
+}  // namespace platform
+
+class Menu : public platform::Behaviour {
+public:
+    platform::GameObject* All_Screen = nullptr;
+    platform::GameObject* Current_Screen = nullptr;  // private: the screen last shown
+    platform::GameObject* Menu_Screen = nullptr;
+    platform::GameObject* Setting_Screen = nullptr;
+    platform::GameObject* Loading_Screen = nullptr;
+    platform::GameObject* Exit_Screen = nullptr;
+    platform::GameObject* Claim_Reward_Screen = nullptr;
+    platform::Text* GameCash = nullptr;
+    platform::GameObject* SoundOnButton = nullptr;
+    platform::GameObject* SoundOffButton = nullptr;
+    platform::GameObject* RateUsButton = nullptr;
+    platform::GameObject* Rate_Us_All_Stars = nullptr;
+    platform::GameObject* Rate_PleaseRateUs_Button = nullptr;
+    platform::GameObject* Rate_Thanks_Button = nullptr;
+    int rateUsStare = 0;  // private: the stars chosen during this visit
+
+    void Change_Screen(platform::GameObject* Screen_Name);
+    void Back();
+    void Select_Vehicle();
+    void Privacy();
+    void RateUs();
+    void MoreGames();
+    void Exit_Game();
+    void SendStars(int no);
+    void UpdateStars();
+    void ReviewIsGiven();
+    void LastLevelSelectedIndex(int index);
+    void RewardedVideoForFreeCash();
+    void SoundOnButtonClicked();
+    void SoundOffButtonClicked();
+    void ChangeGameController(int index);
+    void SetGamePlayerDefaults();
+
+    platform::Task LoadAsynchronously(std::string sceneName);
+
+    void start() override;
+    void update() override;
+};
+
+/// The store page address: `base` with the query key `id` set to `value`, URL-encoded.
+std::string storePageUrl(const std::string& base, const std::string& value);

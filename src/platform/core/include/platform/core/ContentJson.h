@@ -1,0 +1,62 @@
+#pragma once
+// Reading content files as JSON, with errors that name the file.
+//
+// Every content loader (scenes, prefabs, the asset table, catalogues) reads its text
+// through these, so a malformed file is reported the same way everywhere:
+//   "scenes/Speedway.json: invalid JSON: parse error at line 3, column 9: syntax error
+//    while parsing object - unexpected '}'; expected string literal"
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+/// Parses text; throws ContentError naming `fileLabel`, with the line and column of the
+/// first error.
+json parseContentJson(std::string_view text, const std::string& fileLabel);
+
+/// The fast path of parseContentJson: the value of `text` as simdjson reads it, or nothing
+/// where it cannot stand in for nlohmann's parser. That is any text it rejects (the
+/// thorough parser then words the message), and the few values it would hold differently:
+/// an integer past 64 bits (a float to nlohmann) and a negative zero ("-0" is a signed
+/// integer to nlohmann, "-0.0" a float). Where it gives a value, the value is the thorough
+/// parser's, of the same JSON types. Parsing the levels catalogue this way takes about half
+/// the time.
+std::optional<json> parseJsonFast(std::string_view text);
+
+/// The whole text of a file; throws ContentError naming `fileLabel` when it cannot be read.
+std::string readContentText(const std::filesystem::path& file, const std::string& fileLabel);
+
+/// Reads and parses a file; throws ContentError naming `fileLabel` when the file cannot be
+/// read or is not valid JSON. `fileLabel` is what messages show (a path relative to the
+/// content folder), so messages never carry the machine's folders.
+json readContentJson(const std::filesystem::path& file, const std::string& fileLabel);
+
+/// As readContentJson, but the parsed document is shared, read only, with every other
+/// reader of the same file for as long as the file's text stays the same: loading a scene
+/// again parses none of its unchanged files. Throws as readContentJson does.
+std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& file,
+                                                  const std::string& fileLabel);
+
+/// Drops every shared document, so the next read of each file parses it (a cold load).
+void forgetSharedContentJson();
+/// False when the text `document` was parsed from, as readSharedContentJson(file) keeps
+/// it, spells none of `words` and holds no "\u" escape (which could spell any of them);
+/// true otherwise, also when that text is no longer kept. Lets a reader skip looking
+/// through a large document for keys its file cannot hold.
+bool sharedContentMayMention(const std::filesystem::path& file,
+                             const std::shared_ptr<const json>& document,
+                             std::initializer_list<std::string_view> words);
+
+/// Throws ContentError("unknown key 'x' (expected one of: a, b)") for the first key of a
+/// JSON object that is not allowed: content files reject unknown keys so that a misspelt
+/// key is an error rather than a silently ignored setting.
+void checkContentKeys(const json& object, std::initializer_list<std::string_view> allowed);
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+// What the player is holding right now: keys, the mouse, game-controller sticks and
+// buttons, and the accelerometer. Driving code reads it every frame; the desktop runtime
+// fills it from SDL events before each frame.
+//
+// There is one current state per process, reached through inputState(). The desktop
+// runtime installs its own for as long as it runs; everywhere else (headless runs, tests)
+// inputState() is a state of its own that nothing fills, so it reads as nothing held,
+// and tests may set it to drive code that reads it. Used on the main thread only.
+//
+// Names are SDL's: keys as SDL_GetKeyName spells them ("W", "Up", "Left Shift", "Space"),
+// controller buttons as SDL_GameControllerGetStringForButton does ("a", "b", "start",
+// "dpup", "leftshoulder"). Comparisons ignore case.
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+struct InputState {
+    /// Case-insensitive ordering, so "left" and "Left" are one key.
+    struct NoCase {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const {
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                    return std::tolower(static_cast<unsigned char>(x)) <
+                           std::tolower(static_cast<unsigned char>(y));
+                });
+        }
+    };
+
+    /// Keys held down.
+    std::set<std::string, NoCase> keys;
+
+    /// Pointer position in window pixels (x right, y down) and the buttons held. On a touch
+    /// screen the first finger is the pointer: down, it reads as the left button held.
+    /// Not a number until a pointer has been seen, so nothing reads a pointer that was
+    /// never there as one standing at the window's corner (tilt steering without an
+    /// accelerometer would steer hard left).
+    Vec2 mousePosition{std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::quiet_NaN()};
+    bool mouseLeft = false;
+    bool mouseRight = false;
+
+    /// Whether a game controller is connected; its sticks (-1..1, x right, y up), its
+    /// triggers (0..1) and the buttons held.
+    bool controllerConnected = false;
+    Vec2 leftStick{};
+    Vec2 rightStick{};
+    float leftTrigger = 0.0f;
+    float rightTrigger = 0.0f;
+    std::set<std::string, NoCase> padButtons;
+
+    /// Whether the device has an accelerometer, and its last reading in m/s^2 (device
+    /// axes: x right, y up, z out of the screen; gravity included).
+    bool hasAccelerometer = false;
+    Vec3 acceleration{};
+
+    bool keyHeld(std::string_view name) const { return keys.find(name) != keys.end(); }
+    bool padButtonHeld(std::string_view name) const {
+        return padButtons.find(name) != padButtons.end();
+    }
+    /// Forgets everything held (focus lost: no key-up will arrive for what was held).
+    void releaseAll() {
+        keys.clear();
+        padButtons.clear();
+        mouseLeft = mouseRight = false;
+        leftStick = rightStick = {};
+        leftTrigger = rightTrigger = 0.0f;
+    }
+};
+
+namespace input_detail {
+inline InputState*& installed() {
+    static InputState* current = nullptr;
+    return current;
+}
+inline InputState& fallback() {
+    static InputState state;
+    return state;
+}
+}  // namespace input_detail
+
+/// The process's current input state (see above).
+inline InputState& inputState() {
+    InputState* current = input_detail::installed();
+    return current != nullptr ? *current : input_detail::fallback();
+}
+
+/// Makes `state` the current one (null goes back to the unfilled state of its own). The
+/// desktop runtime calls this; nothing else needs to.
+inline void installInputState(InputState* state) {
+    input_detail::installed() = state;
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+// The headless services: they play, show and open nothing, and record every request in a
+// CallLog in the order it was made, so tests and the automation driver can assert on them.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/AdService.h"
+#include "platform/core/Application.h"
+#include "platform/core/CallLog.h"
+#include "platform/core/SoundService.h"
+
+namespace platform {
+
+class RecordingSoundService : public SoundService {
+public:
+    explicit RecordingSoundService(CallLog& log) : log_(log) {}
+
+    void setVolumes(float master, float music, float sounds, float ui) override;
+    void setMusicVolume(float value) override;
+    int playUI(const AudioClip* clip, std::optional<float> volume) override;
+    void stopAllUI() override;
+    int playMusic(const AudioClip* clip, const MusicRequest& request) override;
+    void stopAllMusic() override;
+
+private:
+    CallLog& log_;
+    int nextId_ = 1;
+};
+
+/// Ad readiness per network is set by tests (or the automation driver's "ads" op), and
+/// notices are fired by fire(); consent and initialisation are remembered.
+class RecordingAdService : public AdService {
+public:
+    explicit RecordingAdService(CallLog& log) : log_(log) {}
+
+    void showBanner(const std::string& network, const std::string& placement,
+                    BannerPosition position, BannerSize size) override;
+    void hideBanner(const std::string& network, const std::string& placement) override;
+    bool isInterstitialReady(const std::string& network, const std::string& placement) override;
+    void showInterstitial(const std::string& network, const std::string& placement) override;
+    void showInterstitialDefault() override;
+    bool isRewardedReady(const std::string& network, const std::string& placement) override;
+    void showRewarded(const std::string& network, const std::string& placement) override;
+    void showRewardedDefault() override;
+    void subscribe(AdNotice notice, const void* owner, AdNoticeHandler handler) override;
+    void unsubscribe(AdNotice notice, const void* owner) override;
+    void grantConsent() override;
+    bool isInitialized() override;
+    void initialize() override;
+
+    void setInterstitialReady(const std::string& network, bool ready);
+    void setRewardedReady(const std::string& network, bool ready);
+    /// Delivers a notice to the handlers subscribed now, as the service would.
+    void fire(AdNotice notice, const std::string& network,
+              const std::string& placement = ad_networks::kDefaultPlacement);
+    std::size_t subscriberCount(AdNotice notice) const;
+    bool consentGranted() const { return consent_; }
+
+private:
+    void unsubscribeQuietly(AdNotice notice, const void* owner);
+    struct Readiness {
+        bool interstitial = false;
+        bool rewarded = false;
+    };
+    struct Subscription {
+        AdNotice notice;
+        const void* owner;
+        AdNoticeHandler handler;
+    };
+    CallLog& log_;
+    std::map<std::string, Readiness> ready_;
+    std::vector<Subscription> subscriptions_;
+    bool consent_ = false;
+    bool initialized_ = false;
+};
+
+class RecordingApplication : public Application {
+public:
+    RecordingApplication(CallLog& log, std::string identifier)
+        : log_(log), identifier_(std::move(identifier)) {}
+
+    void openURL(const std::string& url) override;
+    void quit() override;
+    bool quitRequested() const override { return quit_; }
+    std::string identifier() const override { return identifier_; }
+    void setMasterVolume(float value) override;
+    float masterVolume() const override { return volume_; }
+
+private:
+    CallLog& log_;
+    std::string identifier_;
+    bool quit_ = false;
+    float volume_ = 1.0f;
+};
+
+}  // namespace platform

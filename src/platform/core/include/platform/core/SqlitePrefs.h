@@ -1,0 +1,117 @@
+#pragma once
+// The player's preferences, saved in an SQLite database in the data directory.
+//
+// Construction opens (or creates) `<directory>/prefs.sqlite` and loads every entry into an
+// in-memory cache; reads come from the cache only and never touch the disk.
+//
+// Durability: each set that changes a value is one autocommitted transaction on a database
+// in WAL mode with synchronous=FULL, so when setInt()/setFloat() returns the value is in the
+// WAL and fsync'ed: it survives the process being killed at any point after that, and a
+// power loss too. The cost is one fsync per changed value, which is acceptable because the
+// game saves on player actions, not every frame, and a set of the value already stored
+// (same type, bitwise the same float) is answered from the cache with no disk I/O at all.
+//
+// Storage: one table `prefs(key TEXT PRIMARY KEY, type INTEGER, value INTEGER)`. Integers are
+// stored as they are; floats as their IEEE-754 32-bit pattern, because a REAL column would
+// turn -0.0f into 0.0f and a NaN into NULL. `PRAGMA user_version` holds the schema version
+// and `PRAGMA application_id` marks the file as ours. Keys reach SQL only as bound
+// parameters, so any bytes (quotes, semicolons, any Unicode) are stored verbatim.
+//
+// Privacy: the database is created by this class with open(O_CREAT, 0600) before SQLite
+// opens it; SQLite gives its -wal and -shm files the mode of the database, so all three are
+// readable and writable by the owner only. A missing directory is created with mode 0700,
+// parents included; existing directories are left as they are.
+//
+// Recovery: a file that cannot be opened, or is not a valid preferences database (not
+// SQLite at all, truncated, failing `PRAGMA integrity_check`, another schema or version), is
+// logged as one error naming the file and moved aside to
+// `prefs.sqlite.corrupt-YYYYMMDD-HHMMSS` (local time; `-2`, `-3`... appended if that name
+// is taken), with its -wal and -shm files moved alongside under the same name. It is never
+// deleted or overwritten. A fresh store is then started in its place. A database that is
+// only busy (another running copy of the game holds the lock) is not touched.
+//
+// Fallback: if no usable database can be had (the directory cannot be created or written,
+// the file is locked, the disk is full), one error is logged and the object keeps working
+// as an in-memory store for the rest of the run: isPersistent() is false and nothing is
+// saved. The game never stops for want of a preferences file.
+//
+// Write errors: if saving a value fails (disk full, I/O error), an error is logged and the
+// new value stays in the cache so the running game sees what it set. The key is remembered
+// as unsaved: the next set of that key writes again even if the value is unchanged, and
+// every later successful save retries the other unsaved keys too. After the first failure
+// further failures are not logged again until a save succeeds, so a full disk cannot flood
+// the log.
+//
+// Used on the main thread only, like every Prefs.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/Prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SqlitePrefs final : public Prefs {
+  public:
+    /// Name of the database file inside the data directory.
+    static constexpr std::string_view kFileName = "prefs.sqlite";
+    /// Stored in `PRAGMA user_version`; bump with every change to the table layout.
+    static constexpr std::int32_t kSchemaVersion = 1;
+    /// Stored in `PRAGMA application_id` ("KRBS"), telling our file from other databases.
+    static constexpr std::int32_t kApplicationId = 0x4B524253;
+
+    /// Opens the store in `directory`, creating the directory and the database as needed.
+    /// Never fails: problems are logged and handled as described above (set aside and start
+    /// fresh, or run in memory). Throws only std::bad_alloc.
+    explicit SqlitePrefs(const std::filesystem::path& directory);
+    ~SqlitePrefs() override;
+
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue) const override;
+    float getFloat(std::string_view key, float defaultValue) const override;
+    void setInt(std::string_view key, std::int32_t value) override;
+    void setFloat(std::string_view key, float value) override;
+    bool hasKey(std::string_view key) const override;
+    std::vector<PrefEntry> all() const override;
+
+    /// False when the store fell back to memory and nothing will be saved this run.
+    bool isPersistent() const { return db_ != nullptr; }
+
+    /// The database file this store saves to (even when it fell back to memory).
+    const std::filesystem::path& filePath() const { return path_; }
+
+    /// Number of write statements sent to the database since it was opened, failed ones
+    /// included. Stays put across a set that changes nothing, which is how tests tell that
+    /// such a set did no disk I/O. Always 0 for a store running in memory.
+    std::uint64_t writeCount() const { return writeCount_; }
+
+  private:
+    void set(std::string_view key, const PrefValue& value);
+    // Writes the cached value of `key`; true on success. Logs the first failure of a run.
+    bool save(std::string_view key);
+    void retryUnsaved();
+    void openDatabase(const std::filesystem::path& directory);
+    void close();
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    MemoryPrefs cache_;
+    // Keys whose latest value failed to save; std::less<> for string_view lookups.
+    std::set<std::string, std::less<>> unsaved_;
+    std::uint64_t writeCount_ = 0;
+    bool failureLogged_ = false;
+};
+
+}  // namespace platform

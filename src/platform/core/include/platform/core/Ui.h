@@ -1,0 +1,143 @@
+#pragma once
+// The UI model: texts, images, buttons, toggles and animators on scene objects.
+//
+// UI objects are laid out by a UiRect against a 1280 x 720 reference canvas: anchors in
+// 0..1 of the parent rect, an offset and a size in reference pixels. Screens are plain
+// objects shown by activating them. The headless engine keeps the model only; the desktop
+// renderer draws it and routes presses to buttons and toggles.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+class Sprite;
+
+/// Placement of a UI element inside its parent's rect (or the canvas).
+class UiRect : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 offset{};  // pivot's offset from the anchor point, reference pixels, y up
+    Vec2 size{100, 100};
+    /// Draw order among siblings: higher is drawn later (on top). Ties keep child order.
+    int layer = 0;
+    /// A panel that takes every press inside it (overlays, popups, the splash).
+    bool blocksInput = false;
+    Color background{0, 0, 0, 0};
+    float cornerRadius = 0.0f;
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    float fontSize = 28.0f;  // reference pixels
+    Color color{1, 1, 1, 1};
+    std::string align = "center";  // "left", "center", "right"
+    bool bold = false;
+};
+
+class Image : public Component {
+public:
+    enum class FillMethod { Horizontal, Radial };
+    const Sprite* sprite = nullptr;
+    Color color{1, 1, 1, 1};
+    FillMethod fillMethod = FillMethod::Horizontal;
+
+    float fill() const { return fill_; }
+    /// Kept within 0..1; NaN counts as 0.
+    void setFill(float value);
+
+private:
+    float fill_ = 1.0f;
+};
+
+/// One call a control makes: an operation of a component on a target object, or the
+/// engine's own activate/deactivate of the target ("GameObject.SetActive").
+struct Binding {
+    GameObject* target = nullptr;
+    std::string type;       // "GameManager", ..., or "GameObject"
+    std::string operation;  // "StartGame", ..., or "SetActive"
+    OpArgument argument;
+};
+
+/// A control's binding in content. Reading checks everything a click would need: the type
+/// exists (or is "GameObject" with its one operation "SetActive", which takes a bool), the
+/// operation exists on it, the argument suits the operation, and the target object exists
+/// and carries a component of that type. Each failure is a ContentError.
+template <>
+struct FieldCodec<Binding> {
+    static const char* label() { return "Binding"; }
+    static void read(const json& j, Binding& out, FieldContext& context);
+    static json write(const Binding& v, FieldContext& context);
+};
+
+/// Calls one binding now; false with a log line when its target or operation is missing.
+bool invokeBinding(const Binding& binding);
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<Binding> bindings;
+    std::string label;     // drawn on the button when no child text says otherwise
+    std::string key;       // keyboard shortcut, SDL key name ("Escape", "Return", "P")
+    std::string padButton; // game-controller button ("a", "b", "start", ...)
+    Color color{0.18f, 0.55f, 0.95f, 1};
+
+    /// A player's click: calls every binding, in order, when interactable and active.
+    /// Returns whether the click was taken.
+    bool click();
+};
+
+class Toggle : public Component {
+public:
+    bool interactable = true;
+    std::vector<Binding> bindings;
+    std::string label;
+    std::string key;
+    std::string padButton;
+
+    bool isOn() const { return isOn_; }
+    /// Sets the on state from code: calls nothing.
+    void setIsOn(bool on) { isOn_ = on; }
+    /// A player's press: turns the toggle on and calls its bindings (when interactable
+    /// and active). Returns whether the press was taken.
+    bool press();
+
+private:
+    bool isOn_ = false;
+};
+
+/// Makes the toggles on its object's children one choice: a player's press on one of them
+/// turns the others off. Setting a toggle from code leaves the others alone.
+class ToggleGroup : public Component {};
+
+/// Plays named states; the desktop renderer draws the look each state names.
+class Animator : public Component {
+public:
+    struct StateLook {
+        std::string name;
+        Color tint{1, 1, 1, 1};
+        bool pulse = false;  // blink to draw the eye
+    };
+    std::vector<StateLook> states;
+
+    void play(const std::string& state);
+    const std::string& currentState() const { return current_; }
+    /// The look of the current state, or null when the scene names none for it.
+    const StateLook* currentLook() const;
+    /// Game time at which the current state was entered (a repeated play keeps it).
+    double stateSince() const { return since_; }
+
+private:
+    std::string current_;
+    double since_ = 0.0;
+};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+// The desktop game: a window, the frame loop and the desktop services around one engine.
+//
+// Construction starts SDL (video, events, game controllers, sensors), reads
+// content/settings.json (AppSettings.h; also handed to engine().settings()), opens the
+// player's preferences (SqlitePrefs in the data directory), the sound (MixerSoundService),
+// the simulated ad service and the desktop Application, and builds the engine on them
+// (no call record), with the desktop scene types registered (DesktopTypes.h) and the
+// InputState installed as the process's current one (InputState.h). The game then loads
+// its assets, registers its types and scenes into engine() and calls run().
+//
+// run() opens the window (1280 x 720 by default, resizable, high-DPI aware, vsync; in
+// fullscreen when the settings or the options say so, F11 switches at any time), loads the
+// first scene (the options' startScene, else engine().scenes().firstScene()) with
+// loadSceneNow, and loops until the player closes the window or the game calls
+// app().quit(), or until DesktopOptions::frameLimit frames have run and been drawn,
+// returning the exit code (0, or 1 when the window or the first scene could not be had).
+// Each pass: events (input, shortcuts, the ad overlays), the ad service's timers,
+// engine().runFrame(real seconds since the last frame), the sound's update, then the frame
+// is drawn with bodies placed between physics steps (PoseInterpolator) and presented at
+// the display's rate.
+//
+// While the window is minimised, hidden or without focus no frames run and the sound is
+// paused; on return the sound resumes where it stopped and the time spent away is not
+// given to the engine (the first frame back is a normal short frame).
+//
+// Frame timing: with DesktopOptions::frameTimer (or KERBSIDE_FRAME_TIMER=1 in the
+// environment) one line every five seconds logs the mean and worst time spent running and
+// drawing a frame (not counting the wait for the display) and the frame rate.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/AppSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+
+namespace platform {
+
+class Prefs;
+class MixerSoundService;
+class SimulatedAdService;
+class DesktopApplication;
+namespace desktop {
+class OutputGainSound;
+}
+
+struct DesktopOptions {
+    /// The content folder (scenes, prefabs, assets, settings, clips).
+    std::filesystem::path contentDirectory;
+    /// Where the preferences are saved; defaultDataDirectory() when not given.
+    std::optional<std::filesystem::path> dataDirectory;
+    /// Overrides the settings' fullscreen value.
+    std::optional<bool> fullscreen;
+    /// The scene to start in instead of the registry's first scene.
+    std::string startScene;
+    std::string title = "Kerbside";
+    int width = 1280;
+    int height = 720;
+    /// Seed of the engine's random numbers; a fresh one each start when not given.
+    std::optional<std::uint64_t> seed;
+    bool frameTimer = false;
+    /// When given, run() returns after this many frames (frames while the window is away
+    /// do not run, so do not count): a measured run of the real loop that ends by itself.
+    std::optional<std::uint64_t> frameLimit;
+};
+
+class DesktopRuntime {
+  public:
+    explicit DesktopRuntime(DesktopOptions options);
+    ~DesktopRuntime();
+    DesktopRuntime(const DesktopRuntime&) = delete;
+    DesktopRuntime& operator=(const DesktopRuntime&) = delete;
+
+    Engine& engine() { return *engine_; }
+    InputState& input() { return input_; }
+    const AppSettings& settings() const { return settings_; }
+    SimulatedAdService& ads() { return *ads_; }
+    DesktopApplication& app() { return *app_; }
+    MixerSoundService& sound() { return *sound_; }
+
+    /// Called with the drawable size in pixels when the window opens and whenever it
+    /// changes (the launcher points the vehicle's touch controls at it).
+    void setWindowSizeListener(std::function<void(int width, int height)> listener) {
+        windowSize_ = std::move(listener);
+    }
+
+    /// Runs the game until it ends; returns the exit code.
+    int run();
+
+  private:
+    struct Sdl {
+        Sdl();
+        ~Sdl();
+        bool ok = false;
+    };
+    struct Loop;
+
+    Sdl sdl_;
+    DesktopOptions options_;
+    AppSettings settings_;
+    InputState input_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<MixerSoundService> sound_;
+    std::unique_ptr<desktop::OutputGainSound> gain_;
+    std::unique_ptr<SimulatedAdService> ads_;
+    std::unique_ptr<DesktopApplication> app_;
+    std::unique_ptr<Engine> engine_;
+    std::function<void(int, int)> windowSize_;
+};
+
+}  // namespace platform

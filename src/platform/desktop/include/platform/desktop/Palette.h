@@ -1,0 +1,78 @@
+#pragma once
+// Kerbside's look: the shared colours, type scale and corner radii.
+//
+// Every screen, the desktop renderer's own drawing (controls, test ads) and the content
+// files use these values, so the game reads as one product. Scene files spell colours as
+// [r, g, b, a]; the values below are listed in docs/settings.md next to their names so
+// content authors copy them rather than invent new shades.
+//
+// Colours (sRGB, 0..1):
+//   background      deep navy behind every screen
+//   surface         panels and cards on the background
+//   surfaceRaised   panels on panels, list rows, the off state of toggles
+//   outline         thin separators, the rim of raised panels
+//   accent          warm orange: the one thing to press on a screen
+//   go              friendly green: start, confirm, the on state
+//   danger          red: warnings, fuel low, destructive actions
+//   info            blue: secondary actions
+//   gold            stars, coins, rewards
+//   textPrimary     text on dark surfaces
+//   textSecondary   hints, captions, labels of less importance
+//   disabled        controls that cannot be pressed
+//   shadow          the soft drop shadow under raised panels and buttons
+//   asphalt, paintWhite, paintYellow   the ground and its painted markings
+//
+// Type scale (reference pixels on the 1280 x 720 canvas): title 56 bold, heading 40
+// bold, body 28, caption 20. Buttons use body size in bold.
+
+#include "platform/core/Math.h"
+
+namespace platform::palette {
+
+inline constexpr Color kBackground{0.059f, 0.094f, 0.173f, 1.0f};     // #0F182C
+inline constexpr Color kSurface{0.106f, 0.157f, 0.259f, 1.0f};        // #1B2842
+inline constexpr Color kSurfaceRaised{0.157f, 0.220f, 0.341f, 1.0f};  // #283857
+inline constexpr Color kOutline{0.251f, 0.325f, 0.463f, 1.0f};        // #405376
+inline constexpr Color kAccent{1.0f, 0.541f, 0.122f, 1.0f};           // #FF8A1F
+inline constexpr Color kGo{0.180f, 0.780f, 0.420f, 1.0f};             // #2EC76B
+inline constexpr Color kDanger{0.933f, 0.275f, 0.282f, 1.0f};         // #EE4648
+inline constexpr Color kInfo{0.231f, 0.525f, 0.973f, 1.0f};           // #3B86F8
+inline constexpr Color kGold{1.0f, 0.788f, 0.251f, 1.0f};             // #FFC940
+inline constexpr Color kTextPrimary{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kTextSecondary{0.659f, 0.722f, 0.831f, 1.0f};  // #A8B8D4
+inline constexpr Color kDisabled{0.349f, 0.396f, 0.490f, 1.0f};       // #59657D
+inline constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.40f};
+inline constexpr Color kAsphalt{0.204f, 0.220f, 0.251f, 1.0f};      // #343840
+inline constexpr Color kPaintWhite{0.953f, 0.953f, 0.941f, 1.0f};   // #F3F3F0
+inline constexpr Color kPaintYellow{1.0f, 0.820f, 0.247f, 1.0f};    // #FFD13F
+
+// Type scale, reference pixels.
+inline constexpr float kTitleSize = 56.0f;
+inline constexpr float kHeadingSize = 40.0f;
+inline constexpr float kBodySize = 28.0f;
+inline constexpr float kCaptionSize = 20.0f;
+
+// Corner radii, reference pixels.
+inline constexpr float kPanelRadius = 24.0f;
+inline constexpr float kButtonRadius = 18.0f;
+
+/// The colour a control takes under the pointer: a little lighter.
+inline Color hovered(Color c) {
+    return {c.r + (1.0f - c.r) * 0.12f, c.g + (1.0f - c.g) * 0.12f, c.b + (1.0f - c.b) * 0.12f,
+            c.a};
+}
+
+/// The colour of a control held down: a little darker.
+inline Color pressed(Color c) { return {c.r * 0.80f, c.g * 0.80f, c.b * 0.80f, c.a}; }
+
+/// A control that cannot be pressed: its colour pulled towards the disabled grey.
+inline Color dimmed(Color c) {
+    const float k = 0.85f;
+    return {c.r + (kDisabled.r - c.r) * k, c.g + (kDisabled.g - c.g) * k,
+            c.b + (kDisabled.b - c.b) * k, c.a};
+}
+
+/// Component-wise product (tints).
+inline Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace platform::palette

@@ -1,0 +1,20 @@
+#pragma once
+// A wobble: the object moves within one unit of where it was placed, along each axis on
+// its own period, the three rates drawn once (25 to 100 degrees of phase per second).
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+class RandomMotion : public platform::Behaviour {
+public:
+    float angleX = 0.0f;  // private phases, degrees
+    float angleY = 0.0f;
+    float angleZ = 0.0f;
+    float incrementX = 0.0f;  // private rates, degrees per second
+    float incrementY = 0.0f;
+    float incrementZ = 0.0f;
+    platform::Vec3 center{};  // private
+
+    void start() override;
+    void update() override;
+};

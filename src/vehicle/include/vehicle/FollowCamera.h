@@ -1,0 +1,57 @@
+#pragma once
+// The driving camera: a behaviour on the camera object that follows the player's car.
+//
+// Each frame its x/z moves towards the car's position plus a look-ahead along the car's
+// velocity (lookAhead seconds of travel, at most maxLookAhead metres), through a
+// critically damped spring of smoothTime; its height stays as placed. With
+// rotateWithTarget the view turns with the car's heading (through the same kind of
+// spring) and the Camera on this object is told to rotate with its object. The Camera's
+// zoom eases out with speed: zoomOut is the fraction of view added at zoomOutSpeed km/h
+// (and above). Game time drives it, so it holds still while the game is paused.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class GameObject;
+
+/// One step of a critically damped spring from `current` towards `target`, reaching it in
+/// about `smoothTime` seconds without overshoot; `velocity` carries over between calls.
+/// A smoothTime of 0 (or less) jumps to the target.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+
+class FollowCamera : public Behaviour {
+  public:
+    /// What to follow; null follows the active player vehicle (looked up each frame).
+    GameObject* target = nullptr;
+    float smoothTime = 0.25f;  ///< s
+    /// s of velocity; above smoothTime, so the view leads the car instead of trailing it
+    float lookAhead = 0.6f;
+    float maxLookAhead = 6.0f;  ///< m
+    bool rotateWithTarget = false;
+    float rotationSmoothTime = 0.4f;  ///< s
+    float zoomOut = 0.25f;
+    float zoomOutSpeed = 60.0f;  ///< km/h
+    /// Jumps onto the target the first time one is found, instead of gliding in.
+    bool snapOnStart = true;
+
+    /// The object followed this frame, or null.
+    GameObject* followed() const;
+    /// Puts the camera on its target now, with no motion left over (after a teleport).
+    void snap();
+
+    void start() override;
+    void update() override;
+
+  private:
+    Vec2 aimPoint(const GameObject& object) const;
+
+    float baseZoom_ = 1.0f;
+    Vec2 velocity_{};
+    float yawVelocity_ = 0.0f;
+    float zoomVelocity_ = 0.0f;
+    bool placed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,223 @@
+#pragma once
+// The drivable car: a behaviour on the car's root object, which carries a dynamic
+// RigidBody. It runs the engine (start-up, stall, fuel), the gear selector and the
+// top-down driving model, reads the driver's input and turns the front wheels.
+//
+// Driving model (rear-wheel drive, wheels as points on two axles of the body):
+//   drive       engineTorque / wheelRadius * throttle at the rear axle, along the car, in
+//               the selected gear's direction; it fades to nothing over the last 5 % of
+//               the gear's top speed (maxSpeed forward, maxSpeed * reverseSpeedFraction
+//               in reverse), so the car never goes faster under power.
+//   brakes      brakeTorque / wheelRadius * brake, 60 % on the front axle and 40 % on the
+//               rear; each axle's braking opposes that axle's rolling velocity and is
+//               limited to what stops it, so braking never reverses the car.
+//   grip        per axle, the sideways velocity is cancelled by an impulse limited to
+//               grip * g * (the axle's half of the mass) * step: below the limit the car
+//               follows its wheels exactly, above it the axle slides. The front axle's
+//               sideways direction turns with the steer angle.
+//   resistance  rollingResistance * m * g on the wheels, drag * v^2 on the body and, in
+//               gear with the engine running and no throttle, engineBraking on the rear
+//               wheels. A car with no throttle below 0.05 m/s is snapped to rest, so a car
+//               in neutral rolls out and stops completely.
+//   steering    the input moves the steer angle at steerSpeed (full lock per second);
+//               the lock narrows from steerLock at rest to steerLockAtSpeed at maxSpeed.
+//   handbrake   handbrakeTorque / wheelRadius on the rear wheels, whose grip drops to
+//               handbrakeGrip of its value, so the tail slides.
+// Every tuning value is read each step: a value the game raises at run time (the car's
+// rating) takes effect at once.
+//
+// The model acts once per physics step (0.02 s of game time): update() runs it for every
+// step the engine took since the last frame and sets the body's velocity for the steps
+// to come. Box2D handles every contact.
+//
+// Engine. StartEngine() from off runs a start-up of startupTime (0.8 s of game time),
+// then the engine runs; asking again while it starts or runs does nothing. KillEngine()
+// stops it at once and cuts the throttle. The engine drives only while running and in
+// drive or reverse. Fuel burns at fuelConsumption * throttle (+ idleFuelConsumption) per
+// second while it runs, never below 0; an empty tank stalls it and it will not start
+// again until there is fuel.
+//
+// Gears. Drive, neutral, reverse, through setGear() (or the operations GearDrive,
+// GearNeutral, GearReverse, the keys R, N and F, a controller's shoulder buttons).
+// neutralGear is the neutral flag itself: writing true selects neutral, and writing false
+// afterwards selects drive (selecting neutral forgets a reverse selection), as seen by the
+// next frame.
+//
+// Input. Each frame the controller combines the held input (setHeldInput: the automation
+// driver or code), the keyboard (arrows and WASD, Space handbrake), a game controller
+// (left stick steers, right trigger throttle, left trigger brake, A handbrake) and the
+// on-screen controls of the mobile control mode in force (VehicleControls.h). Up is the
+// throttle in the selected gear and down is the brake: holding down at a standstill does
+// not engage reverse; the player selects R. Throttle and brake take the strongest source,
+// steering the one pushed furthest. Player sources reach only the active player vehicle
+// (VehicleRegistry.h); the held input reaches any car.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class RigidBody;
+class AudioClip;
+class GameObject;
+struct Collision;
+
+/// What a driver asks of the car in one frame.
+struct VehicleInput {
+    float throttle = 0.0f;  ///< 0..1
+    float brake = 0.0f;     ///< 0..1
+    float steer = 0.0f;     ///< -1 full left .. 1 full right
+    bool handbrake = false;
+    friend bool operator==(const VehicleInput&, const VehicleInput&) = default;
+};
+
+/// Throttle and brake from the strongest source, steering from the one pushed furthest,
+/// the handbrake from either; each value kept to its range.
+VehicleInput combineInputs(const VehicleInput& a, const VehicleInput& b);
+
+enum class Gear { Reverse, Neutral, Drive };
+
+/// The gear's letter on the selector: "R", "N" or "D".
+const char* gearLetter(Gear gear);
+/// The gear for "R", "N" or "D" (exact, upper case), or nothing.
+std::optional<Gear> gearFromLetter(std::string_view letter);
+
+enum class EngineState { Off, Starting, Running };
+
+class VehicleController : public Behaviour {
+  public:
+    // --- Read and written by the game (32-bit floats) ------------------------------------
+    float engineTorque = 1200.0f;     ///< N·m at the driven (rear) wheels, all together
+    float brakeTorque = 3000.0f;      ///< N·m at all four wheels together
+    float maxSpeed = 160.0f;          ///< km/h forward
+    float fuelTankCapacity = 100.0f;  ///< units
+    float fuelTank = 100.0f;          ///< units left
+    /// The neutral flag: true is neutral (see Gears above).
+    bool neutralGear = false;
+
+    // --- Tuning (scene content per car) ----------------------------------------------------
+    /// kg; above 0 it is the body's mass (written into the RigidBody), else the body's own.
+    float mass = 1200.0f;
+    float wheelBase = 2.6f;              ///< m between the axles, centred on the object
+    float trackWidth = 1.55f;            ///< m between left and right wheels
+    float wheelRadius = 0.32f;           ///< m
+    float steerLock = 28.0f;             ///< degrees at rest
+    float steerLockAtSpeed = 6.0f;       ///< degrees at maxSpeed
+    float steerSpeed = 3.0f;             ///< full lock per second, towards the input
+    float frontGrip = 1.0f;              ///< sideways friction coefficient of the front axle
+    float rearGrip = 1.05f;              ///< ... and of the rear axle
+    float rollingResistance = 0.03f;     ///< coefficient: force = c * m * g
+    float drag = 0.45f;                  ///< N per (m/s)^2
+    float engineBraking = 400.0f;        ///< N at the rear wheels, in gear, throttle released
+    float reverseSpeedFraction = 0.25f;  ///< reverse top speed as a fraction of maxSpeed
+    float throttleRise = 4.0f;           ///< pedal travel per second when pressed
+    float fuelConsumption = 0.5f;        ///< units per second at full throttle
+    float idleFuelConsumption = 0.0f;    ///< units per second while running
+    float handbrakeTorque = 1200.0f;     ///< N·m at the rear wheels
+    float handbrakeGrip = 0.25f;         ///< rear grip factor with the handbrake on
+    float startupTime = 0.8f;            ///< s of game time from StartEngine to running
+    /// Marked as the player's car: takes the player's input while active.
+    bool isPlayer = false;
+
+    // --- Sound (asset references; null looks up "Engine", "EngineStart", "Thud") ---------
+    const AudioClip* engineSound = nullptr;
+    const AudioClip* startSound = nullptr;
+    const AudioClip* thudSound = nullptr;
+    float engineVolume = 0.6f;
+    /// m/s of velocity lost in a hit below which it makes no thud.
+    float thudSpeed = 1.5f;
+
+    // --- Engine ----------------------------------------------------------------------------
+    /// Starts the start-up sequence when the engine is off and there is fuel; otherwise
+    /// does nothing.
+    void StartEngine();
+    /// Stops the engine at once and cuts the throttle.
+    void KillEngine();
+    EngineState engineState() const { return engineState_; }
+    bool engineRunning() const { return engineState_ == EngineState::Running; }
+    bool engineStarting() const { return engineState_ == EngineState::Starting; }
+    /// Start-up sequences begun so far (each StartEngine that did start one).
+    int startCount() const { return startCount_; }
+
+    // --- Gears -------------------------------------------------------------------------------
+    void setGear(Gear gear);
+    Gear gear() const;
+    void GearDrive() { setGear(Gear::Drive); }
+    void GearNeutral() { setGear(Gear::Neutral); }
+    void GearReverse() { setGear(Gear::Reverse); }
+
+    // --- Input -------------------------------------------------------------------------------
+    /// Holds an input on this car until changed (nothing: released). Combined with the
+    /// player's sources each frame.
+    void setHeldInput(std::optional<VehicleInput> input) { heldInput_ = input; }
+    const std::optional<VehicleInput>& heldInput() const { return heldInput_; }
+    /// The combined input of the last frame, before smoothing.
+    const VehicleInput& lastInput() const { return input_; }
+    /// Whether this is the car the player's sources drive now.
+    bool isActivePlayer() const;
+
+    // --- What the model does now ---------------------------------------------------------
+    /// The throttle pedal as the engine sees it: the input's throttle, risen at
+    /// throttleRise; 0 while the engine is not running.
+    float appliedThrottle() const { return engineRunning() ? pedal_ : 0.0f; }
+    /// The front wheels' angle in degrees, positive to the right.
+    float steerAngle() const { return steerPosition_ * currentSteerLock(); }
+    /// The steering lock at the current speed, degrees.
+    float currentSteerLock() const;
+    /// Speed along the car's forward axis in km/h (negative backwards).
+    float forwardSpeed() const;
+    /// 0 at idle .. 1 at the limiter: what the engine sound follows.
+    float revs() const { return revs_; }
+    RigidBody* rigidBody() const { return body_; }
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+    void onCollisionEnter(const Collision& collision) override;
+
+  private:
+    struct Wheels {
+        GameObject* leftFront = nullptr;
+        GameObject* rightFront = nullptr;
+        GameObject* leftRear = nullptr;
+        GameObject* rightRear = nullptr;
+    };
+    void updateEngine(float dt);
+    void burnFuel(float dt);
+    void readGearControls();
+    VehicleInput gatherInput() const;
+    void updatePedalAndSteering(float dt);
+    void syncMass();
+    void drive(long long steps);
+    void turnWheels();
+    void updateRevs(float dt);
+    void updateSound();
+    void playStartSound();
+    void stopSounds();
+    void playThud(float impactSpeed);
+
+    RigidBody* body_ = nullptr;
+    Wheels wheels_;
+    EngineState engineState_ = EngineState::Off;
+    float startTimer_ = 0.0f;
+    int startCount_ = 0;
+    Gear direction_ = Gear::Drive;  // drive or reverse: what leaving neutral selects
+    std::optional<VehicleInput> heldInput_;
+    VehicleInput input_{};
+    float pedal_ = 0.0f;
+    float steerPosition_ = 0.0f;  // -1..1 of the current lock
+    float revs_ = 0.0f;
+    long long stepsSeen_ = 0;
+    Vec3 velocityBeforeSteps_{};
+    // Edges of the gear keys and buttons, so holding one shifts once.
+    unsigned gearKeysHeld_ = 0;
+    int startSoundId_ = 0;
+    int engineSoundId_ = 0;
+    bool engineLoopPlaying_ = false;
+};
+
+}  // namespace platform
