@@ -319,7 +319,7 @@ class Router : public ::testing::Test {
 
     desktop_test::TestEngine t;
     platform::InputState state;
-    platform::desktop::InputRouter router{state};
+    platform::desktop::InputRouter router{state, &t.ads()};
     ClickCounter* counter = nullptr;
 };
 

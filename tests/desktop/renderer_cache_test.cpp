@@ -119,6 +119,11 @@ std::vector<Uint32> drawnBySdl(const platform::Engine& engine, int width, int he
     return canvas.pixels();
 }
 
+// The test engines' simulated ads, drawn over the frame as the window draws them.
+const platform::SimulatedAdService* adsOf(const platform::Engine& engine) {
+    return dynamic_cast<const platform::SimulatedAdService*>(&engine.ads());
+}
+
 // The frame from a renderer that has drawn nothing before: nothing kept to go wrong.
 std::vector<Uint32> drawnFresh(const platform::Engine& engine, int width, int height) {
     Canvas canvas(width, height);
@@ -127,6 +132,7 @@ std::vector<Uint32> drawnFresh(const platform::Engine& engine, int width, int he
         desk::FrameInput input;
         input.width = width;
         input.height = height;
+        input.adOverlays = adsOf(engine);
         frame.render(engine, input);
     }
     return canvas.pixels();
@@ -140,6 +146,7 @@ class LiveFrame {
         desk::FrameInput input;
         input.width = canvas_.width();
         input.height = canvas_.height();
+        input.adOverlays = adsOf(engine);
         frame_.render(engine, input);
         return canvas_.pixels();
     }
@@ -336,6 +343,7 @@ class WindowOutput {
         desk::FrameInput input;
         input.width = w;
         input.height = h;
+        input.adOverlays = adsOf(engine);
         frame_->render(engine, input);
         std::vector<Uint32> shown(static_cast<std::size_t>(w * h));
         if (renderer_ != nullptr) {

@@ -57,6 +57,7 @@ TEST_P(ShowcaseGolden, MatchesGoldenImage) {
     platform::ScreenshotLooks looks;
     looks.hovered = "/Ui/Controls/Garage";
     looks.pressed = "/Ui/Controls/Retry";
+    looks.adOverlays = &t.ads();
 
     const fs::path actual = kOutputDir / (std::string("actual-") + c.golden);
     std::string error;

@@ -184,6 +184,7 @@ struct DesktopRuntime::Loop {
         input.poses = &poses;
         input.ui = router->uiInteraction(ui::layoutUi(engine, pixelWidth, pixelHeight), &ads);
         input.ads = router->adPointer(&ads);
+        input.adOverlays = &ads;
         frame->render(engine, input);
     }
 };
@@ -218,7 +219,7 @@ int DesktopRuntime::run() {
         loop.frame =
             std::make_unique<desktop::FrameRenderer>(loop.software->renderer(), loop.window.get());
     }
-    loop.router = std::make_unique<desktop::InputRouter>(input_);
+    loop.router = std::make_unique<desktop::InputRouter>(input_, ads_.get());
     loop.sizeListener = windowSize_;
     loop.router->openSensors();
     if (fullscreen) {

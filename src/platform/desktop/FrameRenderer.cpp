@@ -39,8 +39,8 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     const auto nodes = ui::layoutUi(engine, input.width, input.height);
     ui_.draw(batch_, nodes, ui::canvasScale(input.width, input.height), input.width, input.height,
              input.ui);
-    if (const auto* ads = dynamic_cast<const SimulatedAdService*>(&engine.ads())) {
-        drawAds(batch_, text_, *ads, input.width, input.height, input.ads);
+    if (input.adOverlays != nullptr) {
+        drawAds(batch_, text_, *input.adOverlays, input.width, input.height, input.ads);
     }
     batch_.endFrame();
     text_.endFrame();

@@ -16,6 +16,7 @@
 
 namespace platform {
 class Engine;
+class SimulatedAdService;
 }
 
 namespace platform::desktop {
@@ -26,6 +27,8 @@ struct FrameInput {
     const PoseInterpolator* poses = nullptr;
     UiInteraction ui;
     AdPointer ads;
+    /// The simulated ad service whose open ads are drawn over the frame; none when null.
+    const SimulatedAdService* adOverlays = nullptr;
 };
 
 class FrameRenderer {

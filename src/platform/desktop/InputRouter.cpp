@@ -25,13 +25,9 @@ GameObject* objectOf(const ui::ControlRef& ref) {
     return nullptr;
 }
 
-SimulatedAdService* simulatedAds(Engine& engine) {
-    return dynamic_cast<SimulatedAdService*>(&engine.ads());
-}
-
 }  // namespace
 
-InputRouter::InputRouter(InputState& state) : state_(state) {}
+InputRouter::InputRouter(InputState& state, SimulatedAdService* ads) : state_(state), ads_(ads) {}
 
 InputRouter::~InputRouter() {
     for (auto& [id, controller] : controllers_) {
@@ -101,7 +97,7 @@ void InputRouter::pointerDown(float x, float y, Engine& engine) {
     state_.mousePosition = {x, y};
     armed_ = {};
     armedObject_ = 0;
-    adArmed_ = adTargetAt(x, y, simulatedAds(engine));
+    adArmed_ = adTargetAt(x, y, ads_);
     if (adArmed_ != AdTarget::None) {
         return;
     }
@@ -115,7 +111,7 @@ void InputRouter::pointerDown(float x, float y, Engine& engine) {
 void InputRouter::pointerUp(float x, float y, Engine& engine) {
     pointerDown_ = false;
     state_.mousePosition = {x, y};
-    SimulatedAdService* ads = simulatedAds(engine);
+    SimulatedAdService* ads = ads_;
     const AdTarget adArmed = adArmed_;
     adArmed_ = AdTarget::None;
     if (adArmed != AdTarget::None) {
@@ -149,7 +145,7 @@ void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
     if (name == nullptr || *name == '\0') {
         return;
     }
-    SimulatedAdService* ads = simulatedAds(engine);
+    SimulatedAdService* ads = ads_;
     const SimulatedAdService::Overlay* overlay = ads != nullptr ? ads->overlay() : nullptr;
     if (overlay != nullptr) {
         const std::string n = name;

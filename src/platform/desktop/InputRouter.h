@@ -37,7 +37,9 @@ namespace platform::desktop {
 
 class InputRouter {
   public:
-    explicit InputRouter(InputState& state);
+    /// `ads` is the simulated ad service whose open ads take every press and key first;
+    /// null when the engine's ads draw nothing of their own.
+    explicit InputRouter(InputState& state, SimulatedAdService* ads = nullptr);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
@@ -70,6 +72,7 @@ class InputRouter {
     std::vector<ui::UiNode> layout(const Engine& engine) const;
 
     InputState& state_;
+    SimulatedAdService* ads_;
     int width_ = 1280;
     int height_ = 720;
     float pixelsPerPoint_ = 1.0f;

@@ -102,6 +102,7 @@ bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int wid
         input.height = height * big;
         input.ui.hovered = controlAtPath(engine, looks.hovered);
         input.ui.pressed = controlAtPath(engine, looks.pressed);
+        input.adOverlays = looks.adOverlays;
         frame.render(engine, input);
         SDL_RenderFlush(renderer.get());
     }

@@ -3,7 +3,7 @@
 // automation driver and the documentation.
 //
 // renderScreenshot draws the frame exactly as the desktop window would (world, UI, and the
-// simulated ad service's test ads when the engine uses it) with SDL's software renderer
+// simulated ad service's test ads when the looks name it) with SDL's software renderer
 // onto a memory surface, and writes it as a PNG. No display, window or GPU is involved
 // and nothing of the desktop runtime is needed, so it works from the headless automation
 // process (recording services) and comes out the same on every machine with the same
@@ -18,6 +18,7 @@
 namespace platform {
 
 class Engine;
+class SimulatedAdService;
 
 bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height,
                       std::string* error);
@@ -28,6 +29,8 @@ bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int wid
 struct ScreenshotLooks {
     std::string hovered;
     std::string pressed;
+    /// The simulated ad service whose open ads are drawn over the frame, as the window does.
+    const SimulatedAdService* adOverlays = nullptr;
 };
 
 bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height,
