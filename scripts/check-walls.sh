@@ -23,21 +23,16 @@ declare -A allowed=(
   [src/app]="platform/core platform/headless platform/automation platform/desktop vehicle data services driving frontend props app"
 )
 
-owner_of() {
-  local dir=$1
-  while [ "$dir" != "src" ] && [ "$dir" != "." ]; do
-    if [ -n "${allowed[$dir]+x}" ]; then
-      echo "$dir"
-      return
-    fi
-    dir=$(dirname "$dir")
-  done
+failures=0
+fail() {
+  echo "wall: $*" >&2
+  failures=$((failures + 1))
 }
 
 # The tracked files (and new ones not ignored), or every file outside a git checkout.
 list_files() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    list_files "$@"
+    git ls-files -co --exclude-standard -- "$@"
   else
     local pattern
     for pattern in "$@"; do
@@ -46,44 +41,52 @@ list_files() {
   fi
 }
 
-failures=0
-fail() {
-  echo "wall: $*" >&2
-  failures=$((failures + 1))
-}
+sources=$(list_files 'src/*.h' 'src/*.cpp')
+layers=$(for dir in "${!allowed[@]}"; do echo "$dir ${allowed[$dir]}"; done)
 
-while IFS= read -r file; do
-  owner=$(owner_of "$(dirname "$file")")
-  if [ -z "$owner" ]; then
-    fail "$file belongs to no declared layer (add its folder to scripts/check-walls.sh)"
-    continue
-  fi
-  while IFS= read -r line; do
-    lineno=${line%%:*}
-    header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
-    case "$header" in
-      *..*)
-        fail "$file:$lineno includes \"$header\": no '..' in includes"
-        continue
-        ;;
-      */*) ;;
-      *)
-        # A bare name is a private header of the same folder, or of the target's own root.
-        if [ ! -f "$(dirname "$file")/$header" ] && [ ! -f "$owner/$header" ]; then
-          fail "$file:$lineno includes \"$header\", which is not a header of its own target"
-        fi
-        continue
-        ;;
-    esac
-    ok=0
-    for ns in ${allowed[$owner]}; do
-      case "$header" in "$ns"/*) ok=1 ;; esac
-    done
-    if [ "$ok" -eq 0 ]; then
-      fail "$file:$lineno includes \"$header\": $owner may use only: ${allowed[$owner]}"
-    fi
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
-done < <(list_files 'src/*.h' 'src/*.cpp')
+# One pass over every include: the file's layer is its most specific declared folder.
+while IFS= read -r problem; do
+  fail "$problem"
+done < <(
+  # shellcheck disable=SC2086
+  grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $sources /dev/null |
+    awk -v layers="$layers" -v files="$sources" '
+      BEGIN {
+        n = split(layers, rows, "\n")
+        for (i = 1; i <= n; i++) {
+          k = split(rows[i], f, " ")
+          uses[f[1]] = rows[i]
+        }
+        m = split(files, list, "\n")
+        for (i = 1; i <= m; i++) exists[list[i]] = 1
+      }
+      {
+        file = $0; sub(/:.*/, "", file)
+        rest = substr($0, length(file) + 2)
+        line = rest; sub(/:.*/, "", line)
+        header = rest; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
+        dir = file; sub(/\/[^\/]*$/, "", dir)
+        owner = dir
+        while (owner != "" && !(owner in uses)) {
+          if (owner !~ /\//) { owner = ""; break }
+          sub(/\/[^\/]*$/, "", owner)
+        }
+        if (owner == "") { print file " belongs to no declared layer (add its folder to scripts/check-walls.sh)"; next }
+        if (header ~ /\.\./) { print file ":" line " includes \"" header "\": no .. in includes"; next }
+        if (header !~ /\//) {
+          if (!((dir "/" header) in exists) && !((owner "/" header) in exists))
+            print file ":" line " includes \"" header "\", which is not a header of its own target"
+          next
+        }
+        k = split(uses[owner], ns, " ")
+        ok = 0
+        for (i = 2; i <= k; i++) if (index(header, ns[i] "/") == 1) ok = 1
+        if (!ok) {
+          names = uses[owner]; sub(/^[^ ]* /, "", names)
+          print file ":" line " includes \"" header "\": " owner " may use only: " names
+        }
+      }'
+)
 
 # Include paths that climb out of a folder, and private headers offered outside the tests.
 while IFS= read -r hit; do
