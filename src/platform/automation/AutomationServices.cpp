@@ -14,7 +14,7 @@ const char* const kNetworks[] = {ad_networks::kAudienceNetwork, ad_networks::kEn
                                  ad_networks::kAdMob};
 
 std::string networkArg(const json& r) {
-    const std::string n = stringArg(r, "network");
+    std::string n = stringArg(r, "network");
     for (const char* known : kNetworks) {
         if (n == known) {
             return n;

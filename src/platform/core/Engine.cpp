@@ -475,6 +475,7 @@ void Engine::runScheduled() {
         return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
     });
     std::vector<std::uint64_t> order;
+    order.reserve(due.size());
     for (Scheduled* s : due) {
         order.push_back(s->sequence);
     }

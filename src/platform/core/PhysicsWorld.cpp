@@ -175,7 +175,8 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 Collider* PhysicsWorld::colliderOf(b2Fixture& fixture) {
-    return reinterpret_cast<Collider*>(fixture.GetUserData().pointer);
+    // Box2D keeps a fixture's user data as an integer; it holds the collider's address.
+    return reinterpret_cast<Collider*>(fixture.GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
 }
 
 b2Body* PhysicsWorld::bodyOf(const Collider& collider) {

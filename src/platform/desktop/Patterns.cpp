@@ -98,6 +98,7 @@ std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary,
         // test after the clamp fails only for NaN, which lround took to 0 as well.
         auto byte = [](float v) {
             const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): exact for these values, as above
             return scaled >= 0.0f ? static_cast<std::uint8_t>(static_cast<double>(scaled) + 0.5)
                                   : std::uint8_t{0};
         };

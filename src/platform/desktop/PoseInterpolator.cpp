@@ -54,9 +54,7 @@ void PoseInterpolator::afterFrame(const Engine& engine) {
             body->velocity().length() * Engine::kFixedStep * static_cast<float>(steps) * 1.5f +
             0.05f;
         const bool jumped = (now.position - track.current.position).length() > reach;
-        if (added || jumped) {
-            track.previous = track.current = now;
-        } else if (steps > 0) {
+        if (!added && !jumped && steps > 0) {
             // With several steps in one frame the pose one step back lies on the way.
             const float t = static_cast<float>(steps - 1) / static_cast<float>(steps);
             track.previous.position =
@@ -64,7 +62,8 @@ void PoseInterpolator::afterFrame(const Engine& engine) {
             track.previous.heading =
                 track.current.heading + shortestTurn(track.current.heading, now.heading) * t;
             track.current = now;
-        } else if (!samePose(track.current.position, track.current.heading, now.position,
+        } else if (added || jumped ||
+                   !samePose(track.current.position, track.current.heading, now.position,
                              now.heading)) {
             track.previous = track.current = now;
         }

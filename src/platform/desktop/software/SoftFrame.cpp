@@ -38,6 +38,7 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t value) {
 // float product plus a half is exact, so truncating it rounds halves away from zero too.
 std::uint32_t channel(float v) {
     const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): exact for these values, as above
     return scaled >= 0.0f ? static_cast<std::uint32_t>(static_cast<double>(scaled) + 0.5) : 0u;
 }
 
@@ -50,8 +51,8 @@ std::uint32_t packColor(const Color& c) {
 // whole pixel and put in fixed point; texture coordinates scaled to texels, truncated.
 SoftVertex toSoft(const Vertex& v, const SoftImage* image, std::uint32_t color) {
     SoftVertex out;
-    out.x = static_cast<int>(v.x + 0.5f) * 2;
-    out.y = static_cast<int>(v.y + 0.5f) * 2;
+    out.x = static_cast<int>(v.x + 0.5f) * 2;  // NOLINT(bugprone-incorrect-roundings): as SDL does
+    out.y = static_cast<int>(v.y + 0.5f) * 2;  // NOLINT(bugprone-incorrect-roundings): as SDL does
     if (image != nullptr) {
         out.u = static_cast<int>(v.u * static_cast<float>(image->width));
         out.v = static_cast<int>(v.v * static_cast<float>(image->height));
