@@ -1,7 +1,8 @@
-// The row walk of the software rasteriser (SoftEdges.h) must find exactly the pixels whose
-// edge equations SDL's rasteriser tests true, each once, however the triangle lies: a
-// pixel more or less along an edge is a seam in every shape. And the quotients it and the
-// interpolation take with one multiply must be the true ones over the range they claim.
+// The row walk of the software rasteriser (SoftEdges.h) must find exactly the pixels SDL's
+// rasteriser fills, each once, however the triangle lies: those whose centres lie inside
+// the triangle under the top-left fill rule. A pixel more or less along an edge is a seam
+// in every shape. And the quotients it and the interpolation take with one multiply must be
+// the true ones over the range they claim.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,22 +20,53 @@ namespace edges = platform::desktop::edges;
 
 using Pixel = std::pair<int, int>;  // x, y
 
-// The pixels of the box whose centres pass all three edge tests, one at a time.
-std::set<Pixel> coveredByTest(const edges::Edges& e) {
+// The pixels of `clip` whose centres lie inside the triangle, from its corners alone: pixel
+// (x, y) has its centre at (2x + 1, 2y + 1) in half pixels, and a centre exactly on an edge
+// counts only when that edge is a top edge (level, the triangle below it) or a left edge
+// (the triangle on its right), so that triangles sharing an edge share none of its pixels.
+std::set<Pixel> insideTriangle(const desk::SoftVertex (&v)[3], const desk::PixelBox& clip) {
     std::set<Pixel> out;
-    for (int y = e.box.y0; y < e.box.y1; ++y) {
-        for (int x = e.box.x0; x < e.box.x1; ++x) {
-            bool in = true;
+    for (int y = clip.y0; y < clip.y1; ++y) {
+        for (int x = clip.x0; x < clip.x1; ++x) {
+            const std::int64_t px = 2 * x + 1;
+            const std::int64_t py = 2 * y + 1;
+            bool inside = true;
             for (int i = 0; i < 3; ++i) {
-                const std::int64_t w =
-                    e.w[i] + e.sx[i] * (x - e.box.x0) + e.sy[i] * (y - e.box.y0) + e.bias[i];
-                in = in && w >= 0;
+                const desk::SoftVertex& a = v[i];
+                const desk::SoftVertex& b = v[(i + 1) % 3];
+                const desk::SoftVertex& c = v[(i + 2) % 3];
+                // The side of the line a-b the centre and the third corner lie on.
+                const std::int64_t ex = b.x - a.x;
+                const std::int64_t ey = b.y - a.y;
+                const std::int64_t centre = ex * (py - a.y) - ey * (px - a.x);
+                const std::int64_t corner = ex * (c.y - a.y) - ey * (c.x - a.x);
+                const bool sameSide = corner > 0 ? centre > 0 : centre < 0;
+                // One step right changes the side by -ey: the triangle is on a left edge's right.
+                const bool left = ey != 0 && (corner > 0 ? ey < 0 : ey > 0);
+                const bool top = ey == 0 && c.y > a.y;
+                inside = inside && (sameSide || (centre == 0 && (top || left)));
             }
-            if (in) {
+            if (inside) {
                 out.insert({x, y});
             }
         }
     }
+    return out;
+}
+
+// Every pixel run the walk reports, as pixels of the frame; counts visits in `visits`.
+std::set<Pixel> walked(const desk::SoftVertex (&v)[3], const desk::PixelBox& clip, int& visits) {
+    std::set<Pixel> out;
+    edges::Edges e;
+    if (!e.setup(v, clip)) {
+        return out;
+    }
+    edges::eachSpan(e, nullptr, 0, [&](int y, int first, int last) {
+        for (int x = first; x <= last; ++x) {
+            out.insert({e.box.x0 + x, y});
+            ++visits;
+        }
+    });
     return out;
 }
 
@@ -57,22 +89,16 @@ desk::SoftVertex at(int x, int y) {
 
 class SoftEdgesWalk : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(SoftEdgesWalk, FindsEachPixelTheEdgeTestsCoverOnce) {
+TEST_P(SoftEdgesWalk, FindsEachPixelWhoseCentreIsInsideOnce) {
     const WalkCase& c = GetParam();
     edges::Edges e;
-    ASSERT_TRUE(e.setup(c.v, c.clip));
-    const std::set<Pixel> expected = coveredByTest(e);
-    std::set<Pixel> walked;
+    ASSERT_TRUE(e.setup(c.v, c.clip)) << "the case is a triangle reaching the clip";
+    const std::set<Pixel> expected = insideTriangle(c.v, c.clip);
     int visits = 0;
-    edges::eachSpan(e, nullptr, 0, [&](int y, int first, int last) {
-        for (int x = first; x <= last; ++x) {
-            walked.insert({e.box.x0 + x, y});
-            ++visits;
-        }
-    });
+    const std::set<Pixel> found = walked(c.v, c.clip, visits);
     EXPECT_FALSE(expected.empty()) << "the case covers nothing to compare";
-    EXPECT_EQ(walked, expected);
-    EXPECT_EQ(visits, static_cast<int>(walked.size())) << "a pixel was visited twice";
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(visits, static_cast<int>(found.size())) << "a pixel was visited twice";
 }
 
 constexpr desk::PixelBox kFrame{0, 0, 160, 120};
@@ -94,8 +120,62 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"ClippedToABand", {at(20, 10), at(300, 120), at(40, 230)}, kBand},
         WalkCase{"CornersOutsideTheFrame", {at(-90, -60), at(420, 100), at(60, 330)}, kFrame},
         WalkCase{"CornersFarOut", {at(-kFar, -kFar / 2), at(kFar, 90), at(100, kFar)}, kFrame},
-        WalkCase{"SliverFromFarOut", {at(-kFar, -kFar), at(200, 161), at(201, 160)}, kBand}),
+        WalkCase{"SliverFromFarOut", {at(-kFar, -kFar), at(200, 161), at(201, 160)}, kBand},
+        // Every edge runs through pixel centres, so the fill rule decides those pixels.
+        WalkCase{"EdgesThroughPixelCentres", {at(2, 2), at(242, 82), at(62, 222)}, kFrame},
+        WalkCase{
+            "EdgesThroughPixelCentresOtherWinding", {at(2, 2), at(62, 222), at(242, 82)}, kFrame}),
     [](const ::testing::TestParamInfo<WalkCase>& param) { return std::string(param.param.name); });
+
+// A rectangle cut along a diagonal that runs through pixel centres: the two halves must
+// fill every pixel of the rectangle, and none twice, whichever way each half winds and
+// whichever of its edges the diagonal is.
+struct SeamCase {
+    const char* name;
+    desk::SoftVertex first[3];
+    desk::SoftVertex second[3];
+    desk::PixelBox rectangle;  // in pixels
+};
+
+void PrintTo(const SeamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SoftEdgesSeam : public ::testing::TestWithParam<SeamCase> {};
+
+TEST_P(SoftEdgesSeam, TwoHalvesFillTheRectangleWithNoGapOrOverlap) {
+    const SeamCase& c = GetParam();
+    int visits = 0;
+    const std::set<Pixel> first = walked(c.first, kFrame, visits);
+    const std::set<Pixel> second = walked(c.second, kFrame, visits);
+    std::set<Pixel> both = first;
+    both.insert(second.begin(), second.end());
+    std::set<Pixel> rectangle;
+    for (int y = c.rectangle.y0; y < c.rectangle.y1; ++y) {
+        for (int x = c.rectangle.x0; x < c.rectangle.x1; ++x) {
+            rectangle.insert({x, y});
+        }
+    }
+    EXPECT_EQ(both, rectangle);
+    EXPECT_EQ(visits, static_cast<int>(rectangle.size())) << "a pixel filled by both halves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoftEdgesSeam,
+                         ::testing::Values(SeamCase{"SquareDownDiagonal",
+                                                    {at(20, 20), at(180, 20), at(180, 180)},
+                                                    {at(20, 20), at(180, 180), at(20, 180)},
+                                                    {10, 10, 90, 90}},
+                                           SeamCase{"SquareUpDiagonal",
+                                                    {at(180, 20), at(20, 180), at(20, 20)},
+                                                    {at(180, 20), at(180, 180), at(20, 180)},
+                                                    {10, 10, 90, 90}},
+                                           SeamCase{"WideRectangleHalvesWoundApart",
+                                                    {at(200, 20), at(200, 80), at(20, 20)},
+                                                    {at(20, 80), at(200, 80), at(20, 20)},
+                                                    {10, 10, 100, 40}}),
+                         [](const ::testing::TestParamInfo<SeamCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // floor(n / d) by OddQuotient, from n itself.
 std::int64_t oddQuotient(std::int64_t n, std::int64_t d) {
