@@ -44,19 +44,25 @@ void RecordingSoundService::setVolumes(float master, float music, float sounds, 
                  {"music", jsonFloat(music)},
                  {"sounds", jsonFloat(sounds)},
                  {"ui", jsonFloat(ui)}});
+    volumes_ = {master, music, sounds, ui};
 }
 
 void RecordingSoundService::setMusicVolume(float value) {
     log_.record("sound", "setMusicVolume", {{"value", jsonFloat(value)}});
+    volumes_.music = value;
 }
 
 int RecordingSoundService::playUI(const AudioClip* clip, std::optional<float> volume) {
     log_.record("sound", "playUI",
                 {{"clip", clipName(clip)}, {"volume", volume ? jsonFloat(*volume) : json(nullptr)}});
+    uiSounds_.push_back({clip, volume});
     return nextId_++;
 }
 
-void RecordingSoundService::stopAllUI() { log_.record("sound", "stopAllUI"); }
+void RecordingSoundService::stopAllUI() {
+    log_.record("sound", "stopAllUI");
+    uiSounds_.clear();
+}
 
 int RecordingSoundService::playMusic(const AudioClip* clip, const MusicRequest& r) {
     log_.record("sound", "playMusic",
@@ -67,10 +73,23 @@ int RecordingSoundService::playMusic(const AudioClip* clip, const MusicRequest& 
                  {"fadeIn", jsonFloat(r.fadeIn)},
                  {"fadeOut", jsonFloat(r.fadeOut)},
                  {"fadeOutCurrent", jsonFloat(r.fadeOutCurrent)}});
-    return nextId_++;
+    const int id = nextId_++;
+    music_ = Music{clip, r, id};
+    return id;
 }
 
-void RecordingSoundService::stopAllMusic() { log_.record("sound", "stopAllMusic"); }
+void RecordingSoundService::stopAllMusic() {
+    log_.record("sound", "stopAllMusic");
+    music_.reset();
+}
+
+float RecordingSoundService::musicLevel() const {
+    return music_ ? volumes_.master * volumes_.music * music_->request.volume : 0.0f;
+}
+
+float RecordingSoundService::uiLevel(const UiSound& sound) const {
+    return volumes_.master * volumes_.ui * sound.volume.value_or(kDefaultUiVolume);
+}
 
 // --- Ads --------------------------------------------------------------------------------------
 

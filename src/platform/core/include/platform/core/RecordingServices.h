@@ -3,6 +3,7 @@
 // CallLog in the order it was made, so tests and the automation driver can assert on them.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,33 @@
 
 namespace platform {
 
+/// Besides the log, keeps what the requests so far leave playing, for tests that check what
+/// a player would hear rather than the calls that got there. Nothing plays here: a sound
+/// plays from its request until a stop, and a fade is known by its request, not in time.
 class RecordingSoundService : public SoundService {
 public:
+    /// The volume of a UI sound played with no volume of its own, as on the desktop.
+    static constexpr float kDefaultUiVolume = 1.0f;
+
+    /// The service's four volumes as last set (setMusicVolume sets `music`); 1 until set.
+    struct Volumes {
+        float master = 1.0f;
+        float music = 1.0f;
+        float sounds = 1.0f;
+        float ui = 1.0f;
+    };
+    /// Music requested and not stopped or replaced since.
+    struct Music {
+        const AudioClip* clip = nullptr;
+        MusicRequest request;  // the volume it fades in towards, over request.fadeIn
+        int id = 0;            // what playMusic returned: a new id is a new start of the tune
+    };
+    /// A UI sound started since the last stopAllUI().
+    struct UiSound {
+        const AudioClip* clip = nullptr;
+        std::optional<float> volume;  // none: the service's default
+    };
+
     explicit RecordingSoundService(CallLog& log) : log_(log) {}
 
     void setVolumes(float master, float music, float sounds, float ui) override;
@@ -24,9 +50,23 @@ public:
     int playMusic(const AudioClip* clip, const MusicRequest& request) override;
     void stopAllMusic() override;
 
+    const Volumes& volumes() const { return volumes_; }
+    /// The music playing; empty before any request and after stopAllMusic().
+    const std::optional<Music>& music() const { return music_; }
+    /// The UI sounds playing, oldest first.
+    const std::vector<UiSound>& uiSounds() const { return uiSounds_; }
+    /// The gain the music plays at once faded in: master x music x its request's volume,
+    /// 0 with no music.
+    float musicLevel() const;
+    /// The gain a UI sound plays at: master x ui x its own volume (or the default).
+    float uiLevel(const UiSound& sound) const;
+
 private:
     CallLog& log_;
     int nextId_ = 1;
+    Volumes volumes_;
+    std::optional<Music> music_;
+    std::vector<UiSound> uiSounds_;
 };
 
 /// Ad readiness per network is set by tests (or the automation driver's "ads" op), and
