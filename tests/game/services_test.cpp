@@ -14,71 +14,115 @@ using testing_support::GameFixture;
 
 class Services : public GameFixture {
 protected:
-    // The recorded calls of one service, as "call" names in order.
-    std::vector<std::string> callsOf(const std::string& service) {
+    using Sound = platform::RecordingSoundService;
+
+    const Sound& sound() { return runtime().sound(); }
+    // The clips sounding in the UI group, by name.
+    std::vector<std::string> uiClips() {
         std::vector<std::string> out;
-        for (const auto& e : calls().entries()) {
-            if (e["service"] == service) {
-                out.push_back(e["call"].get<std::string>());
-            }
+        for (const Sound::UiSound& s : sound().uiSounds()) {
+            out.push_back(s.clip != nullptr ? s.clip->name() : "");
         }
         return out;
     }
+    // The background music the facade plays: looping, kept across scene loads, with
+    // one-second fades in, out and out of the music before it.
+    void expectBackgroundMusic(float volume) {
+        ASSERT_TRUE(sound().music().has_value()) << "no music playing";
+        const Sound::Music& m = *sound().music();
+        EXPECT_EQ(m.clip, music_);
+        EXPECT_FLOAT_EQ(m.request.volume, volume);
+        EXPECT_TRUE(m.request.loop);
+        EXPECT_TRUE(m.request.persist);
+        EXPECT_FLOAT_EQ(m.request.fadeIn, 1.0f);
+        EXPECT_FLOAT_EQ(m.request.fadeOut, 1.0f);
+        EXPECT_FLOAT_EQ(m.request.fadeOutCurrent, 1.0f);
+    }
 };
 
-TEST_F(Services, AudioFirstFrameAppliesSavedVolumesThenStartsSilently) {
-    struct Case {
-        bool soundOff;
-        double master;
-    };
-    for (const Case c : {Case{false, 1.0}, Case{true, 0.0}}) {
-        if (c.soundOff) {
-            runtime().prefs().setFloat(GameKeys::GlobalVolume, 0.0f);
-        }
-        calls().clear();
-        auto& services = addServices(c.soundOff ? "Off" : "On");
-        frames(1);
-        const auto volumes = calls().matching("sound", "setVolumes");
-        ASSERT_EQ(volumes.size(), 1u);
-        EXPECT_EQ(volumes[0]["master"], c.master);
-        EXPECT_EQ(volumes[0]["music"], 0.2);
-        EXPECT_EQ(volumes[0]["sounds"], 1.0);
-        EXPECT_EQ(volumes[0]["ui"], 1.0);
-        EXPECT_EQ(calls().matching("engine", "masterVolume")[0]["value"], c.master);
-        const auto ui = calls().matching("sound", "playUI");
-        ASSERT_EQ(ui.size(), 1u);
-        EXPECT_EQ(ui[0]["clip"], "Click");
-        EXPECT_EQ(ui[0]["volume"], 0.0);
-        const auto music = calls().matching("sound", "playMusic");
-        ASSERT_EQ(music.size(), 1u);
-        EXPECT_EQ(music[0], (json{{"service", "sound"}, {"call", "playMusic"}, {"clip", "Music"},
-                                  {"volume", 0.0}, {"loop", true}, {"persist", true}, {"fadeIn", 1.0},
-                                  {"fadeOut", 1.0}, {"fadeOutCurrent", 1.0}}));
-        engine().destroyImmediate(services);
+// With the sound on and with it switched off (the saved master volume 0).
+class AudioFirstFrame : public Services, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AudioFirstFrame, AppliesTheSavedVolumesAndStartsTheMusicSilently) {
+    const bool soundOff = GetParam();
+    const float master = soundOff ? 0.0f : 1.0f;
+    if (soundOff) {
+        runtime().prefs().setFloat(GameKeys::GlobalVolume, 0.0f);
+    }
+    addServices();
+    EXPECT_FALSE(sound().music().has_value()) << "nothing before the first frame";
+    frames(1);
+    EXPECT_FLOAT_EQ(sound().volumes().master, master);
+    EXPECT_FLOAT_EQ(sound().volumes().music, 0.2f);
+    EXPECT_FLOAT_EQ(sound().volumes().sounds, 1.0f);
+    EXPECT_FLOAT_EQ(sound().volumes().ui, 1.0f);
+    EXPECT_FLOAT_EQ(runtime().app().masterVolume(), master) << "the engine's output follows";
+    ASSERT_EQ(uiClips(), (std::vector<std::string>{"Click"}));
+    EXPECT_FLOAT_EQ(sound().uiLevel(sound().uiSounds()[0]), 0.0f) << "the first click is silent";
+    expectBackgroundMusic(0.0f);
+    EXPECT_FLOAT_EQ(sound().musicLevel(), 0.0f);
+
+    // The start is made once: two seconds on, the same silent music plays on.
+    const int started = sound().music()->id;
+    run(2.0f);
+    ASSERT_TRUE(sound().music().has_value());
+    EXPECT_EQ(sound().music()->id, started);
+    EXPECT_FLOAT_EQ(sound().musicLevel(), 0.0f);
+    EXPECT_EQ(uiClips().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, AudioFirstFrame, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "Off" : "On");
+                         });
+
+TEST_F(Services, EachClickCutsTheOneBeforeAndPlaysAtTheUiVolume) {
+    addServices();
+    frames(1);
+    AudioController::instance->PlayUIButtonSound();
+    AudioController::instance->PlayUIButtonSound();
+    ASSERT_EQ(uiClips(), (std::vector<std::string>{"Click"})) << "one click sounding, not three";
+    EXPECT_FLOAT_EQ(sound().uiLevel(sound().uiSounds()[0]), 1.0f);
+}
+
+TEST_F(Services, SwitchingTheSoundOffAndOnSetsBothMastersAtOnce) {
+    addServices();
+    frames(1);
+    AudioController::instance->PlayBackgroundMusic();
+    AudioController::instance->PlayUIButtonSound();
+    for (const float master : {0.0f, 1.0f}) {
+        runtime().prefs().setFloat(GameKeys::GlobalVolume, master);
+        AudioController::instance->SettingGlobalSoundAndMusicVolume();
+        EXPECT_FLOAT_EQ(sound().volumes().master, master);
+        EXPECT_FLOAT_EQ(runtime().app().masterVolume(), master);
+        EXPECT_FLOAT_EQ(sound().musicLevel(), master * 0.2f);
+        EXPECT_FLOAT_EQ(sound().uiLevel(sound().uiSounds()[0]), master);
     }
 }
 
-TEST_F(Services, ClicksCutTheClickBeforeAndMusicControlsSetTheServiceVolume) {
+TEST_F(Services, BackgroundMusicRestartsAndPauseAndResumeSetItsVolume) {
     addServices();
     frames(1);
-    calls().clear();
-    AudioController::instance->PlayUIButtonSound();
-    AudioController::instance->PlayUIButtonSound();
-    EXPECT_EQ(callsOf("sound"), (std::vector<std::string>{"stopAllUI", "playUI", "stopAllUI", "playUI"}));
-    EXPECT_TRUE(calls().matching("sound", "playUI")[0]["volume"].is_null()) << "the service's default volume";
-
-    calls().clear();
-    AudioController::instance->PauseAllMusic();
-    AudioController::instance->ResumeAllMusic();
-    const auto set = calls().matching("sound", "setMusicVolume");
-    ASSERT_EQ(set.size(), 2u);
-    EXPECT_EQ(set[0]["value"], 0.0);
-    EXPECT_EQ(set[1]["value"], 1.0) << "full volume, five times the saved 0.2";
-
-    calls().clear();
+    const int silentStart = sound().music()->id;
     AudioController::instance->PlayBackgroundMusic();
-    EXPECT_EQ(callsOf("sound"), (std::vector<std::string>{"stopAllMusic", "playMusic"}));
-    EXPECT_EQ(calls().matching("sound", "playMusic")[0]["volume"], 1.0);
+    expectBackgroundMusic(1.0f);
+    const int started = sound().music()->id;
+    EXPECT_NE(started, silentStart) << "the tune starts again rather than carrying on";
+    EXPECT_FLOAT_EQ(sound().musicLevel(), 0.2f) << "the saved music volume";
+
+    AudioController::instance->PauseAllMusic();
+    EXPECT_FLOAT_EQ(sound().musicLevel(), 0.0f);
+    AudioController::instance->ResumeAllMusic();
+    EXPECT_FLOAT_EQ(sound().musicLevel(), 1.0f) << "full volume, five times the saved 0.2";
+    ASSERT_TRUE(sound().music().has_value());
+    EXPECT_EQ(sound().music()->id, started) << "paused and resumed, not restarted";
+
+    AudioController::instance->StopAllMusic();
+    EXPECT_FALSE(sound().music().has_value());
+    EXPECT_FLOAT_EQ(sound().musicLevel(), 0.0f);
+    AudioController::instance->ChangeVol(0.5f);
+    EXPECT_FLOAT_EQ(runtime().app().masterVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(sound().volumes().master, 1.0f) << "only the engine's output changes";
 }
 
 TEST_F(Services, SecondFacadesRemoveThemselves) {
