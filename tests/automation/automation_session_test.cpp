@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "platform/automation/AutomationSession.h"
+#include "platform/core/CallLog.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Ui.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace {
 
@@ -212,6 +213,56 @@ TEST_F(AutomationSessionTest, DrivesASceneThroughPressGetFieldTriggerAndCalls) {
     EXPECT_EQ(state["frame"], 2);
     EXPECT_TRUE(state["loading"].is_null());
     EXPECT_EQ(state["quit"], false);
+}
+
+TEST_F(AutomationSessionTest, CallsKeepTheMostRecentAndCountTheOnesDropped) {
+    // A script that never reads the calls: the record keeps only the newest ones.
+    const std::size_t kept = platform::CallLog::kDefaultCapacity;
+    const std::size_t made = kept + 3;
+    for (std::size_t i = 0; i < made; ++i) {
+        runtime_.engine().debugLog("line " + std::to_string(i));
+    }
+    const json first = askOk({{"op", "calls"}});
+    ASSERT_EQ(first["calls"].size(), kept);
+    EXPECT_EQ(first["calls"].front()["text"], "line 3") << "the oldest go first";
+    EXPECT_EQ(first["calls"].back()["text"], "line " + std::to_string(made - 1));
+    EXPECT_EQ(first["dropped"], 3);
+
+    runtime_.engine().debugLog("after");
+    const json second = askOk({{"op", "calls"}});
+    ASSERT_EQ(second["calls"].size(), 1u);
+    EXPECT_EQ(second["calls"][0]["text"], "after");
+    EXPECT_EQ(second["dropped"], 0) << "the count starts again after each read";
+}
+
+TEST(CallLog, DropsTheOldestOnceFullAndCountsThem) {
+    struct Case {
+        std::size_t capacity;
+        int recorded;
+        std::vector<std::string> kept;
+        std::size_t dropped;
+    };
+    const Case cases[] = {
+        {3, 2, {"0", "1"}, 0},
+        {3, 3, {"0", "1", "2"}, 0},
+        {3, 5, {"2", "3", "4"}, 2},
+        {0, 2, {"1"}, 1},  // a capacity of 0 still keeps the newest entry
+    };
+    for (const Case& c : cases) {
+        platform::CallLog log(c.capacity);
+        for (int i = 0; i < c.recorded; ++i) {
+            log.record("log", "line", {{"text", std::to_string(i)}});
+        }
+        std::vector<std::string> kept;
+        for (const auto& e : log.entries()) {
+            kept.push_back(e["text"]);
+        }
+        EXPECT_EQ(kept, c.kept) << "capacity " << c.capacity << ", recorded " << c.recorded;
+        EXPECT_EQ(log.dropped(), c.dropped);
+        EXPECT_EQ(log.count("log", "line"), c.kept.size());
+        EXPECT_EQ(log.take().size(), c.kept.size());
+        EXPECT_EQ(log.dropped(), 0u) << "taking starts the count again";
+    }
 }
 
 TEST_F(AutomationSessionTest, PrefsAndAdsWorkBeforeStart) {

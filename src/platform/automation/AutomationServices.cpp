@@ -95,11 +95,12 @@ void registerServiceOperations(AutomationSession& s) {
         return json::object();
     });
     s.addOperation("calls", [&s](const json&) -> json {
+        const std::size_t dropped = s.runtime().calls().dropped();
         json list = json::array();
         for (auto& entry : s.runtime().calls().take()) {
             list.push_back(std::move(entry));
         }
-        return {{"calls", list}};
+        return {{"calls", list}, {"dropped", dropped}};
     });
 }
 

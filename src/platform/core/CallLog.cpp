@@ -1,6 +1,11 @@
 #include "platform/core/CallLog.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace platform {
+
+CallLog::CallLog(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
 
 void CallLog::record(std::string_view service, std::string_view call, nlohmann::json arguments) {
     nlohmann::json entry = {{"service", std::string(service)}, {"call", std::string(call)}};
@@ -9,13 +14,23 @@ void CallLog::record(std::string_view service, std::string_view call, nlohmann::
             entry[it.key()] = it.value();
         }
     }
+    if (entries_.size() >= capacity_) {
+        entries_.pop_front();
+        ++dropped_;
+    }
     entries_.push_back(std::move(entry));
 }
 
 std::vector<nlohmann::json> CallLog::take() {
-    std::vector<nlohmann::json> out;
-    out.swap(entries_);
+    std::vector<nlohmann::json> out(std::make_move_iterator(entries_.begin()),
+                                    std::make_move_iterator(entries_.end()));
+    clear();
     return out;
+}
+
+void CallLog::clear() {
+    entries_.clear();
+    dropped_ = 0;
 }
 
 std::vector<nlohmann::json> CallLog::matching(std::string_view service, std::string_view call) const {
