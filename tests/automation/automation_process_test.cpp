@@ -116,6 +116,21 @@ TEST(AutomationProcess, SecondProcessSeesWhatTheFirstSaved) {
     fs::remove_all(data);
 }
 
+TEST(AutomationProcess, ScreenshotThatCannotBeWrittenAnswersWhy) {
+    const RunResult r = runKerbside(baseArgs(),
+                                    "{\"op\":\"start\"}\n"
+                                    "{\"op\":\"screenshot\",\"file\":\"/dev/full\"}\n");
+    ASSERT_EQ(r.lines.size(), 2u);
+    const json answer = json::parse(r.lines[1]);
+    const std::string error = answer.value("error", "");
+    if (error.find("no desktop renderer") != std::string::npos) {
+        GTEST_SKIP() << "this build draws no screenshots";
+    }
+    EXPECT_FALSE(answer["ok"]) << answer;
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << answer;
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << answer;
+}
+
 TEST(AutomationProcess, RandomBytesNeverCrashIt) {
     std::mt19937 gen(1234);
     std::string input;

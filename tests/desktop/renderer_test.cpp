@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Clip.h"
 #include "DesktopTestEngine.h"
@@ -520,6 +526,85 @@ TEST(ScreenshotErrors, UnusableSizeOrPathIsReported) {
     EXPECT_FALSE(platform::renderScreenshot(t.engine(), kOutputDir / "no-such-dir" / "x.png", 64,
                                             64, &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+// Files up to `bytes` long for as long as it lives, as a nearly full disk allows; the signal
+// that a longer write raises is ignored, so the write fails as it would on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ScreenshotErrors, AFailedWriteIsReportedAndLeavesWhatWasThere) {
+    TestEngine t;
+    std::string error;
+    EXPECT_FALSE(platform::renderScreenshot(t.engine(), "/dev/full", 64, 64, &error))
+        << "a device that takes no byte";
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+
+    const fs::path folder = kOutputDir / "screenshot-full-disk";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "shot.png";
+    std::ofstream(file, std::ios::binary) << "the picture from before";
+    error.clear();
+    bool written = true;
+    {
+        FileSizeLimit nearlyFull(64);
+        written = platform::renderScreenshot(t.engine(), file, 64, 64, &error);
+    }
+    EXPECT_FALSE(written) << "a disk with room for 64 bytes only";
+    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+    EXPECT_EQ(fileText(file), "the picture from before");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"shot.png"}) << "nothing is left beside it";
+}
+
+TEST(ScreenshotFile, ANewOrOlderFileBecomesTheWholePictureAndNothingIsLeftBeside) {
+    TestEngine t;
+    const fs::path folder = kOutputDir / "screenshot-replace";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "shot.png";
+    for (const bool existed : {false, true}) {
+        if (existed) {
+            std::ofstream(file, std::ios::binary) << "the picture from before";
+        }
+        std::string error;
+        ASSERT_TRUE(platform::renderScreenshot(t.engine(), file, 64, 64, &error)) << error;
+        EXPECT_EQ(fileText(file).substr(0, 8), "\x89PNG\r\n\x1a\n") << "existed: " << existed;
+        EXPECT_EQ(readPicture(file).width, 64);
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"shot.png"});
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <memory>
+#include <string>
 
 #include "FrameRenderer.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ui.h"
@@ -54,6 +56,63 @@ void downsample(const SDL_Surface& from, SDL_Surface& to, int factor) {
             out[x] = pixel;
         }
     }
+}
+
+// SDL_image writes through an SDL_RWops and does not report every failed write or close
+// of a file; encoding into memory leaves the file to a writer that checks them all.
+struct MemoryOutput {
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+MemoryOutput& outputOf(SDL_RWops* rw) {
+    return *static_cast<MemoryOutput*>(rw->hidden.unknown.data1);
+}
+
+bool encodePng(SDL_Surface& picture, std::string& bytes, std::string* error) {
+    MemoryOutput output;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        return fail(error, std::string("cannot encode the picture: ") + SDL_GetError());
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &output;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(outputOf(self).bytes.size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        MemoryOutput& out = outputOf(self);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(out.at)
+                                                    : static_cast<Sint64>(out.bytes.size());
+        if (base + offset < 0) {
+            return SDL_SetError("seek before the start of the picture");
+        }
+        out.at = static_cast<std::size_t>(base + offset);
+        return static_cast<Sint64>(out.at);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        MemoryOutput& out = outputOf(self);
+        const std::size_t n = size * count;
+        if (out.bytes.size() < out.at + n) {
+            out.bytes.resize(out.at + n);
+        }
+        out.bytes.replace(out.at, n, static_cast<const char*>(data), n);
+        out.at += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    const bool encoded = IMG_SavePNG_RW(&picture, rw, 0) == 0;
+    SDL_RWclose(rw);
+    if (!encoded) {
+        return fail(error, std::string("cannot encode the picture: ") + IMG_GetError());
+    }
+    bytes = std::move(output.bytes);
+    return true;
 }
 
 ui::ControlRef controlAtPath(const Engine& engine, const std::string& path) {
@@ -107,10 +166,8 @@ bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int wid
         SDL_RenderFlush(renderer.get());
     }
     downsample(*surface, *picture, big);
-    if (IMG_SavePNG(picture.get(), file.string().c_str()) != 0) {
-        return fail(error, "cannot write " + file.filename().string() + ": " + IMG_GetError());
-    }
-    return true;
+    std::string png;
+    return encodePng(*picture, png, error) && writeFileAtomically(file, png, error);
 }
 
 }  // namespace platform

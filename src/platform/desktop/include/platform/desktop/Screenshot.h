@@ -9,8 +9,9 @@
 // process (recording services) and comes out the same on every machine with the same
 // fonts. Bodies are drawn where they are (no interpolation between physics steps).
 //
-// Returns false, with the reason in *error when error is not null, when the size is not
-// positive or the picture cannot be drawn or written.
+// The file is written whole or not at all (writeFileAtomically): a full disk or a failed
+// write leaves what was there before. Returns false, with the reason in *error when error
+// is not null, when the size is not positive or the picture cannot be drawn or written.
 
 #include <filesystem>
 #include <string>
