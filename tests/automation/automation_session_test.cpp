@@ -213,6 +213,12 @@ TEST_F(AutomationSessionTest, DrivesASceneThroughPressGetFieldTriggerAndCalls) {
     EXPECT_EQ(state["frame"], 2);
     EXPECT_TRUE(state["loading"].is_null());
     EXPECT_EQ(state["quit"], false);
+    EXPECT_TRUE(state["message"].is_null());
+    runtime_.engine().showMessage("Could not load Next: scenes/Next.json: invalid JSON", 1.0f);
+    EXPECT_EQ(askOk({{"op", "state"}})["message"],
+              "Could not load Next: scenes/Next.json: invalid JSON");
+    askOk({{"op", "run"}, {"seconds", 1.5}});
+    EXPECT_TRUE(askOk({{"op", "state"}})["message"].is_null()) << "the message has gone";
 }
 
 TEST_F(AutomationSessionTest, CallsKeepTheMostRecentAndCountTheOnesDropped) {

@@ -20,6 +20,7 @@
 #include "DesktopTestEngine.h"
 #include "EngineFixture.h"
 #include "Icons.h"
+#include "MessageRenderer.h"
 #include "Painter.h"
 #include "Patterns.h"
 #include "TextRenderer.h"
@@ -310,6 +311,32 @@ TEST_F(Picture, TextIsDrawnInItsRect) {
         lit += p.green(x, kH / 2) > 128 ? 1 : 0;
     }
     EXPECT_EQ(lit, 0);
+}
+
+TEST_F(Picture, TheMessageToThePlayerIsDrawnAcrossTheTopAboveEveryScreen) {
+    GameObject& screen = engine().createObject("Screen");
+    screen.addComponent<UiRect>([](UiRect& r) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.size = {0, 0};
+        r.layer = 1000;
+        r.background = {0, 1, 0, 1};
+    });
+    const auto card = platform::desktop::messageRect(kW, kH);
+    const int x = static_cast<int>(card.x + card.width) - 4;  // right of the short text
+    const int y = static_cast<int>(card.centerY());
+    const int below = static_cast<int>(card.y + card.height) + 4;
+
+    engine().showMessage("Oops", 1.0f);
+    auto p = shoot("message");
+    EXPECT_LT(p.green(x, y), 120) << "the screen shows through the card";
+    EXPECT_GT(p.blue(x, y), p.red(x, y)) << "the card is the raised surface's blue";
+    EXPECT_GT(p.red(static_cast<int>(card.x) + 1, y), 150) << "the red edge marks a problem";
+    EXPECT_GT(p.green(x, below), 200) << "the card covers the top only";
+
+    engine().runFrame(1.5f);
+    p = shoot("message-gone");
+    EXPECT_GT(p.green(x, y), 200) << "the message went with its time";
 }
 
 // --- Geometry -----------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -450,6 +452,64 @@ TEST_F(EngineCore, UnknownSceneIsAnErrorAndAFinishedLoadEndsItsTaskAtOnce) {
     EXPECT_EQ(waits, 0);
     EXPECT_TRUE(loggedError("Nowhere"));
     EXPECT_FALSE(engine().loadSceneNow("Nowhere"));
+}
+
+TEST_F(EngineCore, AFailedLoadSaysWhyAndTheRunningSceneStays) {
+    engine().scenes().addBuilder("Here", [](platform::Engine& e) { e.createObject("Here"); });
+    engine().scenes().addBuilder("Broken", [](platform::Engine& e) {
+        e.createObject("Half");
+        throw std::runtime_error("scenes/Broken.json: /Half: Text.text: expected a string");
+    });
+    ASSERT_TRUE(engine().loadSceneNow("Here"));
+    struct Case {
+        const char* scene;
+        int framesToFail;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Nowhere", 0, "there is no scene named 'Nowhere'"},
+        {"Broken", 1, "scenes/Broken.json: /Half: Text.text: expected a string"},
+    };
+    for (const Case& c : cases) {
+        auto op = engine().loadSceneAsync(c.scene);
+        frames(c.framesToFail);
+        EXPECT_TRUE(op->isDone()) << c.scene;
+        EXPECT_TRUE(op->failed()) << c.scene;
+        EXPECT_EQ(op->error(), c.error);
+        EXPECT_EQ(engine().activeSceneName(), "Here");
+        EXPECT_EQ(engine().pendingLoad(), nullptr);
+        EXPECT_NE(engine().findByPath("/Here"), nullptr);
+        EXPECT_EQ(engine().findByPath("/Half"), nullptr) << "nothing of a broken scene is left";
+    }
+    auto good = engine().loadSceneAsync("Here");
+    frames(2);
+    EXPECT_FALSE(good->failed());
+    EXPECT_EQ(good->error(), "");
+}
+
+TEST_F(EngineCore, AMessageStaysForItsRealTimeWhateverTheTimeScale) {
+    EXPECT_EQ(engine().message(), "");
+    engine().setTimeScale(0.0f);
+    engine().showMessage("Could not load Next", 1.0f);
+    EXPECT_EQ(engine().message(), "Could not load Next") << "up at once";
+    run(0.9f, 0.1f);
+    EXPECT_EQ(engine().message(), "Could not load Next") << "game time stands still; real time not";
+    run(0.2f, 0.1f);
+    EXPECT_EQ(engine().message(), "") << "gone after its second";
+
+    engine().showMessage("first", 5.0f);
+    engine().showMessage("second", 0.5f);
+    EXPECT_EQ(engine().message(), "second") << "a new message takes the place of the old";
+    run(0.6f, 0.1f);
+    EXPECT_EQ(engine().message(), "");
+
+    engine().showMessage("for good", std::numeric_limits<float>::infinity());
+    run(60.0f, 0.25f);
+    EXPECT_EQ(engine().message(), "for good");
+    engine().clearMessage();
+    EXPECT_EQ(engine().message(), "");
+    engine().showMessage("never shown", 0.0f);
+    EXPECT_EQ(engine().message(), "") << "no time, no message";
 }
 
 TEST_F(EngineCore, TaskWaitingForALoadDiesWithTheOldScene) {

@@ -258,6 +258,7 @@ void registerFrameOperations(AutomationSession& s) {
         answer["loading"] = load ? json{{"scene", load->sceneName()}, {"progress", jsonFloat(load->progress())}}
                                  : json(nullptr);
         answer["quit"] = s.runtime().app().quitRequested() || s.quitRequested();
+        answer["message"] = e.message().empty() ? json(nullptr) : json(e.message());
         s.addStateFields(answer);
         return answer;
     });

@@ -330,6 +330,12 @@ void Engine::runFrame(float unscaledSeconds) {
     }
     unscaledSeconds = std::min(unscaledSeconds, kMaxFrameSeconds);
     ++frame_;
+    if (!message_.empty()) {
+        messageSecondsLeft_ -= unscaledSeconds;
+        if (!(messageSecondsLeft_ > 0.0f)) {
+            clearMessage();
+        }
+    }
     unscaledDeltaTime_ = unscaledSeconds;
     deltaTime_ = unscaledSeconds * timeScale_;
     gameTime_ += deltaTime_;
@@ -637,10 +643,24 @@ std::shared_ptr<LoadOperation> Engine::loadSceneAsync(const std::string& name) {
         log::error("loadSceneAsync: there is no scene named '" + name + "'; the running scene stays");
         op->done_ = true;
         op->failed_ = true;
+        op->error_ = "there is no scene named '" + name + "'";
         return op;
     }
     loads_.push_back(op);
     return op;
+}
+
+void Engine::showMessage(std::string text, float seconds) {
+    message_ = std::move(text);
+    messageSecondsLeft_ = seconds;
+    if (message_.empty() || !(seconds > 0.0f)) {
+        clearMessage();
+    }
+}
+
+void Engine::clearMessage() {
+    message_.clear();
+    messageSecondsLeft_ = 0.0f;
 }
 
 std::shared_ptr<LoadOperation> Engine::pendingLoad() const {
@@ -658,6 +678,7 @@ void Engine::advanceLoads() {
             log::error("could not load scene '" + op->scene_ + "': " + error);
             op->done_ = true;
             op->failed_ = true;
+            op->error_ = error;
             loads_.erase(loads_.begin());
             return;
         }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MessageRenderer.h"
 #include "platform/core/Engine.h"
-#include "platform/desktop/SimulatedAdService.h"
 #include "platform/core/UiLayout.h"
+#include "platform/desktop/SimulatedAdService.h"
 
 namespace platform::desktop {
 namespace {
@@ -42,6 +43,7 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     if (input.adOverlays != nullptr) {
         drawAds(batch_, text_, *input.adOverlays, input.width, input.height, input.ads);
     }
+    drawMessage(batch_, text_, engine.message(), input.width, input.height);
     batch_.endFrame();
     text_.endFrame();
 }

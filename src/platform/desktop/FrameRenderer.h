@@ -1,8 +1,9 @@
 #pragma once
 // Draws one whole frame of the engine into an SDL renderer: the camera's clear colour,
-// the world, the UI, and, when the engine's ad service is the simulated one, its banners
-// and overlays on top. Needs nothing from the desktop runtime, so the off-screen
-// screenshot (any engine, recording services included) draws exactly what a window shows.
+// the world, the UI, when the engine's ad service is the simulated one, its banners and
+// overlays on top, and above all the engine's message to the player. Needs nothing from
+// the desktop runtime, so the off-screen screenshot (any engine, recording services
+// included) draws exactly what a window shows.
 
 #include <SDL.h>
 

@@ -168,6 +168,16 @@ public:
     /// The load in progress, or null.
     std::shared_ptr<LoadOperation> pendingLoad() const;
 
+    // --- A message to the player ----------------------------------------------------------
+    /// Puts up a message for the player above everything else (the desktop renderer draws
+    /// it across the top of the window, the automation driver's "state" reads it), in
+    /// place of any message up now. It stays for `seconds` of unscaled time whatever the
+    /// time scale; an infinite time keeps it up until it is replaced or cleared.
+    void showMessage(std::string text, float seconds);
+    void clearMessage();
+    /// The message up now, or "" when there is none.
+    const std::string& message() const { return message_; }
+
     /// The content folder (scene files, prefabs, catalogues, settings, clips).
     const std::filesystem::path& contentDirectory() const { return contentDir_; }
     void setContentDirectory(std::filesystem::path dir) { contentDir_ = std::move(dir); }
@@ -298,6 +308,8 @@ private:
 
     std::string activeScene_;
     std::vector<std::shared_ptr<LoadOperation>> loads_;
+    std::string message_;
+    float messageSecondsLeft_ = 0.0f;
     bool staging_ = false;
     std::vector<GameObject*> staged_;
 };

@@ -6,7 +6,8 @@
 // is read and built off-stage (progress 0.9, as engines customarily report a load that
 // waits for activation); at the end of the next frame it replaces every non-persistent
 // object (progress 1, done). An unknown scene or a broken scene file is logged with the
-// reason; that operation is done at once with failed() set, and the running scene stays.
+// reason; that operation is done at once with failed() set and error() saying why, and the
+// running scene stays.
 
 #include <filesystem>
 #include <functional>
@@ -27,10 +28,14 @@ public:
     /// 0 when requested, 0.9 once built and waiting for activation, 1 when done.
     float progress() const { return progress_; }
     bool failed() const { return failed_; }
+    /// Why the load failed, naming the scene file, the object and the field where the
+    /// content is at fault; empty unless failed().
+    const std::string& error() const { return error_; }
 
 private:
     friend class Engine;
     std::string scene_;
+    std::string error_;
     bool done_ = false;
     bool failed_ = false;
     float progress_ = 0.0f;
