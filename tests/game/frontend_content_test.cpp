@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@
 #include "app/GameContent.h"
 #include "data/CatalogueHolders.h"
 #include "data/GameData.h"
+#include "data/SceneLoading.h"
 #include "frontend/Cars.h"
 #include "platform/core/Assets.h"
 #include "platform/automation/AutomationSession.h"
@@ -68,9 +70,9 @@ class DataFolder {
     fs::path path_;
 };
 
-platform::HeadlessOptions optionsFor(const std::optional<fs::path>& data) {
+platform::HeadlessOptions optionsFor(const std::optional<fs::path>& data, const fs::path& content) {
     platform::HeadlessOptions o;
-    o.contentDirectory = kContent;
+    o.contentDirectory = content;
     o.dataDirectory = data;
     return o;
 }
@@ -80,15 +82,16 @@ platform::HeadlessOptions optionsFor(const std::optional<fs::path>& data) {
 // pressed here either. Every warning and error the game logs is kept for the test to see.
 class Game {
   public:
-    explicit Game(const std::optional<fs::path>& data = std::nullopt)
+    explicit Game(const std::optional<fs::path>& data = std::nullopt,
+                  const fs::path& content = kContent)
         : sink_([this](platform::log::Level level, std::string_view m) {
               if (level != platform::log::Level::Info) {
                   problems_.emplace_back(m);
               }
           }),
-          runtime_(optionsFor(data)),
+          runtime_(optionsFor(data, content)),
           session_(runtime_) {
-        kerbside::setupGame(runtime_.engine(), kContent);
+        kerbside::setupGame(runtime_.engine(), content);
         platform::registerVehicleAutomation(session_);
         kerbside::registerDesktopAutomation(session_);
     }
@@ -652,6 +655,186 @@ TEST(FirstSession, FromTheConsentToAWonLevelAndBackThenASecondStartSkipsTheConse
     again.until("Menu");
     EXPECT_TRUE(again.shown("/Canvas/All_Screen/Menu_Screen"));
     EXPECT_FALSE(again.shown("/Canvas/All_Screen/Claim_Reward_Screen"));
+}
+
+// --- A scene that cannot be loaded -----------------------------------------------------------
+
+// A copy of the shipped content whose scene files a test may break, removed afterwards.
+class ContentCopy {
+  public:
+    ContentCopy() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() /
+                ("kerbside-content-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::copy(kContent, path_, fs::copy_options::recursive);
+    }
+    ~ContentCopy() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+    const fs::path& path() const { return path_; }
+
+    /// Cuts the scene's file in half, as a failed copy or a bad edit would leave it.
+    void breakScene(const std::string& scene) const {
+        const fs::path file = path_ / "scenes" / (scene + ".json");
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+    }
+
+  private:
+    fs::path path_;
+};
+
+struct BrokenLoad {
+    const char* name;
+    const char* startIn;
+    std::vector<std::string> broken;  // scenes whose files break once the game runs; the
+                                      // first is the one the player asks for
+    std::vector<json> steps;          // what the player does, ending in the scene change
+    const char* backIn;               // the scene the player is brought back to
+    const char* workingScreen;        // shown there
+    const char* loadingScreen;        // not shown there
+};
+
+void PrintTo(const BrokenLoad& c, std::ostream* os) {
+    *os << c.name;
+}
+
+json pressing(const std::string& target, const json& arg = nullptr) {
+    json r = {{"op", "press"}, {"target", target}};
+    if (!arg.is_null()) {
+        r["arg"] = arg;
+    }
+    return r;
+}
+
+// Every caller of the scene load: the menu, the garage's two, and the driving scene's three.
+std::vector<BrokenLoad> brokenLoads() {
+    const json pause[] = {pressing("GameManager.StartGame"), pressing("GameManager.PauseGame")};
+    return {
+        {"MenuToGarage",
+         "Menu",
+         {"Cars"},
+         {pressing("Menu.Select_Vehicle")},
+         "Menu",
+         "/Canvas/All_Screen/Menu_Screen",
+         "/Canvas/All_Screen/Loading_Screen"},
+        {"GarageHome",
+         "Cars",
+         {"Menu"},
+         {pressing("Cars.Go_To_Home_Screen")},
+         "Cars",
+         "/Canvas/Car_Selection_Screen",
+         "/Canvas/Loading_Screen"},
+        {"LevelButton",
+         "Cars",
+         {"Speedway"},
+         {pressing("Cars.Select_Car"), pressing("Cars.Select_Level_Index", 0)},
+         "Cars",
+         "/Canvas/Car_Selection_Screen",
+         "/Canvas/Loading_Screen"},
+        {"LevelButtonWithTheGarageBrokenToo",
+         "Cars",
+         {"Speedway", "Cars"},
+         {pressing("Cars.Select_Car"), pressing("Cars.Select_Level_Index", 0)},
+         "Menu",
+         "/Canvas/All_Screen/Menu_Screen",
+         "/Canvas/All_Screen/Loading_Screen"},
+        {"DrivingHome",
+         "Speedway",
+         {"Menu"},
+         {pause[0], pause[1], pressing("GameManager.GoToHomeScreen")},
+         "Speedway",
+         "/Canvas/StartScreen",
+         "/Canvas/LoadingScreen"},
+        {"DrivingRestart",
+         "Speedway",
+         {"Speedway"},
+         {pause[0], pause[1], pressing("GameManager.RestartLevel")},
+         "Menu",
+         "/Canvas/All_Screen/Menu_Screen",
+         "/Canvas/All_Screen/Loading_Screen"},
+        {"DrivingNextLevel",
+         "Speedway",
+         {"Speedway"},
+         {pause[0],
+          {{"op", "call"}, {"target", "GameManager.Level_Complete"}},
+          pressing("GameManager.NextLevel")},
+         "Menu",
+         "/Canvas/All_Screen/Menu_Screen",
+         "/Canvas/All_Screen/Loading_Screen"},
+    };
+}
+
+class BrokenSceneLoad : public testing::TestWithParam<BrokenLoad> {};
+
+TEST_P(BrokenSceneLoad, BringsThePlayerBackToAWorkingScreenWithAMessageNamingTheFile) {
+    const BrokenLoad& c = GetParam();
+    ContentCopy content;
+    Game game(std::nullopt, content.path());
+    for (const char* key : {"FirstRun", "FirstAdsRun", "CarBuyStatus0"}) {
+        game.ask({{"op", "prefs.set"}, {"key", key}, {"int", 1}});
+    }
+    game.start(c.startIn);
+    game.frames(2);
+    for (const std::string& scene : c.broken) {
+        content.breakScene(scene);
+    }
+    for (const json& step : c.steps) {
+        game.ask(step);
+    }
+    game.run(2.0);
+
+    const json state = game.ask({{"op", "state"}});
+    EXPECT_EQ(state["scene"], c.backIn);
+    EXPECT_TRUE(state["loading"].is_null());
+    ASSERT_TRUE(state["message"].is_string()) << "no message for the player: " << state.dump();
+    const std::string message = state["message"];
+    EXPECT_EQ(message.rfind("Could not load " + c.broken.front(), 0), 0u) << message;
+    for (const std::string& scene : c.broken) {
+        EXPECT_NE(message.find("scenes/" + scene + ".json"), std::string::npos)
+            << "the message names every broken file: " << message;
+    }
+    EXPECT_TRUE(game.shown(c.workingScreen));
+    EXPECT_FALSE(game.shown(c.loadingScreen));
+    const json controls = game.ask({{"op", "controls"}})["controls"];
+    EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const json& control) {
+        return control["active"] == true && control["interactable"] == true &&
+               control["path"].get<std::string>().rfind(c.workingScreen, 0) == 0;
+    })) << "the screen the player is back on has a control to press";
+
+    game.run(static_cast<double>(kLoadProblemSeconds));
+    EXPECT_TRUE(game.ask({{"op", "state"}})["message"].is_null())
+        << "the message goes once the player has had time to read it";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCaller, BrokenSceneLoad, testing::ValuesIn(brokenLoads()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(BrokenSceneLoad, FromTheBootSceneKeepsTheMessageUpAndTriesNoMore) {
+    // The boot scene only leads on to the menu: with the menu broken there is nowhere to go.
+    ContentCopy content;
+    content.breakScene("Menu");
+    Game game(std::nullopt, content.path());
+    game.ask({{"op", "prefs.set"}, {"key", "FirstAdsRun"}, {"int", 1}});
+    game.start("Boot");
+    game.ask({{"op", "calls"}});
+    game.run(30.0);
+
+    const json state = game.ask({{"op", "state"}});
+    EXPECT_EQ(state["scene"], "Boot");
+    EXPECT_TRUE(state["loading"].is_null());
+    ASSERT_TRUE(state["message"].is_string()) << state.dump();
+    EXPECT_NE(state["message"].get<std::string>().find("scenes/Menu.json"), std::string::npos)
+        << state["message"];
+    const json calls = game.ask({{"op", "calls"}})["calls"];
+    const auto loads = std::count_if(calls.begin(), calls.end(),
+                                     [](const json& call) { return call["service"] == "scene"; });
+    EXPECT_EQ(loads, 1) << "the boot scene is not gone back to, to fail the same way again";
 }
 
 }  // namespace
