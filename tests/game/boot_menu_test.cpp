@@ -11,6 +11,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
 #include "vehicle/VehicleControls.h"
+#include "FieldRead.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ TEST_F(MenuTest, ChangeScreenMatchesChildrenByName) {
     GameObject& stranger = engine().createObject("Setting_Screen_Elsewhere");
     menu->Change_Screen(&stranger);
     EXPECT_EQ(shownScreens(), "");
-    EXPECT_EQ(menu->Current_Screen, &stranger);
+    EXPECT_EQ(test_support::readField<GameObject*>(engine(), *menu, "Current_Screen"), &stranger);
     GameObject& lookalike = engine().createObject("Menu_Screen");
     lookalike.setActive(false);
     screen["Setting_Screen"]->setName("Menu_Screen");

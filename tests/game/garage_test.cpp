@@ -10,6 +10,7 @@
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
+#include "FieldRead.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(Garage, StepsWrapAndSaveEveryShownCar) {
     cars->Next_CarSelection();
     EXPECT_EQ(shownCar(), 1);
     EXPECT_FLOAT_EQ(cars->_speed->fill(), 0.5f);
-    EXPECT_EQ(cars->LastCarSelectedIndex, 1);
+    EXPECT_EQ(test_support::readField<int>(engine(), *cars, "LastCarSelectedIndex"), 1);
 }
 
 TEST_F(Garage, SingleCarKeepsCarZero) {
@@ -234,7 +235,7 @@ TEST_F(Garage, LevelLocksFollowTheSavedProgress) {
             EXPECT_EQ(b->findChild("Lock")->activeSelf(), !open);
             EXPECT_EQ(b->getComponent<platform::Image>()->sprite, open ? openPicture : nullptr);
         }
-        EXPECT_EQ(cars->lockImage, levelButtons->child(options.levels - 1)->findChild("Lock"));
+        EXPECT_EQ(test_support::readField<GameObject*>(engine(), *cars, "lockImage"), levelButtons->child(options.levels - 1)->findChild("Lock"));
     }
 }
 

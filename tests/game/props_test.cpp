@@ -13,6 +13,7 @@
 #include "props/RandomMotion.h"
 #include "props/SmallProps.h"
 #include "props/Spinners.h"
+#include "FieldRead.h"
 
 namespace {
 
@@ -61,11 +62,14 @@ TEST_F(Props, WobbleStaysWithinAUnitOfWhereItWasPlaced) {
     EXPECT_NEAR(o.position().x, 6.0f, 1e-5f);
     EXPECT_NEAR(o.position().y, 2.0f, 1e-5f);
     EXPECT_NEAR(o.position().z, -2.0f, 1e-5f);
-    for (float rate : {wobble.incrementX, wobble.incrementY, wobble.incrementZ}) {
-        EXPECT_GE(rate, 25.0f);
-        EXPECT_LE(rate, 100.0f);
+    auto rate = [&](const char* axis) {
+        return test_support::readField<float>(engine(), wobble, std::string("increment") + axis);
+    };
+    for (float r : {rate("X"), rate("Y"), rate("Z")}) {
+        EXPECT_GE(r, 25.0f);
+        EXPECT_LE(r, 100.0f);
     }
-    EXPECT_NE(wobble.incrementX, wobble.incrementY) << "three independent draws";
+    EXPECT_NE(rate("X"), rate("Y")) << "three independent draws";
     for (int i = 0; i < 600; ++i) {
         frames(1);
         const Vec3 d = o.position() - Vec3{5, 2, -3};
@@ -143,12 +147,12 @@ TEST_F(Props, IndicatorHoldsItsColourAndContactOffsetFollowsTheSetter) {
     EXPECT_FLOAT_EQ(box.contactOffset(), 0.01f) << "not before the first frame";
     frames(1);
     EXPECT_FLOAT_EQ(box.contactOffset(), 0.05f);
-    EXPECT_EQ(setter.col, &box);
+    EXPECT_EQ(test_support::readField<platform::Collider*>(engine(), setter, "col"), &box);
 
     auto& bare = engine().createObject("Bare");
     auto& none = bare.addComponent<ContactOffsetSetter>();
     frames(1);
-    EXPECT_EQ(none.col, nullptr);
+    EXPECT_EQ(test_support::readField<platform::Collider*>(engine(), none, "col"), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class Sprite;
 class Text;
+class TypeRegistry;
 }  // namespace platform
 
 class Cars : public platform::Behaviour {
@@ -24,7 +25,6 @@ public:
     platform::GameObject* Camera = nullptr;
     platform::GameObject* All_Camera_Positions = nullptr;
     platform::GameObject* All_Cars = nullptr;
-    int LastCarSelectedIndex = 0;  // private
     platform::Image* _speed = nullptr;
     platform::Image* _brake = nullptr;
     platform::Image* _maxSpeed = nullptr;
@@ -40,8 +40,6 @@ public:
     platform::GameObject* Purchase_Fail_Screen = nullptr;
     platform::GameObject* All_Game_Levels = nullptr;
     platform::Text* GameCash = nullptr;
-    int LastLevelSetSelectedIndex = 0;       // private
-    platform::GameObject* lockImage = nullptr;  // private: the lock marker last updated
     const platform::Sprite* levelSprite = nullptr;
 
     // Garage.
@@ -66,6 +64,12 @@ public:
     void update() override;
 
 private:
+    friend void registerFrontendTypes(platform::TypeRegistry& registry);
+
+    int LastCarSelectedIndex = 0;
+    int LastLevelSetSelectedIndex = 0;
+    platform::GameObject* lockImage = nullptr;  // the lock marker last updated
+
     void LevelStatusUpdate();
     void LevelSetStatusUpdate();
     int carCount() const;

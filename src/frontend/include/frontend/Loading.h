@@ -11,14 +11,14 @@
 
 namespace platform {
 class GameObject;
-}
+class TypeRegistry;
+}  // namespace platform
 
 class Loading : public platform::Behaviour {
 public:
     platform::GameObject* Splash_Screen = nullptr;
     platform::GameObject* GDPR_Screen = nullptr;
     platform::GameObject* Loading_Screen = nullptr;
-    std::string sceneToLoad = "Menu";  // private
 
     /// The consent screen's accept control: grants consent, initialises the ad service if
     /// needed and goes on to the menu.
@@ -32,4 +32,9 @@ public:
 
     void awake() override;
     void start() override;
+
+private:
+    friend void registerFrontendTypes(platform::TypeRegistry& registry);
+
+    std::string sceneToLoad = "Menu";
 };

@@ -12,12 +12,12 @@
 namespace platform {
 class GameObject;
 class Text;
+class TypeRegistry;
 }  // namespace platform
 
 class Menu : public platform::Behaviour {
 public:
     platform::GameObject* All_Screen = nullptr;
-    platform::GameObject* Current_Screen = nullptr;  // private: the screen last shown
     platform::GameObject* Menu_Screen = nullptr;
     platform::GameObject* Setting_Screen = nullptr;
     platform::GameObject* Loading_Screen = nullptr;
@@ -30,7 +30,6 @@ public:
     platform::GameObject* Rate_Us_All_Stars = nullptr;
     platform::GameObject* Rate_PleaseRateUs_Button = nullptr;
     platform::GameObject* Rate_Thanks_Button = nullptr;
-    int rateUsStare = 0;  // private: the stars chosen during this visit
 
     void Change_Screen(platform::GameObject* Screen_Name);
     void Back();
@@ -53,6 +52,12 @@ public:
 
     void start() override;
     void update() override;
+
+private:
+    friend void registerFrontendTypes(platform::TypeRegistry& registry);
+
+    platform::GameObject* Current_Screen = nullptr;  // the screen last shown
+    int rateUsStare = 0;                             // the stars chosen during this visit
 };
 
 /// The store page address: `base` with the query key `id` set to `value`, URL-encoded.

@@ -5,16 +5,23 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+namespace platform {
+class TypeRegistry;
+}
+
 class RandomMotion : public platform::Behaviour {
 public:
-    float angleX = 0.0f;  // private phases, degrees
-    float angleY = 0.0f;
-    float angleZ = 0.0f;
-    float incrementX = 0.0f;  // private rates, degrees per second
-    float incrementY = 0.0f;
-    float incrementZ = 0.0f;
-    platform::Vec3 center{};  // private
-
     void start() override;
     void update() override;
+
+private:
+    friend void registerPropTypes(platform::TypeRegistry& registry);
+
+    float angleX = 0.0f;  // phases, degrees
+    float angleY = 0.0f;
+    float angleZ = 0.0f;
+    float incrementX = 0.0f;  // rates, degrees per second
+    float incrementY = 0.0f;
+    float incrementZ = 0.0f;
+    platform::Vec3 center{};  // where it was placed
 };

@@ -7,7 +7,8 @@
 
 namespace platform {
 class Collider;
-}
+class TypeRegistry;
+}  // namespace platform
 
 class indicator : public platform::Behaviour {
 public:
@@ -18,6 +19,10 @@ public:
 class ContactOffsetSetter : public platform::Behaviour {
 public:
     float contactOffset = 0.01f;
-    platform::Collider* col = nullptr;  // private: found on the first frame
     void start() override;
+
+private:
+    friend void registerPropTypes(platform::TypeRegistry& registry);
+
+    platform::Collider* col = nullptr;  // found on the first frame
 };
