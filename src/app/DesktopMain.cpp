@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/ContentLocation.h"
+#include "GameContent.h"
 #include "app/GameContent.h"
-#include "platform/desktop/DesktopRuntime.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/desktop/DesktopRuntime.h"
 #include "vehicle/VehicleControls.h"
 
 namespace kerbside {
@@ -17,6 +19,13 @@ int runDesktop(const LaunchOptions& options, const std::string& contentDirectory
         desktop.dataDirectory = *options.dataDirectory;
     }
     desktop.seed = options.seed;
+    desktop.fullscreen = options.fullscreen;
+    if (options.windowWidth && options.windowHeight) {
+        desktop.width = *options.windowWidth;
+        desktop.height = *options.windowHeight;
+    }
+    desktop.windowClass = KERBSIDE_APP_ID;
+    desktop.iconFile = findIcon(contentDirectory, KERBSIDE_APP_ID, KERBSIDE_SOURCE_ICON);
     desktop.startScene = options.scene.value_or("");
     if (options.frames) {
         desktop.frameLimit = static_cast<std::uint64_t>(*options.frames);

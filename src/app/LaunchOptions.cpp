@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/desktop/DesktopRuntime.h"
+
 namespace kerbside {
 namespace {
 
@@ -12,12 +14,43 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// "WxH" within the window's smallest size and a sane largest one.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || !parseNumber(text.substr(0, x), width) ||
+        !parseNumber(text.substr(x + 1), height)) {
+        return false;
+    }
+    constexpr int kLargest = 16384;
+    return width >= platform::kMinimumWindowWidth && width <= kLargest &&
+           height >= platform::kMinimumWindowHeight && height <= kLargest;
+}
+
 }  // namespace
 
 const char* launchUsage() {
-    return "usage: kerbside [--headless] [--automation] [--data-dir DIR] [--seed N]\n"
-           "                [--scene NAME] [--content-dir DIR] [--frames N]\n";
+    return "usage: kerbside [OPTION]...\n"
+           "Drive to the parking bay, stop inside the lines and select neutral.\n"
+           "\n"
+           "  --scene NAME       start in that scene (a file of the content's scenes/ folder,\n"
+           "                     e.g. Menu or Speedway) instead of the boot scene\n"
+           "  --fullscreen       open the window in fullscreen (F11 switches at any time)\n"
+           "  --windowed         open a window, whatever the settings say\n"
+           "  --window WxH       the window's size, e.g. 1600x900 (at least 480x320)\n"
+           "  --data-dir DIR     keep the saved game in DIR (default\n"
+           "                     $XDG_DATA_HOME/kerbside, else ~/.local/share/kerbside)\n"
+           "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
+           "                     content beside the program)\n"
+           "  --seed N           seed the game's randomness, for a run that repeats exactly\n"
+           "  --frames N         play N frames, then end and say how many ran\n"
+           "  --headless         play without a window or sound (600 frames unless --frames)\n"
+           "  --automation       with --headless: take JSON requests on standard input and\n"
+           "                     answer on standard output (the automation protocol)\n"
+           "  -h, --help         show this help and exit\n"
+           "  --version          show the version and exit\n";
 }
+
+std::string launchVersion() { return std::string("kerbside ") + KERBSIDE_VERSION + "\n"; }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
@@ -37,13 +70,37 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.automation = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--fullscreen" || a == "--windowed") {
+            o.fullscreen = a == "--fullscreen";
+        } else if (a == "--window") {
+            const std::string* v = value("--window");
+            if (v == nullptr) return std::nullopt;
+            int width = 0;
+            int height = 0;
+            if (!parseWindowSize(*v, width, height)) {
+                error = "--window needs a size WxH from 480x320 to 16384x16384, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.windowWidth = width;
+            o.windowHeight = height;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (v == nullptr) return std::nullopt;
+            // An empty folder name would put the saved game wherever the game was started.
+            if (v->empty()) {
+                error = "--data-dir needs a folder, got an empty name";
+                return std::nullopt;
+            }
             o.dataDirectory = *v;
         } else if (a == "--content-dir") {
             const std::string* v = value("--content-dir");
             if (v == nullptr) return std::nullopt;
+            if (v->empty()) {
+                error = "--content-dir needs a folder, got an empty name";
+                return std::nullopt;
+            }
             o.contentDirectory = *v;
         } else if (a == "--scene") {
             const std::string* v = value("--scene");

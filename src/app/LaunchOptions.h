@@ -1,8 +1,5 @@
 #pragma once
-// The command line of the kerbside binary.
-//
-//   kerbside [--headless] [--automation] [--data-dir DIR] [--seed N] [--scene NAME]
-//            [--content-dir DIR] [--frames N]
+// The command line of the kerbside binary; launchUsage() describes every option.
 //
 // --automation (with --headless) speaks the automation protocol on standard input and
 // output; --headless alone plays the game without a window for --frames frames (600 by
@@ -28,13 +25,23 @@ struct LaunchOptions {
     std::optional<std::string> contentDirectory;
     /// --frames; the headless game plays 600 when it is not given.
     std::optional<long> frames;
+    /// --fullscreen (true) or --windowed (false); the settings decide when neither is given.
+    std::optional<bool> fullscreen;
+    /// --window WxH: the window's size in screen units.
+    std::optional<int> windowWidth;
+    std::optional<int> windowHeight;
     bool help = false;
+    bool version = false;
 };
 
 /// Parses the arguments after the program name; on a bad argument returns nothing and
 /// sets `error` to a sentence for the player.
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error);
 
+/// What --help prints: every option with what it does.
 const char* launchUsage();
+
+/// What --version prints: "kerbside VERSION" and a line break.
+std::string launchVersion();
 
 }  // namespace kerbside

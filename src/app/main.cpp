@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentLocation.h"
+#include "DesktopAutomation.h"
 #include "app/DesktopAutomation.h"
 #include "DesktopMain.h"
 #include "app/GameContent.h"
 #include "LaunchOptions.h"
 #include "platform/automation/AutomationSession.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/ProgramFolder.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleAutomation.h"
 
 namespace {
@@ -56,14 +59,26 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = kerbside::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "kerbside: %s\n%s", error.c_str(), kerbside::launchUsage());
+        std::fprintf(stderr, "kerbside: %s\nTry 'kerbside --help' for the options.\n",
+                     error.c_str());
         return 2;
     }
     if (options->help) {
         std::fputs(kerbside::launchUsage(), stdout);
         return 0;
     }
-    const std::string content = options->contentDirectory.value_or(KERBSIDE_CONTENT_DIR);
+    if (options->version) {
+        std::fputs(kerbside::launchVersion().c_str(), stdout);
+        return 0;
+    }
+    const kerbside::ContentSearch search =
+        kerbside::findContent(options->contentDirectory, platform::programFolder(),
+                              KERBSIDE_CONTENT_FROM_PROGRAM, KERBSIDE_CONTENT_DIR);
+    if (!search.found) {
+        std::fprintf(stderr, "kerbside: %s\n", kerbside::missingContentMessage(search).c_str());
+        return 1;
+    }
+    const std::string content = search.found->string();
     if (!options->headless) {
         return kerbside::runDesktop(*options, content);
     }

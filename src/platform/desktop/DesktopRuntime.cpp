@@ -11,14 +11,16 @@
 #include "InputRouter.h"
 #include "OutputGainSound.h"
 #include "PoseInterpolator.h"
-#include "platform/software/SoftwareWindow.h"
+#include "SoftwareWindow.h"
+#include "WindowIdentity.h"
+#include "platform/audio/MixerSoundService.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/core/Log.h"
+#include "platform/core/SqlitePrefs.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/DesktopTypes.h"
-#include "platform/core/Log.h"
-#include "platform/audio/MixerSoundService.h"
 #include "platform/desktop/SimulatedAdService.h"
-#include "platform/core/SqlitePrefs.h"
+#include "platform/software/SoftwareWindow.h"
 
 namespace platform {
 namespace {
@@ -69,12 +71,21 @@ class FrameTimer {
 
 // --- SDL --------------------------------------------------------------------------------
 
-DesktopRuntime::Sdl::Sdl() {
+DesktopRuntime::Sdl::Sdl(const std::string& windowClass) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    desktop::setWindowClass(windowClass);
     // Presses come from touch events themselves; made-up mouse events would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         log::error(std::string("SDL could not start: ") + SDL_GetError());
+        return;
+    }
+    // A window nobody can see would play on unnoticed: without a display the game stops,
+    // unless an invisible driver was asked for by name.
+    if (const std::string invisible = desktop::unaskedInvisibleVideoDriver(); !invisible.empty()) {
+        log::error("no display was found (SDL fell back to its invisible '" + invisible +
+                   "' video driver): start the game from a desktop session, or set "
+                   "SDL_VIDEODRIVER=dummy to run without a display on purpose");
         return;
     }
     ok = true;
@@ -90,7 +101,8 @@ DesktopRuntime::Sdl::~Sdl() {
 
 // --- Construction -----------------------------------------------------------------------
 
-DesktopRuntime::DesktopRuntime(DesktopOptions options) : options_(std::move(options)) {
+DesktopRuntime::DesktopRuntime(DesktopOptions options)
+    : sdl_(options.windowClass), options_(std::move(options)) {
     settings_ = loadAppSettings(options_.contentDirectory);
     if (const char* timer = std::getenv("KERBSIDE_FRAME_TIMER");
         timer != nullptr && *timer == '1') {
@@ -202,7 +214,10 @@ int DesktopRuntime::run() {
         log::error(std::string("the window could not be opened: ") + SDL_GetError());
         return 1;
     }
-    SDL_SetWindowMinimumSize(loop.window.get(), 480, 320);
+    SDL_SetWindowMinimumSize(loop.window.get(), kMinimumWindowWidth, kMinimumWindowHeight);
+    if (!options_.iconFile.empty()) {
+        desktop::setWindowIcon(loop.window.get(), options_.iconFile);
+    }
     loop.renderer.reset(SDL_CreateRenderer(loop.window.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (loop.renderer) {

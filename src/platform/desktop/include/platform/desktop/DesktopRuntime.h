@@ -14,7 +14,9 @@
 // first scene (the options' startScene, else engine().scenes().firstScene()) with
 // loadSceneNow, and loops until the player closes the window or the game calls
 // app().quit(), or until DesktopOptions::frameLimit frames have run and been drawn,
-// returning the exit code (0, or 1 when the window or the first scene could not be had).
+// returning the exit code (0, or 1 when the window or the first scene could not be had, or
+// when no display was found and SDL fell back by itself to an invisible video driver; one
+// asked for with SDL_VIDEODRIVER, such as dummy, is used).
 // Each pass: events (input, shortcuts, the ad overlays), the ad service's timers,
 // engine().runFrame(real seconds since the last frame), the sound's update, then the frame
 // is drawn with bodies placed between physics steps (PoseInterpolator) and presented at
@@ -49,6 +51,10 @@ namespace desktop {
 class OutputGainSound;
 }
 
+/// The window is never made smaller than this, in screen units.
+constexpr int kMinimumWindowWidth = 480;
+constexpr int kMinimumWindowHeight = 320;
+
 struct DesktopOptions {
     /// The content folder (scenes, prefabs, assets, settings, clips).
     std::filesystem::path contentDirectory;
@@ -59,6 +65,12 @@ struct DesktopOptions {
     /// The scene to start in instead of the registry's first scene.
     std::string startScene;
     std::string title = "Kerbside";
+    /// The desktop entry's name without ".desktop": the window's class (X11) and app id
+    /// (Wayland), so the desktop groups the window under the game's entry.
+    std::string windowClass;
+    /// A PNG for the window's icon; the window keeps the system's default when it is empty
+    /// or cannot be read.
+    std::filesystem::path iconFile;
     int width = 1280;
     int height = 720;
     /// Seed of the engine's random numbers; a fresh one each start when not given.
@@ -94,7 +106,7 @@ class DesktopRuntime {
 
   private:
     struct Sdl {
-        Sdl();
+        explicit Sdl(const std::string& windowClass);
         ~Sdl();
         bool ok = false;
     };
