@@ -16,6 +16,7 @@ void registerInspectOperations(AutomationSession& session);  // tree, get, field
 void registerControlOperations(AutomationSession& session);  // press, controls
 void registerServiceOperations(AutomationSession& session);  // prefs.*, ads, ads.notice, calls
 void registerPhysicsOperations(AutomationSession& session);  // trigger, collide, teleport
+void registerTypeOperations(AutomationSession& session);     // types, describe
 
 /// Field values of a live engine: references by path, assets by name.
 class LiveFieldContext : public FieldContext {

@@ -67,6 +67,7 @@ void AutomationSession::registerCoreOperations() {
     automation::registerControlOperations(*this);
     automation::registerServiceOperations(*this);
     automation::registerPhysicsOperations(*this);
+    automation::registerTypeOperations(*this);
     // Placeholders until the layers that bring them register the real ones.
     addOperation("input", [](const json&) -> json {
         throw AutomationError("there is no vehicle package in this build, so 'input' has nothing to drive");
