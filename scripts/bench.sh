@@ -16,7 +16,7 @@
 # SDL_AUDIODRIVER say otherwise, so they need no display and measure the software renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh test
 
 repetitions=${BENCH_REPETITIONS:-9}
 filter=${BENCH_FILTER:-.}
@@ -24,7 +24,8 @@ frames=${BENCH_FRAMES:-6000}
 desktop_frames=${BENCH_DESKTOP_FRAMES:-600}
 build=${BENCH_BUILD_DIR:-build/release}
 
-cmake --preset release -B "$build" >/dev/null
+# The release preset builds the game alone; the benchmarks are asked for here.
+cmake --preset release -B "$build" -DKERBSIDE_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target kerbside_benchmarks
 
 echo "Machine: nproc $(nproc) (of $(nproc --all) online), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"

@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, playing and testing Kerbside needs.
-# A no-op when all of them are present already.
+# Installs the Debian packages Kerbside needs; a no-op when all of them are present.
+#
+#   scripts/bootstrap.sh play   what building and playing the game needs (the default)
+#   scripts/bootstrap.sh test   that, and what the tests, benchmarks and fuzzers need
+#
+# Package names are Debian's unversioned ones (clang, libclang-rt-dev), so the script works
+# on every current Debian release.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
+purpose=${1:-play}
+
+play_packages=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev time
 )
+# GoogleTest, Google Benchmark, clang with its sanitizer and libFuzzer runtime, GNU time for
+# the memory figures, and the validators of the desktop entry and the metainfo.
+test_packages=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev time
+  desktop-file-utils appstream
+)
+
+case $purpose in
+play) packages=("${play_packages[@]}") ;;
+test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+*)
+  echo "usage: scripts/bootstrap.sh [play|test]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,6 +46,13 @@ fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Installing them needs root, and sudo is not installed. As root, run:" >&2
+    echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "then run this command again." >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
 fi
 

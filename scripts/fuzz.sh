@@ -9,7 +9,7 @@
 #   FUZZ_TARGETS  which to run (default "scene_loader prefs_open automation")
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh test
 
 seconds=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-"scene_loader prefs_open automation"}

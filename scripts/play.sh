@@ -3,7 +3,7 @@
 # test command's) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh play
 cmake --preset release >/dev/null
 cmake --build --preset release --target kerbside
 exec build/release/bin/kerbside "$@"

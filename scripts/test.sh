@@ -9,7 +9,7 @@
 # cores. `ctest --preset asan` remains the gcc sanitizer run for local use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh test
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug
