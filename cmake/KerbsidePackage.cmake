@@ -6,10 +6,12 @@ set(CPACK_PACKAGE_NAME kerbside)
 set(CPACK_PACKAGE_VENDOR "Kerbside Studio")
 set(CPACK_PACKAGE_CONTACT "Kerbside Studio <games@kerbside.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "top-down driving and parking game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Drive a car from the start of a level to its parking bay, stop with all four wheels "
-    "inside the painted lines and select neutral to win. Cones, barriers and an empty tank "
-    "lose the level; won levels unlock the next and pay for faster cars in the garage.")
+# Lines as Debian wraps a long description.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Drive a car from the start of a level to its parking bay, stop with all four\n"
+    "wheels inside the painted lines and select neutral to win. Cones, barriers and\n"
+    "an empty tank lose the level; won levels unlock the next and pay for faster\n"
+    "cars in the garage.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
