@@ -7,7 +7,7 @@
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-stage=$(mktemp -d "${TMPDIR:-/tmp}/kerbside-install-XXXXXX")
+stage=$(mktemp -d -t kerbside-install-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 id=com.kerbside.game
 

@@ -5,7 +5,7 @@
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-stage=$(mktemp -d "${TMPDIR:-/tmp}/kerbside-package-XXXXXX")
+stage=$(mktemp -d -t kerbside-package-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 id=com.kerbside.game
 
