@@ -39,8 +39,9 @@ std::string missingContentMessage(const ContentSearch& search) {
     std::string message = "the game's content was not found:";
     for (const fs::path& folder : search.tried) {
         std::error_code ec;
-        message += fs::is_directory(folder, ec) ? " '" + folder.string() + "' has no scenes/ folder;"
-                                                : " '" + folder.string() + "' does not exist;";
+        message += fs::is_directory(folder, ec)
+                       ? " '" + folder.string() + "' has no scenes/ folder;"
+                       : " '" + folder.string() + "' does not exist;";
     }
     message += " give the content folder with --content-dir";
     return message;
@@ -53,8 +54,8 @@ fs::path findIcon(const fs::path& contentFolder, const std::string& iconName,
     if (content.filename().empty()) {
         content = content.parent_path();  // a trailing separator
     }
-    const fs::path installed = content.parent_path() / "icons" / "hicolor" / "256x256" / "apps" /
-                               (iconName + ".png");
+    const fs::path installed =
+        content.parent_path() / "icons" / "hicolor" / "256x256" / "apps" / (iconName + ".png");
     if (fs::is_regular_file(installed, ec)) {
         return installed;
     }

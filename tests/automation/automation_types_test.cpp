@@ -23,9 +23,11 @@ struct Gauge : platform::Behaviour {
 };
 
 class AutomationTypes : public ::testing::Test {
-protected:
+  protected:
     AutomationTypes() {
-        runtime_.engine().types().add<Gauge>("Gauge")
+        runtime_.engine()
+            .types()
+            .add<Gauge>("Gauge")
             .field("level", &Gauge::level)
             .readOnlyField("hits", &Gauge::hits)
             .field("lit", &Gauge::lit)
@@ -47,7 +49,8 @@ TEST_F(AutomationTypes, DescribeListsFieldsAndOperationsWithTheirKinds) {
          {{{"name", "level"}, {"kind", "float"}, {"readOnly", false}},
           {{"name", "hits"}, {"kind", "int"}, {"readOnly", true}},
           {{"name", "lit"}, {"kind", "bool"}, {"readOnly", false}}}},
-        {"operations", {{{"name", "Refill"}, {"arg", "float"}}, {{"name", "Reset"}, {"arg", "none"}}}},
+        {"operations",
+         {{{"name", "Refill"}, {"arg", "float"}}, {{"name", "Reset"}, {"arg", "none"}}}},
     };
     EXPECT_EQ(answer["type"], expected) << answer.dump();
 }

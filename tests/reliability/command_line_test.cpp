@@ -35,10 +35,9 @@ TEST(CommandLine, HelpDescribesEveryOptionOnStandardOutput) {
     const auto r = reliability::runKerbside({"--help"}, "", scratch.path());
     EXPECT_EQ(r.status.code, 0) << r.status.describe() << "\n" << r.err;
     EXPECT_EQ(r.err, "");
-    for (const char* option :
-         {"--scene NAME", "--fullscreen", "--windowed", "--window WxH", "--data-dir DIR",
-          "--content-dir DIR", "--seed N", "--frames N", "--headless", "--automation", "--help",
-          "--version"}) {
+    for (const char* option : {"--scene NAME", "--fullscreen", "--windowed", "--window WxH",
+                               "--data-dir DIR", "--content-dir DIR", "--seed N", "--frames N",
+                               "--headless", "--automation", "--help", "--version"}) {
         // Each option on a line of its own, followed on that line by what it does.
         const std::string name = option;
         const std::size_t at = r.out.find(" " + name + " ");
@@ -77,9 +76,11 @@ TEST_P(RefusedCommandLine, ExitsTwoAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCommandLine,
     ::testing::Values(
-        BadCommandLine{"EmptyDataDir", {"--headless", "--frames", "1", "--data-dir", ""},
+        BadCommandLine{"EmptyDataDir",
+                       {"--headless", "--frames", "1", "--data-dir", ""},
                        "--data-dir needs a folder"},
-        BadCommandLine{"EmptyContentDir", {"--headless", "--frames", "1", "--content-dir", ""},
+        BadCommandLine{"EmptyContentDir",
+                       {"--headless", "--frames", "1", "--content-dir", ""},
                        "--content-dir needs a folder"},
         BadCommandLine{"WindowTooSmall", {"--window", "100x100"}, "--window needs a size"},
         BadCommandLine{"WindowWithoutHeight", {"--window", "800"}, "--window needs a size"},
@@ -95,8 +96,9 @@ TEST(CommandLine, MissingContentFolderIsNamed) {
     ScratchDir scratch("cli");
     const std::string missing = (scratch.path() / "no-such-content").string();
     for (const bool headless : {true, false}) {
-        std::vector<std::string> args = {"--content-dir", missing, "--frames", "1", "--data-dir",
-                                         (scratch.path() / "data").string()};
+        std::vector<std::string> args = {"--content-dir", missing,
+                                         "--frames",      "1",
+                                         "--data-dir",    (scratch.path() / "data").string()};
         if (headless) {
             args.insert(args.begin(), "--headless");
         }
@@ -114,8 +116,8 @@ TEST(CommandLine, NoDisplayIsRefusedUnlessAnInvisibleWindowIsAskedFor) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::vector<std::string> args = {"--frames", "2", "--scene", "Menu", "--data-dir",
-                                           (scratch.path() / "data").string()};
+    const std::vector<std::string> args = {
+        "--frames", "2", "--scene", "Menu", "--data-dir", (scratch.path() / "data").string()};
     ::unsetenv("SDL_VIDEODRIVER");
     const auto refused = reliability::runKerbside(args, "", scratch.path());
     EXPECT_EQ(refused.status.code, 1) << refused.status.describe() << "\n" << refused.out;
@@ -169,22 +171,22 @@ class InstalledLayout : public ::testing::Test {
 TEST_F(InstalledLayout, ContentBesideTheProgramComesBeforeTheConfiguredFolder) {
     const fs::path configured = scratch_.path() / "source/content";
     fs::create_directories(configured / "scenes");
-    const auto search = kerbside::findContent(std::nullopt, prefix() / "bin/",
-                                              "../share/kerbside", configured);
+    const auto search =
+        kerbside::findContent(std::nullopt, prefix() / "bin/", "../share/kerbside", configured);
     ASSERT_TRUE(search.found.has_value());
     EXPECT_EQ(*search.found, (prefix() / "share/kerbside").lexically_normal());
 
     fs::remove_all(prefix() / "share/kerbside");
-    const auto fallback = kerbside::findContent(std::nullopt, prefix() / "bin/",
-                                                "../share/kerbside", configured);
+    const auto fallback =
+        kerbside::findContent(std::nullopt, prefix() / "bin/", "../share/kerbside", configured);
     ASSERT_TRUE(fallback.found.has_value());
     EXPECT_EQ(*fallback.found, configured);
     EXPECT_EQ(fallback.tried.size(), 2u);
 }
 
 TEST_F(InstalledLayout, AGivenFolderIsTheOnlyOneTried) {
-    const auto search = kerbside::findContent("elsewhere", prefix() / "bin/",
-                                              "../share/kerbside", prefix() / "share/kerbside");
+    const auto search = kerbside::findContent("elsewhere", prefix() / "bin/", "../share/kerbside",
+                                              prefix() / "share/kerbside");
     EXPECT_FALSE(search.found.has_value());
     ASSERT_EQ(search.tried.size(), 1u);
     EXPECT_TRUE(contains(kerbside::missingContentMessage(search), "'elsewhere' does not exist"));

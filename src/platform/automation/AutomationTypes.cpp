@@ -30,7 +30,8 @@ void registerTypeOperations(AutomationSession& s) {
         const std::string name = stringArg(r, "type");
         const TypeInfo* type = s.engine().types().find(name);
         if (type == nullptr) {
-            throw AutomationError("no type named '" + name + "' is registered ('types' lists them)");
+            throw AutomationError("no type named '" + name +
+                                  "' is registered ('types' lists them)");
         }
         return {{"type", describeType(*type)}};
     });
