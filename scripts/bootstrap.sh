@@ -17,10 +17,11 @@ play_packages=(
   fonts-dejavu-core fontconfig libfontconfig-dev
 )
 # GoogleTest, Google Benchmark, clang with its sanitizer and libFuzzer runtime, GNU time for
-# the memory figures, and the validators of the desktop entry and the metainfo.
+# the memory figures, file (cpack's Debian generator reads the programs' dependencies with
+# it) and the validators of the desktop entry and the metainfo.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev time
+  clang libclang-rt-dev time file
   desktop-file-utils appstream
 )
 
