@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/ContentLocation.h"
-#include "GameContent.h"
+#include "app/GameContent.h"
 #include "app/GameContent.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopRuntime.h"

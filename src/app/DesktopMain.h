@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "LaunchOptions.h"
+#include "app/LaunchOptions.h"
 
 namespace kerbside {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/ContentLocation.h"
-#include "DesktopAutomation.h"
+#include "app/DesktopAutomation.h"
 #include "app/DesktopAutomation.h"
 #include "DesktopMain.h"
 #include "app/GameContent.h"
-#include "LaunchOptions.h"
+#include "app/LaunchOptions.h"
 #include "platform/automation/AutomationSession.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/ProgramFolder.h"

@@ -11,7 +11,7 @@
 
 #include "app/ContentLocation.h"
 #include "KerbsideProcess.h"
-#include "LaunchOptions.h"
+#include "app/LaunchOptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // types, describe: what a script may read, write and call, from the type registry itself,
 // so a script discovers the names without opening the source.
-#include "AutomationArgs.h"
+#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
 #include "platform/core/Engine.h"
 

@@ -11,7 +11,7 @@
 #include "InputRouter.h"
 #include "OutputGainSound.h"
 #include "PoseInterpolator.h"
-#include "SoftwareWindow.h"
+#include "platform/software/SoftwareWindow.h"
 #include "WindowIdentity.h"
 #include "platform/audio/MixerSoundService.h"
 #include "platform/core/DataDirectory.h"
