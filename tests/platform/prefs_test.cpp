@@ -641,20 +641,23 @@ TEST_F(SqlitePrefsTest, SetAsideNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(log_.errors().size(), 2u);
 }
 
-TEST_F(SqlitePrefsTest, FileThatCannotBeOpenedIsSetAside) {
-    // A directory where the database should be: no SQLite file can be opened there.
+TEST_F(SqlitePrefsTest, FileThatCannotBeOpenedIsLeftInPlace) {
+    // A directory where the database should be: no SQLite file can be opened there, but it
+    // is no damaged database either, so it stays where it is and the store runs in memory.
     fs::create_directory(file());
     writeBytes(file() / "keep.txt", "player's notes");
 
     auto prefs = open();
-    ASSERT_TRUE(prefs->isPersistent());
+    EXPECT_FALSE(prefs->isPersistent());
+    EXPECT_NE(prefs->saveProblem().find(file().string()), std::string::npos);
     prefs->setFloat("volume", 0.5f);
+    EXPECT_EQ(prefs->getFloat("volume", 0.0f), 0.5f);
 
-    const std::vector<std::string> aside = setAsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readBytes(dir_.path() / aside.front() / "keep.txt"), "player's notes");
+    EXPECT_TRUE(setAsideFiles().empty());
+    EXPECT_EQ(readBytes(file() / "keep.txt"), "player's notes");
     ASSERT_EQ(log_.errors().size(), 1u);
     EXPECT_NE(log_.errors().front().find(file().string()), std::string::npos);
+    EXPECT_NE(log_.errors().front().find("left untouched"), std::string::npos);
 }
 
 TEST_F(SqlitePrefsTest, LockedDatabaseIsLeftAloneAndTheStoreRunsInMemory) {
@@ -815,6 +818,286 @@ TEST_F(SqlitePrefsTest, WrittenValuesSurviveTheProcessBeingKilled) {
         EXPECT_FALSE(walBefore.empty()) << "the child's writes were only in the WAL";
     }
     EXPECT_EQ(log_.size(), 0u) << log_.dump();
+}
+
+// ---------------------------------------------------------------------------------------
+// Access problems, malformed rows, values unsaved at exit, a racing creator
+
+// The saved progress the tests below start from, written and closed cleanly.
+const std::vector<PrefEntry>& seededEntries() {
+    static const std::vector<PrefEntry> entries = {
+        {"CarSpeed", 2.5f}, {"FirstRun", std::int32_t{1}}, {"GameCash", std::int32_t{5000}}};
+    return entries;
+}
+
+void seedStore(const fs::path& directory) {
+    SqlitePrefs prefs(directory);
+    ASSERT_TRUE(prefs.isPersistent());
+    for (const PrefEntry& entry : seededEntries()) {
+        set(prefs, entry.key, entry.value);
+    }
+}
+
+// Runs its scope with an ordinary user's permissions. The superuser ignores file modes, so
+// as root the effective user becomes `nobody`, and adopt() hands it the files first: the
+// modes then stop the store just as they stop a player. An ordinary user needs no change.
+class OrdinaryUser {
+  public:
+    static constexpr uid_t kNobody = 65534;
+
+    OrdinaryUser() {
+        if (::geteuid() == 0) {
+            switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+            failed_ = !switched_;
+        }
+    }
+    ~OrdinaryUser() {
+        if (switched_ || failed_) {
+            static_cast<void>(::seteuid(0));
+            static_cast<void>(::setegid(0));
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+    /// False when the superuser could not become an ordinary user (no such capability).
+    bool ok() const { return !failed_; }
+
+    /// Makes `tree` the ordinary user's, as a player's own files are.
+    static void adopt(const fs::path& tree) {
+        if (::geteuid() == 0) {
+            giveTo(tree, kNobody);
+        }
+    }
+    static void giveTo(const fs::path& tree, uid_t user) {
+        static_cast<void>(::lchown(tree.c_str(), user, user));
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(tree, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            static_cast<void>(::lchown(it->path().c_str(), user, user));
+        }
+    }
+
+  private:
+    bool switched_ = false;
+    bool failed_ = false;
+};
+
+TEST_F(SqlitePrefsTest, FileThatCannotBeWrittenIsReadAndLeftInPlace) {
+    constexpr auto kOwnerRead = fs::perms::owner_read;
+    constexpr auto kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+    constexpr auto kOwnerAll = fs::perms::owner_all;
+    constexpr auto kOwnerReadExec = fs::perms::owner_read | fs::perms::owner_exec;
+    const struct {
+        const char* name;
+        fs::perms fileMode;
+        fs::perms folderMode;
+        bool othersFile;  // the file belongs to another user (as root: stays root's)
+        bool diskFull;
+        bool readable;
+    } cases[] = {
+        {"file mode 0400", kOwnerRead, kOwnerAll, false, false, true},
+        {"file mode 0000", fs::perms::none, kOwnerAll, false, false, false},
+        {"another user's file", kOwnerReadWrite, kOwnerAll, true, false, false},
+        {"read-only folder", kOwnerReadWrite, kOwnerReadExec, false, false, true},
+        {"read-only folder and file", kOwnerRead, kOwnerReadExec, false, false, true},
+        {"full disk", kOwnerReadWrite, kOwnerAll, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.othersFile && ::geteuid() != 0) {
+            continue;  // only the superuser can make a file of another user's
+        }
+        const fs::path folder = dir_.path() / c.name;
+        const fs::path database = folder / SqlitePrefs::kFileName;
+        seedStore(folder);
+        const std::string before = readBytes(database);
+        ASSERT_FALSE(before.empty());
+        log_.clear();
+
+        OrdinaryUser::adopt(folder);
+        if (c.othersFile) {
+            OrdinaryUser::giveTo(database, 0);
+        }
+        fs::permissions(database, c.fileMode);
+        fs::permissions(folder, c.folderMode);
+        {
+            OrdinaryUser user;
+            if (!user.ok()) {
+                GTEST_SKIP() << "as root, cannot take an ordinary user's permissions";
+            }
+            std::optional<FileSizeLimit> diskFull;
+            if (c.diskFull) {
+                diskFull.emplace();
+            }
+
+            SqlitePrefs prefs(folder);
+            EXPECT_FALSE(prefs.isPersistent());
+            EXPECT_NE(prefs.saveProblem().find(database.string()), std::string::npos)
+                << prefs.saveProblem();
+            if (c.readable) {
+                expectSameEntries(prefs.all(), seededEntries());
+            } else {
+                EXPECT_TRUE(prefs.all().empty());
+            }
+            prefs.setInt("GameCash", 1);  // kept for the run, saved nowhere
+            EXPECT_EQ(prefs.getInt("GameCash", 0), 1);
+            EXPECT_EQ(prefs.writeCount(), 0u);
+        }
+        fs::permissions(folder, kOwnerAll);
+        fs::permissions(database, kOwnerReadWrite);
+
+        const std::vector<std::string> errors = log_.errors();
+        ASSERT_EQ(errors.size(), 1u) << log_.dump();
+        EXPECT_NE(errors.front().find(database.string()), std::string::npos) << errors.front();
+        EXPECT_NE(errors.front().find("left untouched"), std::string::npos) << errors.front();
+        EXPECT_EQ(readBytes(database), before) << "the file is exactly as it was";
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_FALSE(isSetAsideName(entry.path().filename().string())) << entry.path();
+        }
+        log_.clear();
+        SqlitePrefs later(folder);
+        EXPECT_TRUE(later.isPersistent());
+        EXPECT_TRUE(later.saveProblem().empty()) << later.saveProblem();
+        expectSameEntries(later.all(), seededEntries());
+        EXPECT_EQ(log_.size(), 0u) << log_.dump();
+    }
+}
+
+TEST_F(SqlitePrefsTest, MalformedEntryIsSkippedAndTheOthersRead) {
+    const struct {
+        const char* name;
+        const char* row;
+        bool replacedBySet;  // a set of key 'bad' overwrites the row
+    } cases[] = {
+        {"integer beyond 32 bits", "('bad', 0, 4294967296)", true},
+        {"integer below 32 bits", "('bad', 0, -2147483649)", true},
+        {"real where an integer belongs", "('bad', 0, 2.5)", true},
+        {"text where an integer belongs", "('bad', 0, 'lots')", true},
+        {"bytes where an integer belongs", "('bad', 0, x'00ff')", true},
+        {"float beyond 32 bits", "('bad', 1, 4294967296)", true},
+        {"negative float pattern", "('bad', 1, -1)", true},
+        {"key that is not text", "(x'626164', 0, 7)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_.path() / c.name;
+        const fs::path database = folder / SqlitePrefs::kFileName;
+        seedStore(folder);
+        runSql(database, (std::string("INSERT INTO prefs VALUES ") + c.row).c_str());
+        log_.clear();
+
+        {
+            SqlitePrefs prefs(folder);
+            ASSERT_TRUE(prefs.isPersistent());
+            expectSameEntries(prefs.all(), seededEntries());
+            EXPECT_FALSE(prefs.hasKey("bad"));
+            EXPECT_EQ(prefs.getInt("bad", -5), -5);
+            EXPECT_TRUE(log_.errors().empty()) << log_.dump();
+            const std::vector<std::string> warnings = log_.at(log::Level::Warning);
+            ASSERT_EQ(warnings.size(), 1u) << log_.dump();
+            EXPECT_NE(warnings.front().find("'bad'"), std::string::npos) << warnings.front();
+            EXPECT_NE(warnings.front().find(database.string()), std::string::npos);
+            prefs.setInt("bad", 3);
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_FALSE(isSetAsideName(entry.path().filename().string())) << entry.path();
+        }
+        log_.clear();
+        SqlitePrefs reopened(folder);
+        EXPECT_EQ(reopened.getInt("bad", 0), 3) << "the set was saved";
+        EXPECT_EQ(log_.size(), c.replacedBySet ? 0u : 1u) << log_.dump();
+    }
+}
+
+TEST_F(SqlitePrefsTest, ValuesUnsavedAtExitAreTriedOnceMoreAndNamed) {
+    const struct {
+        const char* name;
+        bool fullAtExit;
+    } cases[] = {{"disk has room again at exit", false}, {"disk still full at exit", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_.path() / c.name;
+        auto prefs = std::make_unique<SqlitePrefs>(folder);
+        prefs->setInt("best", 100);
+        std::optional<FileSizeLimit> diskFull;
+        diskFull.emplace();
+        prefs->setInt("best", 90);
+        prefs->setFloat("volume", 0.5f);
+        EXPECT_NE(prefs->saveProblem().find("cannot be written"), std::string::npos)
+            << prefs->saveProblem();
+        log_.clear();
+        if (!c.fullAtExit) {
+            diskFull.reset();
+        }
+        prefs.reset();
+        diskFull.reset();
+
+        const std::vector<std::string> errors = log_.errors();
+        SqlitePrefs reopened(folder);
+        if (c.fullAtExit) {
+            ASSERT_EQ(errors.size(), 1u) << log_.dump();
+            EXPECT_NE(errors.front().find("'best', 'volume'"), std::string::npos) << errors.front();
+            EXPECT_NE(errors.front().find((folder / SqlitePrefs::kFileName).string()),
+                      std::string::npos)
+                << errors.front();
+            expectSameEntries(reopened.all(), {{"best", std::int32_t{100}}});
+        } else {
+            EXPECT_TRUE(errors.empty()) << log_.dump();
+            expectSameEntries(reopened.all(), {{"best", std::int32_t{90}}, {"volume", 0.5f}});
+        }
+    }
+}
+
+TEST_F(SqlitePrefsTest, NewStoreMadeByAnotherProcessMeanwhileIsUsed) {
+    // Another process making the table of a new store while this one opens it: this one
+    // has seen an empty file, and must wait for the other and use its table.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        sqlite3* db = nullptr;
+        const std::string schema =
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE prefs ("
+            "  key TEXT PRIMARY KEY NOT NULL,"
+            "  type INTEGER NOT NULL CHECK (type IN (0, 1)),"
+            "  value INTEGER NOT NULL"
+            ") WITHOUT ROWID;"
+            "INSERT INTO prefs VALUES ('made.by', 0, 2);"
+            "PRAGMA application_id = " +
+            std::to_string(SqlitePrefs::kApplicationId) + ";" +
+            "PRAGMA user_version = " + std::to_string(SqlitePrefs::kSchemaVersion) + ";";
+        if (sqlite3_open(file().c_str(), &db) != SQLITE_OK ||
+            sqlite3_busy_timeout(db, 5000) != SQLITE_OK ||
+            sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            ::write(ready[1], "r", 1) != 1) {
+            ::_exit(1);
+        }
+        ::usleep(100 * 1000);  // within the opening store's wait for the lock
+        ::_exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2);
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    ::close(ready[0]);
+    {
+        auto prefs = open();
+        EXPECT_TRUE(prefs->isPersistent());
+        EXPECT_TRUE(prefs->saveProblem().empty()) << prefs->saveProblem();
+        EXPECT_EQ(prefs->getInt("made.by", 0), 2);
+        prefs->setInt("opened.meanwhile", 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(log_.size(), 0u) << log_.dump();
+
+    auto reopened = open();
+    expectSameEntries(reopened->all(),
+                      {{"made.by", std::int32_t{2}}, {"opened.meanwhile", std::int32_t{1}}});
 }
 
 // ---------------------------------------------------------------------------------------

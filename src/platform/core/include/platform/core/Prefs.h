@@ -35,6 +35,10 @@ public:
     virtual bool hasKey(std::string_view key) const = 0;
     /// Every saved entry, ordered by key.
     virtual std::vector<PrefEntry> all() const = 0;
+    /// Empty while values set are kept as the store promises; otherwise a phrase saying why
+    /// they will not outlive the run, for the player's screen. A store that is meant to live
+    /// in memory has no problem.
+    virtual std::string_view saveProblem() const { return {}; }
 };
 
 }  // namespace platform

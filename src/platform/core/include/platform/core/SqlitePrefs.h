@@ -22,25 +22,47 @@
 // readable and writable by the owner only. A missing directory is created with mode 0700,
 // parents included; existing directories are left as they are.
 //
-// Recovery: a file that cannot be opened, or is not a valid preferences database (not
-// SQLite at all, truncated, failing `PRAGMA integrity_check`, another schema or version), is
-// logged as one error naming the file and moved aside to
+// Recovery: a file whose contents are not a valid preferences database (not SQLite at all,
+// truncated, failing `PRAGMA integrity_check`, another program's, another schema or version)
+// is logged as one error naming the file and moved aside to
 // `prefs.sqlite.corrupt-YYYYMMDD-HHMMSS` (local time; `-2`, `-3`... appended if that name
 // is taken), with its -wal and -shm files moved alongside under the same name. It is never
-// deleted or overwritten. A fresh store is then started in its place. A database that is
-// only busy (another running copy of the game holds the lock) is not touched.
+// deleted or overwritten. A fresh store is then started in its place.
+//
+// Access problems are not damage: a file that cannot be opened or written for any other
+// reason (no permission, another user's file, a read-only folder or disk, a full disk, a
+// directory in its place, another program holding it locked) is left exactly where it is.
+// What can be read of it is read, read-only (as an immutable file where SQLite cannot lock
+// it, provided no write-ahead log or journal lies beside it), so the player keeps seeing
+// their progress; one error is logged and the store keeps working in memory for the run.
+//
+// Malformed entries: a row this store could not have written (an integer beyond 32 bits, a
+// real or text where an integer belongs, a key that is not text) is left out with one
+// warning naming its key; the other rows are read. The file is not changed; the next set
+// of that key replaces the row.
 //
 // Fallback: if no usable database can be had (the directory cannot be created or written,
 // the file is locked, the disk is full), one error is logged and the object keeps working
 // as an in-memory store for the rest of the run: isPersistent() is false and nothing is
-// saved. The game never stops for want of a preferences file.
+// saved. The game never stops for want of a preferences file. saveProblem() says why, for
+// the player's screen.
 //
 // Write errors: if saving a value fails (disk full, I/O error), an error is logged and the
 // new value stays in the cache so the running game sees what it set. The key is remembered
 // as unsaved: the next set of that key writes again even if the value is unchanged, and
 // every later successful save retries the other unsaved keys too. After the first failure
 // further failures are not logged again until a save succeeds, so a full disk cannot flood
-// the log.
+// the log. saveProblem() names the failure until every key is saved again. At destruction
+// unsaved keys are tried once more, and those still unsaved are named in one logged error.
+// (A store running in memory said so when it opened; its sets are not named again.)
+//
+// Other processes: the store relies on SQLite's locking, and never opens and closes a
+// descriptor of the database while SQLite has it open (closing any descriptor of a file
+// drops the process's POSIX locks on it, SQLite's included). A new store's table is made in
+// a transaction that holds the write lock while it looks, so two processes creating one at
+// once both end up using the one table. Values are cached, so two processes writing the same
+// key would each write back what they last read: one running game per data folder is
+// ensured by DataDirectoryLock, which the game takes before it opens this store.
 //
 // Used on the main thread only, like every Prefs.
 
@@ -71,7 +93,7 @@ class SqlitePrefs final : public Prefs {
 
     /// Opens the store in `directory`, creating the directory and the database as needed.
     /// Never fails: problems are logged and handled as described above (set aside and start
-    /// fresh, or run in memory). Throws only std::bad_alloc.
+    /// fresh, read what can be read, or run in memory). Throws only std::bad_alloc.
     explicit SqlitePrefs(const std::filesystem::path& directory);
     ~SqlitePrefs() override;
 
@@ -88,6 +110,9 @@ class SqlitePrefs final : public Prefs {
     /// False when the store fell back to memory and nothing will be saved this run.
     bool isPersistent() const { return db_ != nullptr; }
 
+    /// Empty while every value set is saved; otherwise why not, naming the file.
+    std::string_view saveProblem() const override { return problem_; }
+
     /// The database file this store saves to (even when it fell back to memory).
     const std::filesystem::path& filePath() const { return path_; }
 
@@ -102,6 +127,9 @@ class SqlitePrefs final : public Prefs {
     bool save(std::string_view key);
     void retryUnsaved();
     void openDatabase(const std::filesystem::path& directory);
+    // Runs in memory on the values read from a file that cannot be written.
+    void keepReadOnly(const std::string& reason, MemoryPrefs& entries,
+                      const std::vector<std::string>& skipped);
     void close();
 
     std::filesystem::path path_;
@@ -110,6 +138,7 @@ class SqlitePrefs final : public Prefs {
     MemoryPrefs cache_;
     // Keys whose latest value failed to save; std::less<> for string_view lookups.
     std::set<std::string, std::less<>> unsaved_;
+    std::string problem_;
     std::uint64_t writeCount_ = 0;
     bool failureLogged_ = false;
 };
