@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "DataFolderLock.h"
+#include "GameContent.h"
 #include "app/ContentLocation.h"
 #include "app/GameContent.h"
-#include "app/GameContent.h"
+#include "platform/core/DataDirectory.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopRuntime.h"
 #include "vehicle/VehicleControls.h"
@@ -15,8 +17,12 @@ namespace kerbside {
 int runDesktop(const LaunchOptions& options, const std::string& contentDirectory) {
     platform::DesktopOptions desktop;
     desktop.contentDirectory = contentDirectory;
-    if (options.dataDirectory) {
-        desktop.dataDirectory = *options.dataDirectory;
+    // Resolved here so that the folder locked is the folder the runtime saves in.
+    desktop.dataDirectory = options.dataDirectory ? std::filesystem::path(*options.dataDirectory)
+                                                  : platform::defaultDataDirectory();
+    const auto lock = lockDataFolder(*desktop.dataDirectory);
+    if (!lock) {
+        return kExitDataFolderInUse;
     }
     desktop.seed = options.seed;
     desktop.fullscreen = options.fullscreen;

@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "DataFolderLock.h"
+#include "DesktopAutomation.h"
 #include "app/ContentLocation.h"
-#include "app/DesktopAutomation.h"
 #include "app/DesktopAutomation.h"
 #include "DesktopMain.h"
 #include "app/GameContent.h"
@@ -30,6 +32,14 @@ platform::HeadlessOptions headlessOptions(const kerbside::LaunchOptions& o) {
 }
 
 int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
+    // Held until the game ends; without a data folder the saved keys live in memory.
+    std::unique_ptr<platform::DataDirectoryLock> lock;
+    if (o.dataDirectory) {
+        lock = kerbside::lockDataFolder(*o.dataDirectory);
+        if (!lock) {
+            return kerbside::kExitDataFolderInUse;
+        }
+    }
     platform::HeadlessRuntime runtime(headlessOptions(o));
     kerbside::setupGame(runtime.engine(), content);
     if (o.automation) {

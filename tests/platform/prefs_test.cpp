@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/DataDirectory.h"
+#include "platform/core/DataDirectoryLock.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/Prefs.h"
@@ -1098,6 +1099,97 @@ TEST_F(SqlitePrefsTest, NewStoreMadeByAnotherProcessMeanwhileIsUsed) {
     auto reopened = open();
     expectSameEntries(reopened->all(),
                       {{"made.by", std::int32_t{2}}, {"opened.meanwhile", std::int32_t{1}}});
+}
+
+// ---------------------------------------------------------------------------------------
+// The data directory's lock
+
+TEST(DataDirectoryLockTest, OneHolderAtATimeUntilItGoes) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "new" / "kerbside";
+    const fs::path file = folder / DataDirectoryLock::kFileName;
+    auto first = std::make_unique<DataDirectoryLock>(folder);
+    ASSERT_EQ(first->status(), DataDirectoryLock::Status::Held) << first->message();
+    EXPECT_TRUE(first->message().empty());
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(file), std::to_string(::getpid()) + "\n");
+
+    // A second open of the file is refused even within one process.
+    DataDirectoryLock second(folder);
+    EXPECT_EQ(second.status(), DataDirectoryLock::Status::InUse);
+    EXPECT_NE(second.message().find("'" + folder.string() + "'"), std::string::npos)
+        << second.message();
+    EXPECT_NE(second.message().find("(process " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << second.message();
+
+    first.reset();
+    DataDirectoryLock third(folder);
+    EXPECT_EQ(third.status(), DataDirectoryLock::Status::Held) << third.message();
+}
+
+TEST(DataDirectoryLockTest, AKilledHolderReleasesIt) {
+    TempDir dir;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DataDirectoryLock lock(dir.path());
+        const char held = lock.status() == DataDirectoryLock::Status::Held ? 'y' : 'n';
+        static_cast<void>(::write(ready[1], &held, 1));
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(held, 'y');
+    {
+        DataDirectoryLock refused(dir.path());
+        EXPECT_EQ(refused.status(), DataDirectoryLock::Status::InUse);
+        EXPECT_NE(refused.message().find("(process " + std::to_string(child) + ")"),
+                  std::string::npos)
+            << refused.message();
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    DataDirectoryLock after(dir.path());
+    EXPECT_EQ(after.status(), DataDirectoryLock::Status::Held) << after.message();
+}
+
+TEST(DataDirectoryLockTest, FolderThatCannotBeWritten) {
+    TempDir dir;
+    const fs::path regularFile = dir.path() / "not-a-directory";
+    writeBytes(regularFile, "x");
+    {
+        DataDirectoryLock lock(regularFile / "kerbside");
+        EXPECT_EQ(lock.status(), DataDirectoryLock::Status::Unavailable);
+        EXPECT_NE(lock.message().find(regularFile.string()), std::string::npos) << lock.message();
+    }
+
+    // A read-only folder: an earlier run's lock file still locks; without one there is none.
+    const fs::path withFile = dir.path() / "with-lock-file";
+    const fs::path withoutFile = dir.path() / "without-lock-file";
+    { DataDirectoryLock earlier(withFile); }
+    fs::create_directory(withoutFile);
+    OrdinaryUser::adopt(dir.path());
+    fs::permissions(withFile, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(withoutFile, fs::perms::owner_read | fs::perms::owner_exec);
+    OrdinaryUser user;
+    if (!user.ok()) {
+        GTEST_SKIP() << "as root, cannot take an ordinary user's permissions";
+    }
+    DataDirectoryLock held(withFile);
+    EXPECT_EQ(held.status(), DataDirectoryLock::Status::Held) << held.message();
+    DataDirectoryLock again(withFile);
+    EXPECT_EQ(again.status(), DataDirectoryLock::Status::InUse) << again.message();
+    DataDirectoryLock none(withoutFile);
+    EXPECT_EQ(none.status(), DataDirectoryLock::Status::Unavailable);
+    EXPECT_NE(none.message().find(withoutFile.string()), std::string::npos) << none.message();
 }
 
 // ---------------------------------------------------------------------------------------
