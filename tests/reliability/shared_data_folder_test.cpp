@@ -175,16 +175,18 @@ TEST(SharedDataFolder, WritesOfAnotherProgramAreKeptBesideTheGamesOwn) {
     KerbsideProcess game(args(dataDir), scratch.path() / "game.txt");
     ask(game, R"({"op":"state"})");  // the store is open once the game answers
 
-    // A tool writing the save while the game runs (a backup, a save editor): SQLite's locks
-    // must keep the two apart, so that neither's committed write is lost.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('Written.by.tool', 0, 5)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    // Tools using the save while the game runs (a backup reading it, a save editor then
+    // writing to it): SQLite's locks must keep them and the game apart, so that no write
+    // answered as committed is lost.
+    for (const char* sql : {"SELECT count(*) FROM prefs",
+                            "INSERT OR REPLACE INTO prefs VALUES ('Written.by.tool', 0, 5)"}) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    }
 
     ask(game, setInt("GameCash", 7));
     ask(game, R"({"op":"quit"})");
