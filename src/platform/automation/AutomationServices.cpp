@@ -1,4 +1,4 @@
-// prefs.*, ads, ads.notice, calls: the saved keys and the recording services.
+// prefs.*, ads, ads.notice, calls: the saved keys, their store and the recording services.
 #include <limits>
 
 #include "platform/automation/AutomationArgs.h"
@@ -66,6 +66,10 @@ void registerServiceOperations(AutomationSession& s) {
             list.push_back(entryJson(e));
         }
         return {{"prefs", list}};
+    });
+    s.addOperation("prefs.status", [&s](const json&) -> json {
+        const std::string_view problem = s.runtime().prefs().saveProblem();
+        return {{"problem", problem.empty() ? json(nullptr) : json(std::string(problem))}};
     });
     s.addOperation("ads", [&s](const json& r) -> json {
         const std::string network = networkArg(r);

@@ -355,6 +355,7 @@ void Engine::runFrame(float unscaledSeconds) {
     runScheduled();
     runTasks();
     endOfFrame();
+    saveNotice_.refresh(*this, services_.prefs);
 }
 
 void Engine::refreshActiveComponents() {
@@ -724,6 +725,7 @@ bool Engine::loadSceneNow(const std::string& name) {
     unloadScene();
     commitStaging();
     activeScene_ = name;
+    saveNotice_.refresh(*this, services_.prefs);
     return true;
 }
 

@@ -34,6 +34,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/SaveNotice.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "platform/core/Task.h"
@@ -250,6 +251,7 @@ private:
     AppSettings settings_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::filesystem::path contentDir_;
+    SaveNotice saveNotice_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;     // creation order
     std::vector<std::unique_ptr<GameObject>> graveyard_;   // destroyed, freed at end of frame
