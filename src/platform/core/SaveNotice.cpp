@@ -1,13 +1,14 @@
-#include "platform/SaveNotice.h"
+#include "platform/core/SaveNotice.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Palette.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
 
 namespace platform {
 namespace {
 
-// A dark red strip across the top of the canvas, above every scene's own UI.
+// A warning strip across the top of the canvas, above every scene's own UI.
 GameObject& makeBanner(Engine& engine) {
     GameObject& banner = engine.createObject(std::string(SaveNotice::kObjectName));
     banner.markPersistent();
@@ -17,10 +18,11 @@ GameObject& makeBanner(Engine& engine) {
         rect.pivot = {0.5f, 1.0f};
         rect.size = {0.0f, 56.0f};  // two lines of text: the reason names a file
         rect.layer = 1000;
-        rect.background = {0.55f, 0.08f, 0.08f, 0.92f};
+        rect.background = palette::kDanger;
     });
     banner.addComponent<Text>([](Text& text) {
-        text.fontSize = 18.0f;
+        text.fontSize = palette::kCaptionSize;
+        text.color = palette::kTextPrimary;
         text.bold = true;
     });
     return banner;

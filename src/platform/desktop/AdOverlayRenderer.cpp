@@ -7,7 +7,7 @@
 #include "Clip.h"
 #include "Painter.h"
 #include "Widgets.h"
-#include "platform/desktop/Palette.h"
+#include "platform/core/Palette.h"
 
 namespace platform::desktop {
 namespace {

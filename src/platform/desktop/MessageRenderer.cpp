@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Widgets.h"
-#include "platform/desktop/Palette.h"
+#include "platform/core/Palette.h"
 
 namespace platform::desktop {
 

@@ -13,7 +13,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/Palette.h"
+#include "platform/core/Palette.h"
 #include "platform/core/Ui.h"
 
 namespace platform::desktop {

@@ -10,7 +10,7 @@
 #include "Painter.h"
 #include "Patterns.h"
 #include "platform/core/Engine.h"
-#include "platform/desktop/Palette.h"
+#include "platform/core/Palette.h"
 #include "platform/core/Rendering.h"
 
 namespace platform::desktop {

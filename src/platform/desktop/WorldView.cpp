@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/desktop/Palette.h"
+#include "platform/core/Palette.h"
 #include "platform/core/Rendering.h"
 
 namespace platform::desktop {

@@ -3,7 +3,7 @@
 //
 // While the preferences store reports a problem (Prefs::saveProblem(): a read-only or full
 // data folder, a save file of another user's, a save that failed), the engine keeps a
-// persistent root object `SaveNotice` on every screen: a strip across the top reading
+// persistent root object `SaveNotice` on every screen: a red strip across the top reading
 // "Progress will not be saved: <the store's reason>". It is made by the first scene load
 // or frame that sees the problem, its text follows the problem, and it goes when the store
 // reports none. It takes no presses. It is an ordinary UI object (a UiRect and a Text), so
