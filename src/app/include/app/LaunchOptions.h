@@ -6,6 +6,8 @@
 // default) and says how it went. Without --headless the game opens its window and plays
 // until the player quits, or with --frames for that many frames and then ends by itself
 // and says how it went (for measuring the windowed game; see docs/performance.md).
+// A game holds its data folder (--data-dir, or the windowed game's default one) while it
+// runs; a second game started on a held folder exits 3 (see DataFolderLock.h).
 
 #include <cstdint>
 #include <optional>
