@@ -98,7 +98,9 @@ TEST(UnsavedProgress, FullDiskShowsTheSavedProgressAndSaysItIsNotSaved) {
               std::string::npos)
         << "the banner gives the store's reason: " << status.dump();
 
-    ask(*game, {{"op", "prefs.set"}, {"key", "GameCash"}, {"int", 6000}});
+    EXPECT_EQ(ask(*game, {{"op", "prefs.set"}, {"key", "GameCash"}, {"int", 6000}}).dump(),
+              R"({"ok":true,"saved":false})")
+        << "the answer does not pass the value off as saved";
     ask(*game, {{"op", "quit"}});
     const reliability::ExitStatus exit = game->finish();
     EXPECT_FALSE(exit.signalled) << exit.describe();

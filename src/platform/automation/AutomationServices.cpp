@@ -48,6 +48,10 @@ void registerServiceOperations(AutomationSession& s) {
             const double lim = std::numeric_limits<float>::max();
             s.runtime().prefs().setFloat(key, static_cast<float>(numberArg(r, "float", -lim, lim)));
         }
+        // The running game sees the value either way; the answer says when it is not saved.
+        if (!s.runtime().prefs().saveProblem().empty()) {
+            return {{"saved", false}};
+        }
         return json::object();
     });
     s.addOperation("prefs.get", [&s](const json& r) -> json {
