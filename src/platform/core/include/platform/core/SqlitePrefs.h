@@ -62,7 +62,9 @@
 // a transaction that holds the write lock while it looks, so two processes creating one at
 // once both end up using the one table. Values are cached, so two processes writing the same
 // key would each write back what they last read: one running game per data folder is
-// ensured by DataDirectoryLock, which the game takes before it opens this store.
+// ensured by DataDirectoryLock, which the game takes before it opens this store. For the
+// same reason two stores on one folder in one process are not supported (the second one's
+// opening would also drop the first one's locks).
 //
 // Used on the main thread only, like every Prefs.
 
