@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/DataDirectoryLock.h"
+#include "platform/core/DataDirectoryLock.h"
 
 namespace kerbside {
 

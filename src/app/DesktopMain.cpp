@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "DataFolderLock.h"
-#include "GameContent.h"
+#include "app/GameContent.h"
 #include "app/ContentLocation.h"
 #include "app/GameContent.h"
 #include "platform/core/DataDirectory.h"

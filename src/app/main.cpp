@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DataFolderLock.h"
-#include "DesktopAutomation.h"
+#include "app/DesktopAutomation.h"
 #include "app/ContentLocation.h"
 #include "app/DesktopAutomation.h"
 #include "DesktopMain.h"

@@ -11,7 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/MemoryPrefs.h"
-#include "platform/SaveNotice.h"
+#include "platform/core/SaveNotice.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
 
