@@ -5,14 +5,7 @@
 //
 // Vectors are ground-plane (x, z) pairs. Angles and spin count counter-clockwise seen from
 // above (Box2D's sense); the steer angle counts clockwise (to the right), as the player
-// sees it.
-//
-// A step applies the drive force and the drag directly, then solves four velocity
-// constraints by sequential impulses (a few passes, impulses accumulated and clamped):
-// each axle's sideways velocity (limited by its grip) and each axle's rolling velocity
-// (limited by its brakes and resistances). A constraint below its limit is met exactly,
-// so the car follows its wheels at parking speeds and stops dead under the brakes, never
-// reversing; above the limit the axle slides.
+// sees it. docs/vehicle.md describes how a step solves the axles' constraints.
 
 #include "platform/core/Math.h"
 

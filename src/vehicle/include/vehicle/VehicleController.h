@@ -3,54 +3,10 @@
 // RigidBody. It runs the engine (start-up, stall, fuel), the gear selector and the
 // top-down driving model, reads the driver's input and turns the front wheels.
 //
-// Driving model (rear-wheel drive, wheels as points on two axles of the body):
-//   drive       engineTorque / wheelRadius * throttle at the rear axle, along the car, in
-//               the selected gear's direction; it fades to nothing over the last 5 % of
-//               the gear's top speed (maxSpeed forward, maxSpeed * reverseSpeedFraction
-//               in reverse), so the car never goes faster under power.
-//   brakes      brakeTorque / wheelRadius * brake, 60 % on the front axle and 40 % on the
-//               rear; each axle's braking opposes that axle's rolling velocity and is
-//               limited to what stops it, so braking never reverses the car.
-//   grip        per axle, the sideways velocity is cancelled by an impulse limited to
-//               grip * g * (the axle's half of the mass) * step: below the limit the car
-//               follows its wheels exactly, above it the axle slides. The front axle's
-//               sideways direction turns with the steer angle.
-//   resistance  rollingResistance * m * g on the wheels, drag * v^2 on the body and, in
-//               gear with the engine running and no throttle, engineBraking on the rear
-//               wheels. A car with no throttle below 0.05 m/s is snapped to rest, so a car
-//               in neutral rolls out and stops completely.
-//   steering    the input moves the steer angle at steerSpeed (full lock per second);
-//               the lock narrows from steerLock at rest to steerLockAtSpeed at maxSpeed.
-//   handbrake   handbrakeTorque / wheelRadius on the rear wheels, whose grip drops to
-//               handbrakeGrip of its value, so the tail slides.
-// Every tuning value is read each step: a value the game raises at run time (the car's
-// rating) takes effect at once.
-//
-// The model acts once per physics step (0.02 s of game time): update() runs it for every
-// step the engine took since the last frame and sets the body's velocity for the steps
-// to come. Box2D handles every contact.
-//
-// Engine. StartEngine() from off runs a start-up of startupTime (0.8 s of game time),
-// then the engine runs; asking again while it starts or runs does nothing. KillEngine()
-// stops it at once and cuts the throttle. The engine drives only while running and in
-// drive or reverse. Fuel burns at fuelConsumption * throttle (+ idleFuelConsumption) per
-// second while it runs, never below 0; an empty tank stalls it and it will not start
-// again until there is fuel.
-//
-// Gears. Drive, neutral, reverse, through setGear() (or the operations GearDrive,
-// GearNeutral, GearReverse, the keys R, N and F, a controller's shoulder buttons).
-// neutralGear is the neutral flag itself: writing true selects neutral, and writing false
-// afterwards selects drive (selecting neutral forgets a reverse selection), as seen by the
-// next frame.
-//
-// Input. Each frame the controller combines the held input (setHeldInput: the automation
-// driver or code), the keyboard (arrows and WASD, Space handbrake), a game controller
-// (left stick steers, right trigger throttle, left trigger brake, A handbrake) and the
-// on-screen controls of the mobile control mode in force (VehicleControls.h). Up is the
-// throttle in the selected gear and down is the brake: holding down at a standstill does
-// not engage reverse; the player selects R. Throttle and brake take the strongest source,
-// steering the one pushed furthest. Player sources reach only the active player vehicle
-// (VehicleRegistry.h); the held input reaches any car.
+// The model acts once per physics step; every tuning value below is read each step, so a
+// value raised at run time takes effect at once. Player sources reach only the active
+// player vehicle (VehicleRegistry.h); setHeldInput() reaches any car. docs/vehicle.md
+// describes the driving model, the engine, the gears and the input sources.
 
 #include <optional>
 #include <string_view>
@@ -95,7 +51,7 @@ class VehicleController : public Behaviour {
     float maxSpeed = 160.0f;          ///< km/h forward
     float fuelTankCapacity = 100.0f;  ///< units
     float fuelTank = 100.0f;          ///< units left
-    /// The neutral flag: true is neutral (see Gears above).
+    /// The neutral flag: true is neutral (docs/vehicle.md, Gears).
     bool neutralGear = false;
 
     // --- Tuning (scene content per car) ----------------------------------------------------

@@ -1,22 +1,10 @@
 #pragma once
 // The mobile control modes and the on-screen controls that drive the player's car.
 //
-// The mode is one setting for the whole process, as a settings asset would be:
-//   0 buttons   on-screen buttons: steer left, steer right, gas, brake
-//   1 tilt      the device's accelerometer steers (phones, game controllers with motion
-//               sensors); without one, the mouse's horizontal position across the window
-//               does; gas and brake are buttons
-//   2 wheel     an on-screen steering wheel turned by dragging the pointer round it; gas
-//               and brake are buttons
-//   3 joystick  a virtual joystick: sideways steers, up is the throttle, down the brake
-// The keyboard and game controllers drive in every mode besides.
-//
-// On screen, a VehicleTouchControls object holds one child group per mode. Only the group
-// of the mode in force is active, and only while there is an active player vehicle. The
-// widgets inside (HoldButton, SteeringWheelControl, JoystickControl) read the pointer:
-// InputState's mouse position and left button, against their rects as UiLayout places
-// them in a window of touchViewport() pixels. There is one pointer: a phone's second
-// finger is not seen (HoldButton::hold lets a backend report one).
+// The mode is one setting for the whole process (buttons, tilt, wheel, joystick); the
+// keyboard and game controllers drive in every mode besides. Only the on-screen group of
+// the mode in force is active, and only while there is an active player vehicle. There is
+// one pointer. docs/vehicle.md describes each mode.
 
 #include <vector>
 
