@@ -1,39 +1,13 @@
 #pragma once
-// Catalogue expansion: the scene loader's JSON-to-JSON pass that builds objects and field
-// values from content catalogues, before any object is built.
+// Catalogue expansion: the scene loader's JSON-to-JSON pass that fills in "$catalogue"
+// field values and "childrenFrom" children from content catalogues, before any object is
+// built. One expansion serves every scene and prefab file of a load, so each catalogue is
+// read once per load. docs/content-format.md is the reference for authors.
 //
-// A catalogue is catalogues/<name>.json in the content folder:
-//
-//   {"catalogue": "levels", "entries": [{"title": "First Gear", "layout": {...}}, ...]}
-//
-// and is the one place a list of content is written (the levels, the cars). Scene and
-// prefab files take from it in two ways:
-//
-//   * A field value {"$catalogue": "levels", "$key": "info"} becomes the JSON list
-//     [entry0.info, entry1.info, ...] (the whole entries without "$key"), which the
-//     field's codec then reads as usual.
-//   * An object's "childrenFrom": {"catalogue": "levels", "template": <object>} adds one
-//     child per entry, in catalogue order, after the object's own "children". Each child
-//     is the template with its placeholders filled in from the entry: ${index},
-//     ${number}, ${number2}, ${entry}, ${entry.some.path}. A template string that is
-//     exactly one placeholder takes the value's own JSON type, so "${entry.layout}"
-//     splices a whole object definition. An object of the template holding
-//     "$base": <object> is that object with the template object's other keys merged on
-//     top (a JSON merge patch: objects merge key by key, other values replace, null
-//     removes a key).
-//
-// Every scene and prefab file of a load goes through one CatalogueExpansion, so each
-// catalogue is read once per load however many objects use it. docs/content-format.md
-// is the reference for authors.
-//
-// The expanded tree is a copy only where it differs from what is written: a "children"
-// list in which nothing needs expanding, at any depth of the node or of a "$base" taken
-// whole from an entry ("$base": "${entry.layout}"), is lent instead. The expanded node
-// holds a marker in its place (a JSON binary value, which no content file can hold) that
-// lent() turns back into the written list. The catalogues live as long as the expansion,
-// and the caller keeps every node it expands alive as long (see expand()). Copying the
-// scene's objects and a level layout's only to read them once was most of the work of
-// loading the driving scene again.
+// The expanded tree copies only what differs from what is written: a "children" list
+// that needs no expanding is lent, with a marker in its place that lent() turns back into
+// the written list. So the caller keeps every node it expands alive as long as the
+// expansion (see expand()).
 
 #include <filesystem>
 #include <map>
