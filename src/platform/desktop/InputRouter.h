@@ -1,21 +1,8 @@
 #pragma once
-// SDL input to the game: fills the InputState and routes presses and shortcuts.
-//
-// Order of precedence for every press and key: an open test-ad overlay of the simulated ad
-// service first (it takes all input: its close or skip control, Escape, or the
-// controller's "b"; everything else is swallowed), then banner strips (a press on one is
-// swallowed), then the game UI (UiLayout.h).
-//
-// Presses work like a touch screen: a control is armed when the pointer goes down on it
-// and clicks when the pointer comes up over the same control; sliding off before letting
-// go cancels. The mouse's left button and the first finger on a touch screen are the
-// pointer (in the InputState a finger down reads as the left button held at its place);
-// SDL's mouse events made up from touches are ignored, so a tap counts once. A
-// key or controller button clicks the control that names it (UiLayout's shortcut rule)
-// when it goes down, never on auto-repeat.
-//
-// Game controllers are opened when connected and closed when removed; accelerometers are
-// opened at start. Losing focus releases everything held and cancels an armed press.
+// SDL input to the game: fills the InputState and routes presses and shortcuts, to an open
+// test ad first, then a banner strip, then the game UI (UiLayout.h). Presses work like a
+// touch screen: a control clicks when the pointer comes up over the control it went down
+// on. docs/desktop.md describes presses, keys and controllers.
 
 #include <SDL.h>
 

@@ -1,18 +1,7 @@
 #pragma once
-// Draws the laid-out UI (UiLayout.h) over the world, element by element in draw order.
-//
-// Per element, bottom to top:
-//   panel    UiRect::background with cornerRadius (reference pixels); an opaque rounded
-//            panel smaller than the window casts a soft shadow
-//   image    its sprite's colour times Image::color, as the sprite's icon (kept square,
-//            centred) or as a rounded rect; fill cuts it from the left (horizontal) or as a
-//            pie from 12 o'clock clockwise (radial)
-//   button   a rounded face in Button::color over a darker lip, with a soft shadow:
-//            lighter under the pointer, pressed down while held, greyed when not
-//            interactable; its label is drawn unless the button or a child has a Text
-//   toggle   a card with a check box (filled green with a check mark when on) and its label
-//   text     Text in its rect (TextRenderer fits it)
-// An Animator on the element or above it tints all of this (Looks.h).
+// Draws the laid-out UI (UiLayout.h) over the world, element by element in draw order:
+// per element its panel, image, button or toggle, then its text. An Animator on the
+// element or above it tints all of this (Looks.h). docs/desktop.md describes each look.
 
 #include <vector>
 

@@ -1,24 +1,7 @@
 #pragma once
 // Draws the ground plane: every enabled Renderer and SpriteRenderer on an active object,
-// by layer and then creation order, through the camera.
-//
-// Shapes, in the object's local x/z plane (units are world units before the object's
-// scale):
-//   rectangle          size.x by size.z, centred
-//   roundedRectangle   the same with cornerRadius
-//   circle             diameter size.x
-//   polygon            the filled outline through points (convex or not)
-//   line               a polyline through points, lineWidth wide, round joins
-//   marking            painted bay lines lineWidth wide: through points when it has any,
-//                      otherwise the outline of a bay size.x by size.z open at its -z end
-//                      (the entrance) and closed at +z
-// The colour is the material's colour times its main texture. A textured material repeats
-// its pattern every Texture::tile world units measured in the object's own frame, so the
-// pattern moves with the object. Without a material shapes draw in a neutral grey and
-// markings in paint white.
-//
-// A sprite is a rounded square of its colour (size.x by size.z) or, with an icon, that
-// icon. An Animator on the object or above it tints what it draws.
+// by layer and then creation order, through the camera. An Animator on the object or
+// above it tints what it draws. docs/desktop.md describes each shape and material.
 
 #include <cstdint>
 #include <vector>

@@ -2,28 +2,8 @@
 // Kerbside's look: the shared colours, type scale and corner radii.
 //
 // Every screen, the desktop renderer's own drawing (controls, test ads) and the content
-// files use these values, so the game reads as one product. Scene files spell colours as
-// [r, g, b, a]; the values below are listed in docs/settings.md next to their names so
-// content authors copy them rather than invent new shades.
-//
-// Colours (sRGB, 0..1):
-//   background      deep navy behind every screen
-//   surface         panels and cards on the background
-//   surfaceRaised   panels on panels, list rows, the off state of toggles
-//   outline         thin separators, the rim of raised panels
-//   accent          warm orange: the one thing to press on a screen
-//   go              friendly green: start, confirm, the on state
-//   danger          red: warnings, fuel low, destructive actions
-//   info            blue: secondary actions
-//   gold            stars, coins, rewards
-//   textPrimary     text on dark surfaces
-//   textSecondary   hints, captions, labels of less importance
-//   disabled        controls that cannot be pressed
-//   shadow          the soft drop shadow under raised panels and buttons
-//   asphalt, paintWhite, paintYellow   the ground and its painted markings
-//
-// Type scale (reference pixels on the 1280 x 720 canvas): title 56 bold, heading 40
-// bold, body 28, caption 20. Buttons use body size in bold.
+// files use these values, so the game reads as one product. docs/desktop.md lists each
+// colour with its use and its [r, g, b, a] spelling, for content authors to copy.
 
 #include "platform/core/Math.h"
 

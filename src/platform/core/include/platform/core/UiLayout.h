@@ -4,41 +4,9 @@
 // size, shared by the desktop renderer (what to draw where) and the input router (what a
 // press lands on), so the two can never disagree; tests call them with no window at all.
 //
-// Scaling. The 1280 x 720 reference canvas is scaled uniformly by
-//     scale = min(windowWidth / 1280, windowHeight / 720)
-// and the canvas is then widened (or heightened) to fill the whole window: at 1280 x 720
-// it is the reference, at 1920 x 1080 every element is 1.5 times larger, and at 800 x 600
-// (scale 0.625) the canvas is 1280 x 960 reference pixels. Anchors are fractions of that
-// full canvas, so an element anchored to an edge or a corner stays on the real window
-// edge, stretched panels stretch, and nothing is letterboxed. Sizes and offsets are
-// reference pixels times the scale, so text and buttons keep their proportions.
-//
-// Placement of one UiRect inside its parent's rect (all in reference pixels, y up), the
-// customary anchor model:
-//     anchor box   = parent.min + anchorMin * parent.size .. parent.min + anchorMax * parent.size
-//     rect size    = anchor box size + size          (size adds to a stretched axis)
-//     pivot point  = anchor box min + pivot * anchor box size + offset
-//     rect min     = pivot point - pivot * rect size
-// So with anchorMin == anchorMax the rect has exactly `size`, with its pivot `offset` away
-// from the anchor point; with anchors [0, 0]..[1, 1] and size [0, 0] it fills the parent.
-// A negative resulting size is clamped to 0.
-//
-// Draw order. Only objects active in the hierarchy take part. Every UI element is drawn
-// after its parent; siblings in order of UiRect::layer, then child order (a stable
-// sort). Root objects are siblings of each other. An object with UI components (Text,
-// Image, Button, Toggle) but no UiRect fills its parent's rect; an object with neither
-// is transparent: its children are laid out against its parent's rect.
-//
-// Presses. A press at a point lands on the top-most (last drawn) element under it that is
-// an interactable control (an enabled Button or Toggle with interactable set) or a
-// blocking panel (UiRect::blocksInput): a control takes it, a blocking panel swallows it.
-// Non-interactable controls, texts and images let presses through.
-//
-// Shortcuts. A key (or a game-controller button) reaches the top-most interactable control
-// whose `key` (`padButton`) names it, compared without regard to case, provided no
-// blocking panel drawn above the control covers the control's centre: a popup's panel
-// hides the shortcuts of the screen under it, just as it hides its buttons from the
-// pointer.
+// The reference canvas is scaled uniformly and widened to fill the window; rects follow
+// the customary anchor model; presses and shortcuts reach the top-most interactable
+// control unless a blocking panel is in the way. docs/desktop.md has the exact rules.
 
 #include <cstddef>
 #include <string_view>
@@ -78,7 +46,7 @@ struct PixelRect {
 /// The uniform scale from reference pixels to window pixels; 1 for an empty window.
 float canvasScale(int windowWidth, int windowHeight);
 
-/// Where a UiRect lands inside its parent's pixel rect at the given scale (see above).
+/// Where a UiRect lands inside its parent's rect at the given scale (docs/desktop.md).
 PixelRect placeRect(const UiRect& rect, const PixelRect& parent, float scale);
 
 /// One UI element in draw order, with the components the renderer and the router use
