@@ -2,15 +2,10 @@
 // Sends meshes to the renderer.
 //
 // Accelerated renderers get SDL_RenderGeometry, consecutive meshes that use the same
-// texture merged into one call.
-//
-// On SDL's software renderer a frame between beginFrame() and endFrame() is drawn on the
-// CPU instead (SoftFrame.h): the same pixels SDL_RenderGeometry would give, at a fraction
-// of its cost, and only where something changed since the last frame. Outside a frame
-// the software renderer gets SDL_RenderGeometry with every triangle on vertices of its
-// own: that renderer looks for pairs of consecutive triangles sharing two indices that it
-// can draw as one rectangle, and mistakes some pairs of a fan for one, dropping both
-// triangles.
+// texture merged into one call. On SDL's software renderer a frame between beginFrame()
+// and endFrame() is drawn on the CPU instead (SoftFrame.h), with the same pixels and only
+// where something changed; outside a frame every triangle gets vertices of its own, since
+// that renderer mistakes some pairs of a fan's triangles for a rectangle and drops them.
 
 #include <SDL.h>
 

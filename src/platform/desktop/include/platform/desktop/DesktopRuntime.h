@@ -1,34 +1,12 @@
 #pragma once
 // The desktop game: a window, the frame loop and the desktop services around one engine.
 //
-// Construction starts SDL (video, events, game controllers, sensors), reads
-// content/settings.json (AppSettings.h; also handed to engine().settings()), opens the
-// player's preferences (SqlitePrefs in the data directory), the sound (MixerSoundService),
-// the simulated ad service and the desktop Application, and builds the engine on them
-// (no call record), with the desktop scene types registered (DesktopTypes.h) and the
-// InputState installed as the process's current one (InputState.h). The game then loads
-// its assets, registers its types and scenes into engine() and calls run().
-//
-// run() opens the window (1280 x 720 by default, resizable, high-DPI aware, vsync; in
-// fullscreen when the settings or the options say so, F11 switches at any time), loads the
-// first scene (the options' startScene, else engine().scenes().firstScene()) with
-// loadSceneNow, and loops until the player closes the window or the game calls
-// app().quit(), or until DesktopOptions::frameLimit frames have run and been drawn,
-// returning the exit code (0, or 1 when the window or the first scene could not be had, or
-// when no display was found and SDL fell back by itself to an invisible video driver; one
-// asked for with SDL_VIDEODRIVER, such as dummy, is used).
-// Each pass: events (input, shortcuts, the ad overlays), the ad service's timers,
-// engine().runFrame(real seconds since the last frame), the sound's update, then the frame
-// is drawn with bodies placed between physics steps (PoseInterpolator) and presented at
-// the display's rate.
-//
-// While the window is minimised, hidden or without focus no frames run and the sound is
-// paused; on return the sound resumes where it stopped and the time spent away is not
-// given to the engine (the first frame back is a normal short frame).
-//
-// Frame timing: with DesktopOptions::frameTimer (or KERBSIDE_FRAME_TIMER=1 in the
-// environment) one line every five seconds logs the mean and worst time spent running and
-// drawing a frame (not counting the wait for the display) and the frame rate.
+// Construction starts SDL, reads the settings, opens the preferences, the sound, the ad
+// service and the Application, and builds the engine on them; the game then registers
+// its assets, types and scenes into engine() and calls run(). run() opens the window,
+// loads the first scene and loops until the window closes, app().quit() or frameLimit,
+// returning the exit code (1 when the window, the first scene or a display could not be had). No frames run while the window is minimised, hidden or without
+// focus. docs/desktop.md describes the loop, the window and the frame timer.
 
 #include <cstdint>
 #include <filesystem>

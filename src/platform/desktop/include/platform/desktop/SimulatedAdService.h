@@ -1,38 +1,12 @@
 #pragma once
-// The desktop's ad service: no ad network is reachable from the desktop build, so this
-// one plays the part of the mediation SDK with clearly marked test ads, so the game's
-// whole ad flow (consent, banners, interstitials, rewarded videos and their notices) can
-// be seen and played through.
+// The desktop's ad service: it plays the part of the mediation SDK with clearly marked
+// test ads, so the game's whole ad flow can be seen and played through on a desktop, where
+// no ad network is reachable. docs/settings.md describes how each ad behaves.
 //
-// Readiness. A network has an interstitial or a rewarded video ready when the settings
-// say so (AdSettings::networks) and initialize() has been called. Every request uses the
-// placement "default"; other placements behave the same.
-//
-// Banners. showBanner() (once initialised) puts a "TEST AD" strip at the top or bottom edge
-// of the window, drawn over the game (it shifts nothing else); hideBanner() removes it. One banner per
-// network and placement; showing it again moves it.
-//
-// Interstitials. showInterstitial() with one ready opens a full-screen test overlay. Its
-// close control is enabled kCloseDelay seconds after it opened; closing it delivers
-// interstitialCompleted. Another interstitial may show only interstitialMinInterval
-// seconds (a setting) after the previous one was shown: a request inside the interval
-// shows nothing and logs one line.
-//
-// Rewarded videos. showRewarded() with one ready opens an overlay that counts down
-// kRewardedLength seconds and then closes itself with rewardedCompleted; its skip
-// control closes it at once with rewardedSkipped.
-//
-// A show request with nothing ready, before initialize(), or while an overlay is already
-// open shows nothing and logs one line. The default-network requests use the settings'
-// default network. While an overlay is open it takes every press and key: the desktop
-// runtime sends input to it before the game UI and draws it above everything.
-//
-// Consent. grantConsent() is saved in the preferences under kConsentKey, so it holds on
-// later starts (consentGranted()).
-//
-// Time is real time read from the clock given at construction (tests pass their own, so
-// they need not wait). Notices are delivered on the main thread, from closeOverlay(),
-// skipRewarded() or update(), to the handlers subscribed at that moment.
+// An open overlay takes every press and key (the runtime routes input to it first and
+// draws it on top). Time is real time from the clock given at construction, so tests need
+// not wait. Notices are delivered on the main thread, from closeOverlay(), skipRewarded()
+// or update(), to the handlers subscribed at that moment.
 
 #include <functional>
 #include <optional>

@@ -1,38 +1,11 @@
 #pragma once
 // The desktop SoundService: plays clips through SDL2_mixer.
 //
-// Device. The constructor opens SDL's audio and the mixer (44.1 kHz, 16-bit stereo). When
-// there is no usable audio device it logs one warning and falls back to SDL's "dummy" driver:
-// everything below works as usual and nothing is heard. It never throws. Only one service
-// may exist at a time (SDL_mixer is global); a second one logs an error and stays mute.
-//
-// Clips. AudioClip::file is read relative to the content folder, once: UI sounds and effects
-// are decoded into memory, music is streamed. A missing or unreadable file is logged once,
-// naming it; every request for it returns 0 and plays nothing. A null clip returns 0 quietly.
-//
-// Volumes. Gains in [0, 1] that multiply: a sound's mixer volume is
-// master x its group's volume (music, sounds or ui) x the volume of its own request.
-// Changing a group volume re-applies it at once to everything of that group still playing.
-//
-// Channel groups. UI sounds play on 4 channels of their own (when all are busy the oldest
-// UI sound gives way); sound effects on 12 others (when all are busy a new effect is
-// refused and returns 0). stopAllUI() stops only the UI channels.
-//
-// Music. One stream at a time. A new request fades the current music out (over the new
-// request's fadeOutCurrent, or when that is 0 the current music's own fadeOut) and, once it
-// has stopped, starts the new one with its fadeIn; with no fade at all the change is
-// immediate. The hand-over happens in update(), which the game loop calls every frame.
-// Requesting the music already playing keeps it playing and takes the new volume and
-// fadeOut. stopAllMusic() fades the current music out over its fadeOut. The service knows
-// nothing of scenes: music plays until it is stopped or replaced, so every music persists
-// across scene loads; `persist` is kept with the request for the caller's own use.
-//
-// Pitch. Effects may change pitch (0.25 to 4) while they play: each effect channel resamples
-// its clip continuously as it mixes (see the audio library's PitchVoice), so the engine hum
-// follows the revs smoothly.
-//
-// Focus. pause(true) (the window lost focus or was minimised) pauses every sound and the
-// music where they are and mutes anything started meanwhile; pause(false) resumes them.
+// It never throws: without a usable audio device it logs one warning and plays on SDL's
+// "dummy" driver. Only one service may exist at a time (SDL_mixer is global); a second
+// one logs an error and stays mute. Music changes hand over in update(), which the game
+// loop calls every frame. docs/desktop.md describes devices, clips, volumes, channel
+// groups, music fades, pitch and pausing.
 
 #include <filesystem>
 #include <memory>

@@ -1,33 +1,11 @@
 #pragma once
 // A whole frame drawn on the CPU for SDL's software renderer, redrawing only what changed.
 //
-// Every draw of the frame is kept as an item: its triangles as SDL's software renderer
-// would hold them (SoftRaster.h), the pixels they may touch and a hash of all of that
-// (positions, colours, texel coordinates, the image's identity). The window is cut into
-// tiles, and each tile gets a hash of the items over it, in drawing order, from the last
-// one whose opaque triangles paint all of the tile: nothing under that one can show there.
-// (Only items drawn last frame too are asked whether they paint a tile: under a new one the
-// tile is drawn again anyway, and any earlier item that paints it serves as well.)
-// A tile whose hash is what it was last frame would come out exactly as it already is in
-// the kept picture, so only the other tiles are drawn again: a screen that stands still
-// costs nothing to draw, a blinking button a few tiles, a moving camera the whole frame but
-// the tiles inside opaque panels. Nothing has to say what changed, so nothing can forget to.
-//
-// Where the picture is kept depends on where the frame goes:
-// - A window (SoftwareWindow.h): in the window's surface, which holds what it was given
-//   until the window changes. The frame draws straight into it, with no copy. A surface it
-//   cannot draw into as it is (a format other than the frame's with or without alpha, rows
-//   that do not fall on whole pixels, pixels to be had only locked) gets the tiles drawn
-//   again blitted from a picture kept in memory instead.
-// - A renderer alone (a screenshot, a window's own software renderer): in memory, and in a
-//   streaming texture (in the window's own format when that is the frame's without alpha)
-//   that gets the tiles drawn again and is copied to the renderer unblended at the end of
-//   every frame, so overwriting all of it, as the clear colour used to.
-// A few dirty tiles are drawn by the caller; a larger redraw is shared out in bands of rows
-// between the calling thread and a few helper threads: each band clips every triangle to
-// its rows, which SDL's rules make exact, writes no pixel outside them and copies them into
-// a texture. Draws may also be kept under a key and replayed the next
-// frame without making or converting their mesh again (GpuBatch::replay).
+// Every draw is kept as a hashed item; the window is cut into tiles, and only tiles whose
+// hash of the items over them differs from last frame are drawn again, so nothing has to
+// say what changed. The picture is kept in the window's surface or, for a renderer alone,
+// in memory and a streaming texture; a large redraw is shared out in bands of rows between
+// the calling thread and helper threads. docs/desktop.md describes it in full.
 
 #include <SDL.h>
 
