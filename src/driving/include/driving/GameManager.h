@@ -3,17 +3,8 @@
 // goal onto the level's end marker, fills the head-up texts, switches the screens with
 // the time scale, tunes the car from the garage's ratings, watches fuel and life, and
 // turns the parking zone's report and the failed mark into a won or lost level.
-//
-// Decisions beyond the plain rules (players would expect them; each is tested):
-// - Progress never goes down: a win saves LevelCompletedByPlayer only when the new value
-//   is higher than the stored one, so replaying an early level locks nothing again.
-// - Once a scene load has started the outcome checks (win, obstacle loss, fuel loss) stop:
-//   a car left parked while the next level loads neither saves progress for a level that
-//   was not won nor brings the outcome screen back over the loading screen.
-// - A saved car or level index outside its list falls back to index 0 (for the level: its
-//   layout, texts, number, progress and the next level alike); a level layout without an
-//   "EndPoint" child leaves the goal where it stands.
-// - A fuel gauge with a capacity of 0 shows empty.
+// docs/levels.md lists the decisions it takes beyond the plain rules (progress never
+// goes down, no outcome once a scene load has started, fallbacks for bad saved indices).
 
 #include <string>
 #include <vector>

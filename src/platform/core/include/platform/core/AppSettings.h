@@ -1,14 +1,6 @@
 #pragma once
 // The application's settings: content/settings.json, read once at start-up.
 //
-//   {"applicationId": "com.kerbside.game",
-//    "developerName": "Kerbside Studio",
-//    "fullscreen": false,
-//    "urls": {"privacy": "https://...", "store": "https://...", "developer": "https://..."},
-//    "ads": {"defaultNetwork": "EngineAds",
-//            "interstitialMinInterval": 60,
-//            "networks": {"EngineAds": {"interstitial": true, "rewarded": true}, ...}}}
-//
 // Every key is optional and falls back to the default below; an unknown key, a value of
 // the wrong type, a negative interval or a network name the ad service does not know is
 // an error naming the file and the key. docs/settings.md describes each key.

@@ -1,23 +1,10 @@
 #pragma once
 // The engine: objects, the frame, time, scheduled calls, frame tasks, scenes, physics.
 //
-// One frame, on the main thread, in this order (runFrame):
-//   1. start() for every enabled component on an active object that has not started.
-//   2. Physics: the scaled frame time is added to an accumulator; for each whole fixed
-//      step of 0.02 s of game time Box2D steps once and the step's events are delivered
-//      (trigger enter, trigger stay, trigger exit, collision begin). At time scale 0
-//      there is no step and no event.
-//   3. update() for every enabled component on an active object, in creation order.
-//   4. Scheduled calls (Behaviour::invoke) that are due on game time.
-//   5. Frame tasks that are due.
-//   6. End of frame: objects and components destroyed with destroy() go away; a scene
-//      load in progress advances, and a finished one replaces every non-persistent
-//      object and creates the new scene (its awake()/onEnable() run then, its start() in
-//      the next frame).
-// Rendering, on the desktop, follows the frame.
-//
-// Game time, the scaled frame time, scheduled calls and timed task waits stop at time
-// scale 0; update() keeps running.
+// runFrame() runs, on the main thread: start(), the fixed physics steps and their events,
+// update(), due scheduled calls, due frame tasks, then the end of frame (queued destroys
+// and scene hand-over). At time scale 0 game time, physics, scheduled calls and timed task
+// waits stop; update() keeps running. docs/engine.md gives the order in full.
 
 #include <cstdint>
 #include <filesystem>

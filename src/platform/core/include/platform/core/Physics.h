@@ -1,27 +1,11 @@
 #pragma once
 // Physics on Box2D in the ground plane (world x/z; Box2D's y is the world's z).
 //
-// A collider belongs to the rigid body on its own object or on its nearest ancestor; a
-// collider with neither gets a static body of its own that follows its object. Several
-// colliders may share one body, each on its own object with its own tag. Objects that are
-// inactive in the hierarchy (or disabled components) take no part.
-//
-// Events, delivered after each fixed step (0.02 s of game time), in this order:
-//   trigger enter   once when a collider starts overlapping a trigger collider
-//   trigger stay    once per step for every collider overlapping a trigger
-//   trigger exit    once when it stops overlapping
-//   collision begin once per pair of bodies that start touching (solid colliders)
-// Trigger events go to the trigger's object (with the entering collider as `other`) and
-// to the entering collider's object (with the trigger as `other`); each also reaches the
-// object of the collider's rigid body when that is another object. Collision events go to
-// the objects of both bodies. Box2D is never changed inside its own callbacks: bodies and
-// fixtures are created, moved and destroyed between steps.
-//
-// A collider that leaves the world (disabled, destroyed, or its object deactivated) drops
-// its trigger overlaps silently: no exit follows, and events still due to it this step are
-// not delivered. Fields changed after a component is enabled take effect at the next step.
-// As in Box2D, two bodies of which neither is dynamic never touch: a static trigger does
-// not see a kinematic body.
+// A collider belongs to the rigid body on its own object or nearest ancestor, else to a
+// static body of its own. Trigger and collision events are delivered after each fixed
+// step, never inside Box2D's callbacks; bodies are created, moved and destroyed between
+// steps. docs/engine.md gives the event order, who receives each event and what happens
+// when a collider leaves the world.
 
 #include <cstdint>
 

@@ -9,12 +9,9 @@
 //     }
 //     startTask(Glide(a, b));      // on a Behaviour
 //
-// A task does nothing until it is started; startTask() runs its first step at once, in
-// the caller's frame, up to its first co_await. Waiting tasks resume in the frame-task
-// step of the frame (after update() and scheduled calls): nextFrame() resumes in the next
-// frame, seconds(t) once t seconds of game time have passed (never at time scale 0, and
-// never in the frame it was asked in). A task ends when it returns or when the object of
-// the behaviour that started it is destroyed; the coroutine frame is then freed.
+// startTask() runs a task up to its first co_await at once; nextFrame() resumes in the
+// next frame, seconds(t) after t seconds of game time. A task ends when it returns or when
+// its behaviour's object is destroyed. docs/engine.md has the timing rules.
 
 #include <coroutine>
 #include <cstdint>
