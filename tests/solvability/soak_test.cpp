@@ -57,8 +57,8 @@ namespace {
 
 using testing_support::activeScreen;
 
-// Levels started over all runs, unless KERBSIDE_SOAK_LEVELS says otherwise. A level costs
-// about a tenth of a second in the debug and sanitizer builds, mostly its scene loads.
+// Levels started over all runs, unless KERBSIDE_SOAK_LEVELS says otherwise: enough to
+// reach the rare paths, few enough that every build's test command plays them.
 constexpr int kLevels = 1000;
 constexpr int kRuns = 8;
 constexpr std::uint64_t kSeed = 0x6d6f6e6b6579;  // "monkey"; run k plays with kSeed + k
@@ -79,8 +79,8 @@ int levelsOfRun(int run) {
 // drives it, and at most three loads; this many frames without a new level means the
 // monkey is stuck somewhere with nothing that leads on.
 constexpr int kFramesPerLevelLimit = 5000;
-// Game seconds the autopilot gets before the taps take over (the slowest level takes about
-// a minute).
+// Game seconds the autopilot gets before the taps take over: well above the time the
+// slowest level needs (docs/levels.md).
 constexpr double kAutopilotLimit = 100.0;
 
 int catalogueSize(const char* name) {

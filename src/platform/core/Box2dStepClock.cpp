@@ -1,6 +1,6 @@
 // Box2D 2.4 times every world step and every island it solves for its b2Profile, and on
-// Linux each reading is a gettimeofday(): about 35 a frame, a tenth of a headless frame's
-// time on a virtual machine's clock. Nothing in the game reads the profile, and Box2D has
+// Linux each reading is a gettimeofday(), several every step, which a virtual machine's
+// clock makes costly. Nothing in the game reads the profile, and Box2D has
 // no switch to turn the timing off, so this file defines b2Timer in its place: a clock that
 // always reads zero.
 //

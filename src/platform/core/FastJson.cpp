@@ -18,8 +18,8 @@ namespace {
 // is, while nlohmann's parser holds it signed. A "-0" inside a string counts too: that
 // only sends the text the thorough way.
 bool mayWriteNegativeZero(std::string_view text) {
-    // memchr, not memmem: content has few minus signs, and the C library finds one byte
-    // many times faster than it finds two.
+    // memchr, not memmem: content has few minus signs, and the C library's search for one
+    // byte is its quickest scan.
     const char* at = text.data();
     const char* const end = text.data() + text.size();
     while (const void* found = std::memchr(at, '-', static_cast<std::size_t>(end - at))) {

@@ -159,8 +159,8 @@ const GameObject::WorldPose& GameObject::worldPose() const {
             world_.position = localPosition_;
             world_.rotation = localRotation_;
         } else {
-            // The same arithmetic as composing the parent's pose anew, so the result is
-            // bit for bit what it was before there was a cache.
+            // The same arithmetic as composing the parent's pose anew, so the cached pose
+            // is bit for bit the one a fresh composition gives.
             const WorldPose& parent = parent_->worldPose();
             world_.position =
                 parent.position +

@@ -103,8 +103,8 @@ bool sharedContentMayMention(const std::filesystem::path& file,
     const auto contains = [&](std::string_view word) {
         return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
     };
-    // An escape: backslashes are rare in content, and memchr finds one byte far faster
-    // than memmem finds the two of "\\u".
+    // An escape: backslashes are rare in content, and memchr's search for one byte is
+    // quicker than memmem's for the two of "\\u".
     const auto escapes = [&] {
         const char* at = text.data();
         const char* const end = text.data() + text.size();

@@ -95,7 +95,7 @@ std::vector<std::uint8_t> patternPixels(std::string_view pattern, Color primary,
             (static_cast<std::size_t>(y) * kPatternSize + static_cast<std::size_t>(x)) * 4;
         // lround(clamp(v) * 255) without the library call: in double the float product plus
         // a half is exact, so truncating it rounds halves away from zero as lround does. The
-        // test after the clamp fails only for NaN, which lround took to 0 as well.
+        // test after the clamp fails only for NaN, which lround takes to 0 as well.
         auto byte = [](float v) {
             const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
             // NOLINTNEXTLINE(bugprone-incorrect-roundings): exact for these values, as above

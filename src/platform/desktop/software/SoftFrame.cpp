@@ -453,7 +453,7 @@ bool SoftFrame::openTexture() {
         // The frame's pixels are 0xAARRGGBB and opaque. A window whose surface is the same
         // without alpha (RGB888, as X11's and the dummy driver's are) gets them in its own
         // format, so that SDL's copy to it is a plain copy: from ARGB8888 it converts every
-        // pixel, which takes about four times as long, a few per cent of a busy frame.
+        // pixel.
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         if (SDL_Window* window = SDL_RenderGetWindow(renderer_);
             window != nullptr && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {

@@ -47,8 +47,8 @@ inline void sampleTurnedPlain(std::uint32_t* out, const TurnedRow& r, double u, 
 
 #if defined(KERBSIDE_SOFT_ROWS_AVX2)
 // Eight pixels' texels. A texture drawn larger than it is (or at its size) puts eight
-// pixels' texels within eight neighbouring ones, and one load and a shuffle fetch them far
-// faster than a gather does; the ends' columns bound the rest, as the columns only rise or
+// pixels' texels within eight neighbouring ones, and one load and a shuffle fetch them
+// more cheaply than a gather; the ends' columns bound the rest, as the columns only rise or
 // only fall. The load stays inside the row.
 __attribute__((target("avx2"))) inline __m256i eightTexels(const std::uint32_t* src,
                                                            const std::int32_t* columns,

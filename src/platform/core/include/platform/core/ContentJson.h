@@ -26,8 +26,7 @@ json parseContentJson(std::string_view text, const std::string& fileLabel);
 /// thorough parser then words the message), and the few values it would hold differently:
 /// an integer past 64 bits (a float to nlohmann) and a negative zero ("-0" is a signed
 /// integer to nlohmann, "-0.0" a float). Where it gives a value, the value is the thorough
-/// parser's, of the same JSON types. Parsing the levels catalogue this way takes about half
-/// the time.
+/// parser's, of the same JSON types; it is there because it is the quicker parser.
 std::optional<json> parseJsonFast(std::string_view text);
 
 /// The whole text of a file; throws ContentError naming `fileLabel` when it cannot be read.

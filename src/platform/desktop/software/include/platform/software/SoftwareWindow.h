@@ -5,8 +5,8 @@
 // The software frame (SoftFrame.h) draws straight into the window's own surface, where it
 // keeps its picture, and the window shows it with SDL_UpdateWindowSurface. Through the
 // window's software renderer the frame would be copied twice on its way there, into a
-// streaming texture and from it into that same surface: about a tenth of a busy frame,
-// and the whole cost of a still one. SDL allows a window's surface to be drawn into only
+// streaming texture and from it into that same surface, and a still screen would pay for
+// both copies every frame. SDL allows a window's surface to be drawn into only
 // while the window has no renderer, so the renderer that the drawing still needs (to make
 // textures for text and patterns) draws into a one-pixel surface of its own, which nothing
 // shows.
