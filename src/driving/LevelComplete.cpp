@@ -1,9 +1,25 @@
 #include "driving/LevelComplete.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleRegistry.h"
+
+namespace {
+// A car still rolling through the bay in neutral has not parked.
+constexpr float kParkedBelowKmh = 1.0f;
+
+bool standing(const platform::VehicleController& car) {
+    const platform::RigidBody* body = car.rigidBody();
+    if (body == nullptr) {
+        return true;
+    }
+    const platform::Vec3 v = body->velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z) * 3.6f < kParkedBelowKmh;
+}
+}  // namespace
 
 void LevelComplete::start() {
     LFTyer = RFTyer = LRTyer = RRTyer = false;
@@ -35,7 +51,7 @@ void LevelComplete::VehicleIsInTheColider() {
     if (LFTyer && RFTyer && LRTyer && RRTyer) {
         const platform::VehicleController* car =
             _VehicleRegistry != nullptr ? _VehicleRegistry->activePlayerVehicle() : nullptr;
-        levleComplete = car != nullptr && car->neutralGear;
+        levleComplete = car != nullptr && car->neutralGear && standing(*car);
     } else {
         levleComplete = false;
     }

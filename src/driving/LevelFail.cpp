@@ -10,19 +10,29 @@ void LevelFail::start() {
     levleFail = false;
 }
 
-void LevelFail::takeLife() {
-    if (Gm == nullptr) {
-        return;
+bool LevelFail::countsAsNewHit() {
+    const double now = engine().time();
+    if (hitCounted_ && now - lastHitTime_ < kSameContactSeconds) {
+        return false;
+    }
+    hitCounted_ = true;
+    lastHitTime_ = now;
+    return true;
+}
+
+bool LevelFail::takeLife() {
+    if (Gm == nullptr || !countsAsNewHit()) {
+        return false;
     }
     Gm->playerLife = Gm->playerLife + kObstacleHit;
+    return true;
 }
 
 void LevelFail::onCollisionEnter(const platform::Collision& collision) {
     if (Gm == nullptr || collision.gameObject == nullptr || !collision.gameObject->compareTag("Player")) {
         return;
     }
-    takeLife();
-    if (Gm->playerLife < 0.0f) {
+    if (takeLife() && Gm->playerLife < 0.0f) {
         Gm->_levelFailed = true;
     }
 }
@@ -31,8 +41,7 @@ void LevelFail::onTriggerEnter(platform::Collider& other) {
     if (Gm == nullptr || !other.gameObject().compareTag("Player")) {
         return;
     }
-    takeLife();
-    if (Gm->playerLife < 0.0f) {
+    if (takeLife() && Gm->playerLife < 0.0f) {
         levleFail = true;
         Gm->_levelFailed = true;
     }

@@ -1,6 +1,9 @@
 // How a level ends: the parking zone, obstacles, fuel, progress, reward and scene changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "DrivingScene.h"
 #include "GameFixture.h"
 #include "platform/core/PhysicsWorld.h"
@@ -48,6 +51,13 @@ protected:
         platform::GameObject& carBody = scene.car()->gameObject();
         engine().physics().deliverCollision(*scene.solidObstacle, carBody);
     }
+    void triggerHit() {
+        engine().physics().deliverTrigger(TriggerEvent::Enter,
+                                          *scene.triggerObstacle->getComponent<platform::Collider>(),
+                                          *scene.carCollider("Player"));
+    }
+    /// Long enough after a hit for the next contact to be a hit of its own.
+    void nextContact() { run(kSameContactSeconds + 0.1f); }
 };
 
 TEST_F(LevelOutcome, ZoneReportsTheGoalOnlyWithFourWheelsInNeutral) {
@@ -130,6 +140,7 @@ TEST_F(LevelOutcome, WonStaysWonAndLostByObstaclesCannotBeWon) {
     ASSERT_EQ(scene.activeScreen(), "CompleteScreen");
     for (int i = 0; i < 3; ++i) {
         solidHit();
+        nextContact();
     }
     scene.car()->fuelTank = 0.0f;
     run(3.5f);  // fuel monitoring is on by now
@@ -137,6 +148,7 @@ TEST_F(LevelOutcome, WonStaysWonAndLostByObstaclesCannotBeWon) {
 
     startDriving();
     for (int i = 0; i < 3; ++i) {
+        nextContact();
         solidHit();
     }
     frames(1);
@@ -173,10 +185,9 @@ TEST_F(LevelOutcome, ObstaclesTakeLifeAndTheThirdHitLoses) {
         const float expected[] = {0.65f, 0.3f, -0.05f};
         for (float life : expected) {
             EXPECT_FALSE(gm()._levelFailed) << c.how;
+            nextContact();
             if (c.trigger) {
-                engine().physics().deliverTrigger(TriggerEvent::Enter,
-                                                  *scene.triggerObstacle->getComponent<platform::Collider>(),
-                                                  *scene.carCollider("Player"));
+                triggerHit();
             } else {
                 solidHit();
             }
@@ -187,6 +198,88 @@ TEST_F(LevelOutcome, ObstaclesTakeLifeAndTheThirdHitLoses) {
         frames(1);
         EXPECT_EQ(scene.activeScreen(), "FailScreen") << c.how;
     }
+}
+
+// A scrape flickers between touching and not touching: the same obstacle touched again
+// within half a second of its last counted hit is that hit still; later it is a new one.
+TEST_F(LevelOutcome, OneContactIsOneHit) {
+    struct Case {
+        const char* how;
+        bool trigger;
+        float gap;
+        float life;
+    };
+    const Case cases[] = {
+        {"solid, 0.06 s apart", false, 0.06f, 0.65f},
+        {"solid, 1 s apart", false, 1.0f, 0.3f},
+        {"trigger, 0.06 s apart", true, 0.06f, 0.65f},
+        {"trigger, 1 s apart", true, 1.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        startDriving();
+        for (int contact = 0; contact < 2; ++contact) {
+            if (contact > 0) {
+                run(c.gap);
+            }
+            if (c.trigger) {
+                triggerHit();
+            } else {
+                solidHit();
+            }
+        }
+        EXPECT_NEAR(gm().playerLife, c.life, 1e-5f) << c.how;
+    }
+
+    startDriving();
+    solidHit();
+    run(0.06f);
+    triggerHit();
+    EXPECT_NEAR(gm().playerLife, 0.3f, 1e-5f) << "each obstacle keeps its own half second";
+}
+
+// Standing means at rest: a car rolling through the bay in neutral has not parked; braking
+// to a stop inside and then selecting neutral parks it. Real physics steps and zone events.
+TEST_F(LevelOutcome, RollingThroughTheBayInNeutralDoesNotWinStoppingThenNeutralDoes) {
+    startDriving();
+    platform::VehicleController& car = *scene.car();
+    LevelComplete& zone = *scene.zone;
+    const platform::Vec3 bay = scene.goal->position();
+    const auto allFourInside = [&zone] { return zone.LFTyer && zone.RFTyer && zone.LRTyer && zone.RRTyer; };
+
+    car.gameObject().setPosition({bay.x, 0, bay.z - 6.0f});
+    car.GearNeutral();
+    car.rigidBody()->setVelocity({0, 0, 15.0f / 3.6f});
+    bool passedWithAllFour = false;
+    bool reportedParked = false;
+    float slowestInside = 1e9f;
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        if (allFourInside()) {
+            passedWithAllFour = true;
+            slowestInside = std::min(slowestInside, car.forwardSpeed());
+        }
+        reportedParked = reportedParked || zone.levleComplete;
+    }
+    ASSERT_TRUE(passedWithAllFour) << "the car rolled through the bay with all four wheels";
+    EXPECT_FALSE(reportedParked);
+    EXPECT_GT(slowestInside, 10.0f) << "still rolling well above walking pace inside the bay";
+    EXPECT_GT(car.gameObject().position().z, bay.z + 2.0f) << "and out of it";
+    EXPECT_EQ(scene.activeScreen(), "GamePlayScreen");
+
+    car.gameObject().setPosition({bay.x, 0, bay.z - 1.0f});
+    car.GearDrive();
+    car.rigidBody()->setVelocity({0, 0, 15.0f / 3.6f});
+    platform::VehicleInput brake;
+    brake.brake = 1.0f;
+    car.setHeldInput(brake);
+    run(1.5f);
+    ASSERT_TRUE(allFourInside()) << "stopped inside the bay";
+    ASSERT_LT(std::fabs(car.forwardSpeed()), 1.0f);
+    EXPECT_EQ(scene.activeScreen(), "GamePlayScreen") << "stopped, but in drive";
+    car.GearNeutral();
+    frames(2);
+    EXPECT_TRUE(zone.levleComplete);
+    EXPECT_EQ(scene.activeScreen(), "CompleteScreen");
 }
 
 TEST_F(LevelOutcome, OnlyThePlayerHurts) {

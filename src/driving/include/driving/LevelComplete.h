@@ -1,6 +1,7 @@
 #pragma once
 // The parking zone: one flag per wheel of the car, and the report that the goal is met
-// when all four wheels are inside the zone and the car's gear is in neutral. The report
+// when all four wheels are inside the zone, the car's gear is in neutral and the car stands
+// (below 1 km/h, so rolling through the bay in neutral does not park it). The report
 // is evaluated once per physics step for each collider that stays inside, so it keeps its
 // last value while nothing is inside.
 

@@ -1,7 +1,9 @@
 #pragma once
 // An obstacle: every hit by the car takes 0.35 of its life. The hit that takes the life
 // below zero fails the level, whether the obstacle is solid or a trigger volume (a
-// trigger obstacle also sets its own levleFail mark).
+// trigger obstacle also sets its own levleFail mark). One contact is one hit: touching the
+// same obstacle again within 0.5 s of game time of its last counted hit (a scrape that
+// flickers between touching and not) counts nothing more.
 
 #include "platform/core/Component.h"
 
@@ -17,7 +19,13 @@ public:
     void onTriggerEnter(platform::Collider& other) override;
 
 private:
-    void takeLife();
+    bool countsAsNewHit();
+    /// Takes a hit's life unless it is the same contact again; true when it did.
+    bool takeLife();
+
+    bool hitCounted_ = false;
+    double lastHitTime_ = 0.0;  // game time of the last counted hit
 };
 
 inline constexpr float kObstacleHit = -0.35f;
+inline constexpr double kSameContactSeconds = 0.5;
