@@ -1,6 +1,8 @@
 #include "driving/AddForce.h"
+#include "driving/ConeKnock.h"
 #include "driving/FuelRefill.h"
 #include "driving/GameManager.h"
+#include "driving/HitFeedback.h"
 #include "driving/LevelComplete.h"
 #include "driving/LevelFail.h"
 #include "driving/DrivingTypes.h"
@@ -9,6 +11,7 @@
 #include "platform/core/Rendering.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Ui.h"
+#include "vehicle/FollowCamera.h"
 #include "vehicle/VehicleRegistry.h"
 
 void registerDrivingTypes(platform::TypeRegistry& r) {
@@ -60,7 +63,30 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .field("_VehicleRegistry", &LevelComplete::_VehicleRegistry)
         .op("VehicleIsInTheColider", &LevelComplete::VehicleIsInTheColider)
         .op("variableResat", &LevelComplete::variableResat);
-    r.add<LevelFail>("LevelFail").field("Gm", &LevelFail::Gm).field("levleFail", &LevelFail::levleFail);
+    r.add<LevelFail>("LevelFail")
+        .field("Gm", &LevelFail::Gm)
+        .field("levleFail", &LevelFail::levleFail)
+        .field("hitKind", &LevelFail::hitKind);
+    r.add<HitFeedback>("HitFeedback")
+        .field("lifeBar", &HitFeedback::lifeBar)
+        .field("flashSprite", &HitFeedback::flashSprite)
+        .field("followCamera", &HitFeedback::followCamera)
+        .field("flashSeconds", &HitFeedback::flashSeconds)
+        .field("blinkSeconds", &HitFeedback::blinkSeconds)
+        .field("shakeMetres", &HitFeedback::shakeMetres)
+        .field("shakeSeconds", &HitFeedback::shakeSeconds)
+        .readOnlyField("hitsFelt", &HitFeedback::hitsFelt)
+        .readOnlyField("lastHitKind", &HitFeedback::lastHitKind)
+        .property<float>("lifeBarFlash", [](const HitFeedback& h) { return h.lifeBarFlash(); })
+        .property<bool>("lifeBarLit", [](const HitFeedback& h) { return h.lifeBarLit(); })
+        .op("FeelHit", &HitFeedback::FeelHit);
+    r.add<ConeKnock>("ConeKnock")
+        .field("slidePerSpeed", &ConeKnock::slidePerSpeed)
+        .field("maxSlide", &ConeKnock::maxSlide)
+        .field("slideSeconds", &ConeKnock::slideSeconds)
+        .field("tipReach", &ConeKnock::tipReach)
+        .readOnlyField("knocked", &ConeKnock::knocked)
+        .readOnlyField("knocks", &ConeKnock::knocks);
     r.add<AddForce>("AddForce").field("strength", &AddForce::strength);
     r.add<FuelRefill>("FuelRefill");
 }

@@ -1,12 +1,14 @@
 #include "driving/LevelFail.h"
 
 #include "driving/GameManager.h"
+#include "driving/HitFeedback.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
 
 void LevelFail::start() {
     Gm = engine().findObjectOfType<GameManager>();
+    feedback_ = engine().findObjectOfType<HitFeedback>();
     levleFail = false;
 }
 
@@ -25,6 +27,9 @@ bool LevelFail::takeLife() {
         return false;
     }
     Gm->playerLife = Gm->playerLife + kObstacleHit;
+    if (feedback_ != nullptr) {
+        feedback_->FeelHit(hitKind);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/GameKeys.h"
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SoundService.h"
@@ -63,6 +64,16 @@ void AudioController::PlayBackgroundMusic() {
     engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(1.0f));
 }
 
+void AudioController::PlayHitSound(const std::string& kind) {
+    const platform::AudioClip* clip = kind == "cone"  ? coneHitAudioClip
+                                      : kind == "car" ? carHitAudioClip
+                                                      : barrierHitAudioClip;
+    lastHitSound = clip != nullptr ? clip->name() : "";
+    if (clip != nullptr) {
+        engine().sound().playEffect(clip, 1.0f, false);
+    }
+}
+
 void AudioController::StopAllMusic() { engine().sound().stopAllMusic(); }
 
 void AudioController::PauseAllMusic() { engine().sound().setMusicVolume(0.0f); }
@@ -75,5 +86,11 @@ void AudioController::ChangeVol(float newValue) { engine().app().setMasterVolume
 void playButtonClick() {
     if (AudioController::instance != nullptr) {
         AudioController::instance->PlayUIButtonSound();
+    }
+}
+
+void playHitSound(const std::string& kind) {
+    if (AudioController::instance != nullptr) {
+        AudioController::instance->PlayHitSound(kind);
     }
 }

@@ -97,9 +97,16 @@ void FollowCamera::snap() {
     velocity_ = {};
     yawVelocity_ = 0.0f;
     placed_ = true;
+    shakeOffset_ = {};  // the position just written carries none
 }
 
 void FollowCamera::update() {
+    takeOutShake();
+    follow();
+    putInShake(engine().deltaTime());
+}
+
+void FollowCamera::follow() {
     const GameObject* object = followed();
     if (object == nullptr) {
         return;
@@ -136,6 +143,50 @@ void FollowCamera::update() {
         const float wanted = baseZoom_ / (1.0f + std::max(zoomOut, 0.0f) * fraction);
         camera->zoom = smoothDamp(camera->zoom, wanted, zoomVelocity_, kZoomSmoothTime, dt);
     }
+}
+
+void FollowCamera::shake(float metres, float seconds) {
+    if (!(metres > 0.0f) || !(seconds > 0.0f) || metres < shakeAmplitude()) {
+        return;
+    }
+    shakeMetres_ = metres;
+    shakeSeconds_ = seconds;
+    shakeLeft_ = seconds;
+}
+
+float FollowCamera::shakeAmplitude() const {
+    if (!(shakeLeft_ > 0.0f) || !(shakeSeconds_ > 0.0f)) {
+        return 0.0f;
+    }
+    const float left = shakeLeft_ / shakeSeconds_;
+    return shakeMetres_ * left * left;
+}
+
+void FollowCamera::takeOutShake() {
+    if (shakeOffset_.x == 0.0f && shakeOffset_.y == 0.0f) {
+        return;
+    }
+    const Vec3 p = gameObject().position();
+    gameObject().setPosition({p.x - shakeOffset_.x, p.y, p.z - shakeOffset_.y});
+    shakeOffset_ = {};
+}
+
+void FollowCamera::putInShake(float dt) {
+    if (!(shakeLeft_ > 0.0f)) {
+        return;
+    }
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - std::max(dt, 0.0f));
+    const float reach = shakeAmplitude();
+    if (!(reach > 0.0f)) {
+        return;
+    }
+    // Two unrelated frequencies: a jolt that wanders instead of swinging on one line, and the
+    // same every time (no random numbers, so replays stay as they were).
+    const float t = shakeSeconds_ - shakeLeft_;
+    constexpr float kTwoPi = 6.2831853f;
+    shakeOffset_ = {reach * std::sin(kTwoPi * 23.0f * t + 1.1f), reach * std::sin(kTwoPi * 17.0f * t + 0.4f)};
+    const Vec3 p = gameObject().position();
+    gameObject().setPosition({p.x + shakeOffset_.x, p.y, p.z + shakeOffset_.y});
 }
 
 }  // namespace platform

@@ -101,7 +101,8 @@ void registerVehicleTypes(TypeRegistry& types) {
         .field("rotationSmoothTime", &FollowCamera::rotationSmoothTime)
         .field("zoomOut", &FollowCamera::zoomOut)
         .field("zoomOutSpeed", &FollowCamera::zoomOutSpeed)
-        .field("snapOnStart", &FollowCamera::snapOnStart);
+        .field("snapOnStart", &FollowCamera::snapOnStart)
+        .property<float>("shakeAmplitude", [](const FollowCamera& c) { return c.shakeAmplitude(); });
     registerControls(types);
 }
 

@@ -1,7 +1,7 @@
 // The synthesiser's clips, checked on what it writes into a scratch folder: each file must
 // read back (through SDL's WAV loader) as 16-bit mono of the expected rate and length, peak
 // below -1 dBFS with no DC offset, start and end one-shots in silence and loop the loops
-// without a seam.
+// without a seam. The hit sounds must carry most of their energy where laptop speakers play.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -83,8 +85,54 @@ struct Expected {
 const Expected kExpected[] = {
     {"click.wav", 44100, 0.04, 0.09, false}, {"music.wav", 22050, 16.0, 24.0, true},
     {"engine.wav", 44100, 0.9, 1.1, true},   {"start.wav", 44100, 0.6, 1.0, false},
-    {"thud.wav", 44100, 0.15, 0.5, false},
+    {"thud.wav", 44100, 0.15, 0.5, false},   {"cone.wav", 44100, 0.2, 0.5, false},
+    {"barrier.wav", 44100, 0.3, 0.6, false}, {"carhit.wav", 44100, 0.4, 0.8, false},
 };
+
+// Share of a clip's energy between lowHz and highHz, from its spectrum (zero-padded to a
+// power of two, radix-2 FFT).
+double bandEnergyShare(const std::vector<double>& samples, int rate, double lowHz, double highHz) {
+    std::size_t n = 1;
+    while (n < samples.size()) {
+        n *= 2;
+    }
+    std::vector<std::complex<double>> x(n);
+    std::copy(samples.begin(), samples.end(), x.begin());
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(x[i], x[j]);
+        }
+    }
+    for (std::size_t length = 2; length <= n; length *= 2) {
+        const std::complex<double> step = std::polar(1.0, -2.0 * M_PI / static_cast<double>(length));
+        for (std::size_t i = 0; i < n; i += length) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> u = x[i + k];
+                const std::complex<double> v = x[i + k + length / 2] * w;
+                x[i + k] = u + v;
+                x[i + k + length / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+    double band = 0.0;
+    double total = 0.0;
+    for (std::size_t k = 0; k <= n / 2; ++k) {
+        const double hz = static_cast<double>(k) * rate / static_cast<double>(n);
+        const double energy = std::norm(x[k]);
+        total += energy;
+        if (hz >= lowHz && hz <= highHz) {
+            band += energy;
+        }
+    }
+    return total > 0.0 ? band / total : 0.0;
+}
 
 TEST_F(SynthClips, WritesEveryClipTheGameUses) {
     std::vector<std::string> files;
@@ -166,6 +214,29 @@ TEST_F(SynthClips, LoopsHaveNoSeam) {
         EXPECT_LE(std::abs(x[0] - x[n - 1]), typicalStep);
         EXPECT_LE(std::abs(x[0] - 2.0 * x[n - 1] + x[n - 2]), typicalBend);
         EXPECT_LE(std::abs(x[1] - 2.0 * x[0] + x[n - 1]), typicalBend);
+    }
+}
+
+TEST(SynthBandShare, MeasuresWhereAToneSits) {
+    constexpr int kRate = 8000;
+    std::vector<double> tone(kRate);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / kRate);
+    }
+    EXPECT_GT(bandEnergyShare(tone, kRate, 200.0, 4000.0), 0.99);
+    EXPECT_LT(bandEnergyShare(tone, kRate, 2000.0, 4000.0), 0.01);
+}
+
+// Laptop speakers play little below 200 Hz: a hit must be heard there, not only felt.
+TEST_F(SynthClips, HitsCarryMostOfTheirEnergyBetween200HzAnd4kHz) {
+    for (const char* file : {"cone.wav", "barrier.wav", "carhit.wav"}) {
+        SCOPED_TRACE(file);
+        Decoded clip;
+        ASSERT_TRUE(decode(*folder_ / file, clip));
+        const double share = bandEnergyShare(clip.samples, clip.format.freq, 200.0, 4000.0);
+        std::printf("%-12s %.3f s, %.1f %% of its energy between 200 Hz and 4 kHz\n", file,
+                    static_cast<double>(clip.samples.size()) / clip.format.freq, 100.0 * share);
+        EXPECT_GT(share, 0.8);
     }
 }
 

@@ -619,6 +619,109 @@ INSTANTIATE_TEST_SUITE_P(
         Encounter{"GateSlidesOpen", 10, {0, 14.5, 0}, 0.5, 3, "Gate1", "x", 5}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// --- How a counted hit feels ---------------------------------------------------------------------
+
+struct FeltHit {
+    const char* name;
+    int level;
+    std::vector<double> pose;  // x, z, heading in degrees
+    double throttle;
+    const char* kind;
+    const char* clip;
+};
+
+class HitsFelt : public Speedway, public testing::WithParamInterface<FeltHit> {};
+
+// Driven into for real: the life bar blinks, the camera shakes, the sound names what was hit,
+// and all of it settles within a second.
+TEST_P(HitsFelt, BlinkShakeAndTheSoundOfWhatWasHit) {
+    const FeltHit& h = GetParam();
+    startLevel(h.level);
+    pressStartAndEngine();
+    run(3.0);
+    const std::string bar = "/Canvas/GamePlayScreen/Gauges/LifeFill";
+    ASSERT_EQ(value(bar, "sprite"), "DriveLifeFill");
+    ask({{"op", "teleport"},
+         {"path", carPath(0)},
+         {"position", {h.pose[0], 0, h.pose[1]}},
+         {"rotation", {0, h.pose[2], 0}}});
+    ask({{"op", "gear"}, {"gear", "D"}});
+    ask({{"op", "input"}, {"throttle", h.throttle}});
+    const auto field = [this](const std::string& target) {
+        return ask({{"op", "field"}, {"target", target}})["value"];
+    };
+    for (int i = 0; i < 180 && field("HitFeedback.hitsFelt") == 0; ++i) {
+        ask({{"op", "frames"}, {"count", 1}});
+    }
+    ASSERT_EQ(field("HitFeedback.hitsFelt"), 1) << "no hit within 3 s";
+    EXPECT_EQ(field("HitFeedback.lastHitKind"), h.kind);
+    EXPECT_EQ(field("AudioController.lastHitSound"), h.clip);
+    EXPECT_GT(field("HitFeedback.lifeBarFlash").get<double>(), 0.0);
+    EXPECT_EQ(field("HitFeedback.lifeBarLit"), true);
+    EXPECT_EQ(value(bar, "sprite"), "DriveLifeFlash");
+    EXPECT_GT(field("FollowCamera.shakeAmplitude").get<double>(), 0.1);
+
+    ask({{"op", "input"}, {"throttle", 0}, {"brake", 1}});
+    run(1.0);
+    EXPECT_EQ(field("HitFeedback.lifeBarFlash"), 0.0);
+    EXPECT_EQ(value(bar, "sprite"), "DriveLifeFill") << "the bar's own look again";
+    EXPECT_EQ(field("FollowCamera.shakeAmplitude"), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, HitsFelt,
+    testing::Values(FeltHit{"Cone", 4, {-2.1, 3, 0}, 0.5, "cone", "HitCone"},
+                    FeltHit{"Barrier", 6, {-2.5, 7, 0}, 0.6, "barrier", "HitBarrier"},
+                    FeltHit{"ParkedCar", 0, {-6.2, 21, 0}, 0.6, "car", "HitCar"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A cone the car runs into slides on the car's way and lies tipped over; the others stand.
+TEST_F(Speedway, AKnockedConeSlidesAndLiesTipped) {
+    startLevel(4);
+    pressStartAndEngine();
+    run(3.0);
+    std::vector<std::string> cones;
+    const json tree = ask({{"op", "tree"}, {"path", levelPath(4)}})["tree"];
+    for (const json& object : tree[0]["children"]) {
+        const json& types = object["components"];
+        if (std::find(types.begin(), types.end(), "ConeKnock") != types.end()) {
+            cones.push_back(object["path"]);
+        }
+    }
+    ASSERT_FALSE(cones.empty());
+    std::vector<json> before;
+    for (const std::string& cone : cones) {
+        before.push_back(value(cone, "position"));
+    }
+    ask({{"op", "teleport"}, {"path", carPath(0)}, {"position", {-2.1, 0, 3}}, {"rotation", {0, 0, 0}}});
+    ask({{"op", "gear"}, {"gear", "D"}});
+    ask({{"op", "input"}, {"throttle", 0.5}});
+    run(3.0);
+    int knocked = 0;
+    for (std::size_t i = 0; i < cones.size(); ++i) {
+        SCOPED_TRACE(cones[i]);
+        const bool wasKnocked =
+            ask({{"op", "field"}, {"target", "ConeKnock.knocked"}, {"path", cones[i]}})["value"].get<bool>();
+        const json now = value(cones[i], "position");
+        const double dz = now[2].get<double>() - before[i][2].get<double>();
+        const double dx = now[0].get<double>() - before[i][0].get<double>();
+        if (wasKnocked) {
+            ++knocked;
+            EXPECT_GT(dz, 0.2) << "slid on up the lane, the way the car drove";
+            EXPECT_LT(std::abs(dx), dz);
+            const json tip = value(cones[i] + "/Tip", "position");
+            EXPECT_GT(std::hypot(tip[0].get<double>() - now[0].get<double>(),
+                                 tip[2].get<double>() - now[2].get<double>()),
+                      0.2)
+                << "its tip lies off its base";
+        } else {
+            EXPECT_EQ(now, before[i]) << "a cone not touched stays put";
+        }
+    }
+    EXPECT_GE(knocked, 1);
+    EXPECT_LT(knocked, static_cast<int>(cones.size()));
+}
+
 // --- The screens on different windows ------------------------------------------------------------
 
 struct Window {

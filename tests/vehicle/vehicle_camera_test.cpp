@@ -126,3 +126,42 @@ TEST_F(VehicleCameraTurning, TurnsWithTheCar) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shake rides on top of the follow: it moves the view by at most its reach, dies away in
+// its time, and leaves the camera exactly where its unshaken twin, following the same car, is.
+TEST(VehicleCameraShake, IsASmallOffsetThatLeavesTheFollowAsItWas) {
+    json cameras = camera(json::object());
+    json twinCamera = cameras[0];
+    twinCamera["name"] = "Twin";
+    cameras.push_back(twinCamera);
+    TestCar t(json::object(), cameras);
+    platform::GameObject& cam = *t.engine().findByPath("/Camera");
+    platform::GameObject& twin = *t.engine().findByPath("/Twin");
+    const auto apart = [&] { return (cam.position().ground() - twin.position().ground()).length(); };
+    auto* follow = cam.getComponent<platform::FollowCamera>();
+    t.startEngine(Gear::Drive);
+    t.hold({0.6f, 0.0f, 0.3f, false});
+    t.run(1.0f);
+    ASSERT_EQ(apart(), 0.0f);
+    EXPECT_EQ(follow->shakeAmplitude(), 0.0f);
+
+    follow->shake(0.3f, 0.35f);
+    float furthest = 0.0f;
+    for (int i = 0; i < 15; ++i) {
+        t.frames(1);
+        furthest = std::max(furthest, apart());
+    }
+    EXPECT_GT(furthest, 0.05f) << "it does shake";
+    EXPECT_LE(furthest, 0.3f * std::sqrt(2.0f) + 1e-4f) << "by no more than its reach";
+    t.run(0.3f);
+    EXPECT_EQ(follow->shakeAmplitude(), 0.0f);
+    EXPECT_NEAR(apart(), 0.0f, 1e-4f) << "no drift left";
+
+    follow->shake(0.2f, 0.3f);
+    follow->shake(0.1f, 1.0f);
+    EXPECT_FLOAT_EQ(follow->shakeAmplitude(), 0.2f) << "a weaker shake does not cut a stronger one short";
+}
+
+}  // namespace

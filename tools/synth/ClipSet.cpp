@@ -12,7 +12,8 @@ const std::vector<ClipRecipe>& clipRecipes() {
     static const std::vector<ClipRecipe> recipes{
         {"click.wav", makeClick, false},  {"music.wav", makeMusic, true},
         {"engine.wav", makeEngine, true}, {"start.wav", makeStart, false},
-        {"thud.wav", makeThud, false},
+        {"thud.wav", makeThud, false},    {"cone.wav", makeConeHit, false},
+        {"barrier.wav", makeBarrierHit, false}, {"carhit.wav", makeCarHit, false},
     };
     return recipes;
 }

@@ -16,7 +16,7 @@ struct ClipRecipe {
     bool loops;  // built to repeat seamlessly
 };
 
-/// Every clip: click, music, engine, start, thud.
+/// Every clip: click, music, engine, start, thud and the three hits (cone, barrier, car).
 const std::vector<ClipRecipe>& clipRecipes();
 
 struct WrittenClip {

@@ -24,4 +24,11 @@ Clip makeStart();
 /// A short low thud for a solid hit, ~0.3 s at 44.1 kHz.
 Clip makeThud();
 
+/// The hits the player is charged for, each ~0.3-0.6 s at 44.1 kHz with its energy between
+/// 200 Hz and 4 kHz, where laptop speakers play: a plastic cone knocked over, a barrier or
+/// wall struck, a parked car's sheet metal crunched.
+Clip makeConeHit();
+Clip makeBarrierHit();
+Clip makeCarHit();
+
 }  // namespace synth

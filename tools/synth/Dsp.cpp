@@ -44,6 +44,44 @@ void lowpass(std::vector<float>& samples, double cutoffHz, int rate) {
     }
 }
 
+void highpass(std::vector<float>& samples, double cutoffHz, int rate) {
+    const double a = onePoleCoefficient(cutoffHz, rate);
+    double low = 0.0;
+    for (float& s : samples) {
+        low += a * (s - low);
+        s = static_cast<float>(s - low);
+    }
+}
+
+void addMode(std::vector<float>& samples, double hz, double decaySeconds, double gain,
+             double startSeconds, int rate) {
+    const auto first = static_cast<std::size_t>(std::max(0.0, startSeconds) * rate);
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i - first) / rate;
+        const double envelope = smoothRamp(t, 0.0004) * std::exp(-t / decaySeconds);
+        if (envelope < 1e-6 && t > 0.001) {
+            break;
+        }
+        samples[i] += static_cast<float>(gain * envelope * std::sin(kTwoPi * hz * t));
+    }
+}
+
+void addNoiseBurst(std::vector<float>& samples, Noise& noise, double startSeconds,
+                   double decaySeconds, double gain, int rate) {
+    const auto first = static_cast<std::size_t>(std::max(0.0, startSeconds) * rate);
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i - first) / rate;
+        samples[i] += static_cast<float>(gain * noise.next() * std::exp(-t / decaySeconds));
+    }
+}
+
+void fadeInHead(std::vector<float>& samples, double seconds, int rate) {
+    const auto n = std::min(samples.size(), static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < n; ++i) {
+        samples[i] = static_cast<float>(samples[i] * smoothRamp(static_cast<double>(i) / rate, seconds));
+    }
+}
+
 void lowpassLooped(std::vector<float>& samples, double cutoffHz, int rate) {
     const double a = onePoleCoefficient(cutoffHz, rate);
     const std::vector<float> input = samples;

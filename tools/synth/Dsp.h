@@ -30,6 +30,19 @@ double smoothRamp(double t, double length);
 /// One-pole low-pass filter, run once from silence (for one-shot sounds).
 void lowpass(std::vector<float>& samples, double cutoffHz, int rate);
 
+/// One-pole high-pass filter (the input less its low-passed self), run once from silence.
+void highpass(std::vector<float>& samples, double cutoffHz, int rate);
+
+/// Adds a struck resonance: a sine of `hz` starting at `startSeconds` with peak `gain`, rising
+/// over a fraction of a millisecond and dying away with time constant `decaySeconds`.
+void addMode(std::vector<float>& samples, double hz, double decaySeconds, double gain,
+             double startSeconds, int rate);
+
+/// Adds a burst of `noise` struck at `startSeconds` with peak `gain`, dying away with time
+/// constant `decaySeconds`.
+void addNoiseBurst(std::vector<float>& samples, Noise& noise, double startSeconds,
+                   double decaySeconds, double gain, int rate);
+
 /// The same filter run around the buffer as a loop: it runs enough laps for the filter to
 /// forget its start, so the output is continuous across the wrap and the loop stays seamless.
 void lowpassLooped(std::vector<float>& samples, double cutoffHz, int rate);
@@ -43,6 +56,10 @@ void removeMean(std::vector<float>& samples);
 
 /// DC-blocking high-pass (a few Hz) for one-shot sounds; keeps a silent start silent.
 void blockDc(std::vector<float>& samples, int rate);
+
+/// Multiplies the first `seconds` by a smooth ramp up from exactly zero: a struck sound
+/// starts without a click.
+void fadeInHead(std::vector<float>& samples, double seconds, int rate);
 
 /// Multiplies the last `seconds` by a smooth ramp down to exactly zero.
 void fadeOutTail(std::vector<float>& samples, double seconds, int rate);

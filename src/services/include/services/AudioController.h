@@ -1,7 +1,10 @@
 #pragma once
-// The audio facade: the button click, the background music and the saved volumes.
+// The audio facade: the button click, the background music, the sounds of hits and the
+// saved volumes.
 // Persistent singleton: the first one registers and survives scene loads; a later one
 // destroys its own object.
+
+#include <string>
 
 #include "platform/core/Component.h"
 
@@ -15,12 +18,21 @@ public:
 
     const platform::AudioClip* uiButtonClickAudioClip = nullptr;
     const platform::AudioClip* backgroundMusicAudioClip = nullptr;
+    /// What a counted hit sounds like, by what was hit.
+    const platform::AudioClip* coneHitAudioClip = nullptr;
+    const platform::AudioClip* barrierHitAudioClip = nullptr;  ///< barriers and walls
+    const platform::AudioClip* carHitAudioClip = nullptr;
+    /// Name of the clip the last hit played ("" before any, or when it had no clip).
+    std::string lastHitSound;
 
     /// Stops any click still sounding, then plays the click at the service's UI volume.
     void PlayUIButtonSound();
     /// Restarts the background music: volume 1, looping, kept across scene loads, with
     /// one-second fades.
     void PlayBackgroundMusic();
+    /// Plays the hit of `kind` ("cone", "car"; anything else is a barrier or wall) once on
+    /// the sound-effects channel.
+    void PlayHitSound(const std::string& kind);
     /// Reads the saved volumes and applies them to the sound service and the engine.
     void SettingGlobalSoundAndMusicVolume();
     void StopAllMusic();
@@ -35,3 +47,5 @@ public:
 
 /// The click, if the audio facade exists (scenes started on their own may lack it).
 void playButtonClick();
+/// The hit of `kind`, if the audio facade exists.
+void playHitSound(const std::string& kind);

@@ -8,6 +8,10 @@
 // spring) and the Camera on this object is told to rotate with its object. The Camera's
 // zoom eases out with speed: zoomOut is the fraction of view added at zoomOutSpeed km/h
 // (and above). Game time drives it, so it holds still while the game is paused.
+//
+// A shake is a small offset added on top of wherever the camera's own motion puts it: taken
+// off at the start of each update and put back at the end, so following (and anything else
+// that moves the camera in between) never sees it.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -40,18 +44,30 @@ class FollowCamera : public Behaviour {
     GameObject* followed() const;
     /// Puts the camera on its target now, with no motion left over (after a teleport).
     void snap();
+    /// Shakes the view by up to `metres` on the ground, dying away over `seconds` of game
+    /// time. A new shake replaces one still running when it is stronger.
+    void shake(float metres, float seconds);
+    /// The shake's current reach in metres (0 when still).
+    float shakeAmplitude() const;
 
     void start() override;
     void update() override;
 
   private:
     Vec2 aimPoint(const GameObject& object) const;
+    void follow();
+    void takeOutShake();
+    void putInShake(float dt);
 
     float baseZoom_ = 1.0f;
     Vec2 velocity_{};
     float yawVelocity_ = 0.0f;
     float zoomVelocity_ = 0.0f;
     bool placed_ = false;
+    Vec2 shakeOffset_{};
+    float shakeMetres_ = 0.0f;
+    float shakeSeconds_ = 0.0f;
+    float shakeLeft_ = 0.0f;
 };
 
 }  // namespace platform
