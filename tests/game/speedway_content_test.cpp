@@ -613,6 +613,7 @@ INSTANTIATE_TEST_SUITE_P(
         Encounter{"StripedBarrierCostsLife", 6, {-2.5, 7, 0}, 0.6, 2.5, "", "life", 0.35},
         Encounter{"ParkedCarCostsLife", 0, {-6.2, 21, 0}, 0.6, 2.5, "", "life", 0.35},
         Encounter{"ConeLineCostsLife", 4, {-2.1, 3, 0}, 0.5, 3, "", "life", 0.35},
+        Encounter{"GarageBackWallCostsLife", 7, {-8.5, 22, -90}, 0.5, 2.5, "", "life", 0.35},
         Encounter{"FuelCanFillsTheTank", 8, {26, 105, 90}, 0.5, 2, "", "fuel", 400},
         Encounter{"FuelCanGoesOnceTaken", 8, {26, 105, 90}, 0.5, 2, "Fuel1", "gone", 1},
         Encounter{"PadShovesTheCrateAcross", 11, {0, 6.5, 0}, 0.3, 3, "Crate1", "x", 8},
