@@ -23,6 +23,17 @@ void setInteractable(platform::GameObject* o, bool interactable) {
         b->interactable = interactable;
     }
 }
+// The button of the state in force is the one that cannot be pressed; it is also the
+// selected option, so it is drawn bright and the other plain.
+void showChoice(platform::GameObject* chosen, platform::GameObject* other) {
+    setInteractable(chosen, false);
+    setInteractable(other, true);
+    for (platform::GameObject* o : {chosen, other}) {
+        if (auto* b = o != nullptr ? o->getComponent<platform::Button>() : nullptr) {
+            b->selected = o == chosen;
+        }
+    }
+}
 void setActive(platform::GameObject* o, bool active) {
     if (o != nullptr) {
         o->setActive(active);
@@ -59,8 +70,7 @@ void Menu::start() {
         Change_Screen(Claim_Reward_Screen);
     }
     const bool soundOn = prefs.getFloat(GameKeys::GlobalVolume, 1.0f) != 0.0f;
-    setInteractable(SoundOnButton, !soundOn);
-    setInteractable(SoundOffButton, soundOn);
+    showChoice(soundOn ? SoundOnButton : SoundOffButton, soundOn ? SoundOffButton : SoundOnButton);
     UpdateStars();
     if (prefs.getInt(GameKeys::ReviewIsGiven, 0) != 0) {
         setInteractable(RateUsButton, false);
@@ -175,8 +185,7 @@ void Menu::RewardedVideoForFreeCash() {
 
 void Menu::SoundOnButtonClicked() {
     playButtonClick();
-    setInteractable(SoundOnButton, false);
-    setInteractable(SoundOffButton, true);
+    showChoice(SoundOnButton, SoundOffButton);
     engine().prefs().setFloat(GameKeys::GlobalVolume, 1.0f);
     if (AudioController::instance != nullptr) {
         AudioController::instance->SettingGlobalSoundAndMusicVolume();
@@ -185,8 +194,7 @@ void Menu::SoundOnButtonClicked() {
 
 void Menu::SoundOffButtonClicked() {
     playButtonClick();
-    setInteractable(SoundOnButton, true);
-    setInteractable(SoundOffButton, false);
+    showChoice(SoundOffButton, SoundOnButton);
     engine().prefs().setFloat(GameKeys::GlobalVolume, 0.0f);
     if (AudioController::instance != nullptr) {
         AudioController::instance->SettingGlobalSoundAndMusicVolume();

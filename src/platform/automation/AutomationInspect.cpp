@@ -79,6 +79,8 @@ json readProperty(AutomationSession& s, const GameObject& o, const std::string& 
         throw AutomationError("object " + s.pathOf(o) + " has no Button or Toggle, so it has no 'interactable'");
     }
     if (prop == "isOn") return need<Toggle>(o, s, "Toggle", prop).isOn();
+    if (prop == "selected") return need<Button>(o, s, "Button", prop).selected;
+    if (prop == "label") return need<Button>(o, s, "Button", prop).label;
     if (prop == "color") {
         if (auto* sr = o.getComponent<SpriteRenderer>()) return color(sr->color);
         if (auto* im = o.getComponent<Image>()) return color(im->color);
@@ -99,7 +101,7 @@ json readProperty(AutomationSession& s, const GameObject& o, const std::string& 
     throw AutomationError(
         "unknown property '" + prop +
         "'; known: active, activeInHierarchy, name, tag, children, position, rotation, localScale, text, "
-        "fill, sprite, interactable, isOn, color, material, texture, animatorState, contactOffset");
+        "fill, sprite, interactable, isOn, selected, label, color, material, texture, animatorState, contactOffset");
 }
 
 const FieldInfo& fieldOf(Component& c, const std::string& type, const std::string& field) {

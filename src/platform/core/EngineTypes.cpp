@@ -83,7 +83,9 @@ void registerUi(TypeRegistry& types) {
         .field("label", &Button::label)
         .field("key", &Button::key)
         .field("padButton", &Button::padButton)
-        .field("color", &Button::color);
+        .field("color", &Button::color)
+        .field("choice", &Button::choice)
+        .field("selected", &Button::selected);
 
     types.add<Toggle>("Toggle")
         .field("interactable", &Toggle::interactable)

@@ -102,8 +102,11 @@ void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNod
     const ui::ControlRef self{node.button, nullptr};
     const bool enabled = button.interactable;
     const bool pressed = enabled && interaction.pressed == self;
-    Color face = multiply(button.color, tint);
-    if (!enabled) {
+    const bool chosen = button.choice && button.selected;
+    Color face = multiply(button.choice && !chosen ? palette::kSurfaceRaised : button.color, tint);
+    if (chosen) {
+        // The option in force keeps its colour even when pressing it again does nothing.
+    } else if (!enabled) {
         face = palette::dimmed(face);
     } else if (pressed) {
         face = palette::pressed(face);
@@ -114,13 +117,19 @@ void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNod
     const float radius = node.rect != nullptr && node.rect->cornerRadius > 0.0f
                              ? node.rect->cornerRadius * scale
                              : std::min(palette::kButtonRadius * scale, r.height * 0.5f);
-    const ui::PixelRect faceRect = drawButtonFace(batch, r, radius, face, scale, pressed, enabled);
+    const ui::PixelRect faceRect =
+        drawButtonFace(batch, r, radius, face, scale, pressed, enabled || chosen);
+    if (chosen) {
+        strokeRoundedRect(batch, faceRect, radius, 3.0f * scale,
+                          multiply(palette::kTextPrimary, tint));
+    }
     if (!button.label.empty() && !hasOwnText(nodes, index)) {
         const float inset = 14.0f * scale;
         TextStyle style;
         style.bold = true;
         style.pixelSize = std::min(palette::kBodySize * scale, faceRect.height * 0.5f);
-        style.color = multiply(enabled ? palette::kTextPrimary : palette::kTextSecondary, tint);
+        const bool bright = button.choice ? chosen : enabled;
+        style.color = multiply(bright ? palette::kTextPrimary : palette::kTextSecondary, tint);
         text.draw(batch, button.label,
                   {faceRect.x + inset, faceRect.y, faceRect.width - 2 * inset, faceRect.height},
                   style);

@@ -89,6 +89,13 @@ public:
     std::string key;       // keyboard shortcut, SDL key name ("Escape", "Return", "P")
     std::string padButton; // game-controller button ("a", "b", "start", ...)
     Color color{0.18f, 0.55f, 0.95f, 1};
+    /// One option of a choice (a gear, sound on or off): the option in force is `selected`
+    /// and is drawn in `color` with a ring, never dimmed, even while not interactable (the
+    /// chosen option often is not); the others are drawn plain, so the colours say which
+    /// option holds.
+    bool choice = false;
+    /// The option in force, for a `choice` button; set by code.
+    bool selected = false;
 
     /// A player's click: calls every binding, in order, when interactable and active.
     /// Returns whether the click was taken.
