@@ -1,5 +1,6 @@
 #include "driving/AddForce.h"
 #include "driving/ConeKnock.h"
+#include "driving/FirstLevelHints.h"
 #include "driving/FuelRefill.h"
 #include "driving/GameManager.h"
 #include "driving/HitFeedback.h"
@@ -89,4 +90,15 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .readOnlyField("knocks", &ConeKnock::knocks);
     r.add<AddForce>("AddForce").field("strength", &AddForce::strength);
     r.add<FuelRefill>("FuelRefill");
+    r.add<FirstLevelHints>("FirstLevelHints")
+        .field("_GameManager", &FirstLevelHints::_GameManager)
+        .field("hintPanel", &FirstLevelHints::hintPanel)
+        .field("hintText", &FirstLevelHints::hintText)
+        .field("yieldTo", &FirstLevelHints::yieldTo)
+        .field("levelsWithHints", &FirstLevelHints::levelsWithHints)
+        .field("keyTexts", &FirstLevelHints::keyTexts)
+        .field("padTexts", &FirstLevelHints::padTexts)
+        .field("touchTexts", &FirstLevelHints::touchTexts)
+        .field("hintStep", &FirstLevelHints::hintStep)
+        .field("hintShown", &FirstLevelHints::hintShown);
 }

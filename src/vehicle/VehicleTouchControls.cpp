@@ -40,18 +40,31 @@ GameObject* VehicleTouchControls::groupFor(int mode) const {
     return gameObject().child(mode);
 }
 
+namespace {
+void showIf(GameObject* object, bool wanted) {
+    if (object != nullptr && object->activeSelf() != wanted) {
+        object->setActive(wanted);
+    }
+}
+}  // namespace
+
 void VehicleTouchControls::update() {
     // The controls are shown while there is a car to drive.
     const bool driving = VehicleRegistry::findActivePlayerVehicle(engine()) != nullptr;
     const int mode = mobileControlMode();
+    const InputDevice device = inputState().lastDevice;
+    const bool onScreen =
+        keyStrip == nullptr || isPointerDevice(device) || mode != kControlModeButtons;
+    onScreenControlsShown = driving && onScreen;
     for (int m = 0; m < kControlModeCount; ++m) {
-        if (GameObject* group = groupFor(m)) {
-            const bool wanted = driving && m == mode;
-            if (group->activeSelf() != wanted) {
-                group->setActive(wanted);
-            }
-        }
+        showIf(groupFor(m), onScreenControlsShown && m == mode);
     }
+    for (GameObject* o : pointerOnly) {
+        showIf(o, onScreen);
+    }
+    const bool padHints = padStrip != nullptr && device == InputDevice::Pad;
+    showIf(keyStrip, driving && !onScreen && !padHints);
+    showIf(padStrip, driving && !onScreen && padHints);
 }
 
 VehicleInput VehicleTouchControls::currentInput() const {

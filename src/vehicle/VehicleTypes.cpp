@@ -4,8 +4,10 @@
 #include "platform/core/EngineCodecs.h"
 #include "vehicle/FollowCamera.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/Ui.h"
 #include "vehicle/VehicleAutomation.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleControls.h"
 #include "vehicle/VehicleRegistry.h"
 
@@ -84,6 +86,10 @@ void registerControls(TypeRegistry& types) {
     types.add<VehicleTouchControls>("VehicleTouchControls")
         .field("modeGroups", &VehicleTouchControls::modeGroups)
         .field("tiltRange", &VehicleTouchControls::tiltRange)
+        .field("keyStrip", &VehicleTouchControls::keyStrip)
+        .field("padStrip", &VehicleTouchControls::padStrip)
+        .field("pointerOnly", &VehicleTouchControls::pointerOnly)
+        .field("onScreenControlsShown", &VehicleTouchControls::onScreenControlsShown)
         .op("SelectMode", &VehicleTouchControls::SelectMode);
 }
 
@@ -104,6 +110,23 @@ void registerVehicleTypes(TypeRegistry& types) {
         .field("snapOnStart", &FollowCamera::snapOnStart)
         .property<float>("shakeAmplitude", [](const FollowCamera& c) { return c.shakeAmplitude(); });
     registerControls(types);
+    using D = VehicleDashboard;
+    types.add<D>("VehicleDashboard")
+        .field("engineButton", &D::engineButton)
+        .field("startLabel", &D::startLabel)
+        .field("startingLabel", &D::startingLabel)
+        .field("runningLabel", &D::runningLabel)
+        .field("driveButton", &D::driveButton)
+        .field("neutralButton", &D::neutralButton)
+        .field("reverseButton", &D::reverseButton)
+        .field("gearText", &D::gearText)
+        .field("speedText", &D::speedText)
+        .field("neutralHint", &D::neutralHint)
+        .field("neutralHintDelay", &D::neutralHintDelay)
+        .field("gearShown", &D::gearShown)
+        .field("engineShown", &D::engineShown)
+        .field("speedShown", &D::speedShown)
+        .field("neutralHintShown", &D::neutralHintShown);
 }
 
 }  // namespace platform

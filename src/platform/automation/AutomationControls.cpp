@@ -1,7 +1,9 @@
-// press and controls: the buttons and toggles a player could use.
+// press and controls: the buttons and toggles a player could use; device: which kind of
+// device the player used last.
 #include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
 #include "platform/core/Ui.h"
 
 namespace platform::automation {
@@ -73,6 +75,7 @@ void registerControlOperations(AutomationSession& s) {
             if (const std::string why = s.unreachableBecause(*control.component); !why.empty()) {
                 throw AutomationError("the control at " + s.pathOf(o) + " cannot be reached: " + why);
             }
+            inputState().lastDevice = InputDevice::Mouse;
             control.use();
             return {{"path", s.pathOf(o)}};
         }
@@ -105,6 +108,8 @@ void registerControlOperations(AutomationSession& s) {
                                   "); press one by \"path\"");
         }
         const std::string path = s.pathOf(usable.front().component->gameObject());
+        // A click is the mouse's: what the game shows for mouse players follows it.
+        inputState().lastDevice = InputDevice::Mouse;
         usable.front().use();
         return {{"path", path}};
     });
@@ -126,6 +131,19 @@ void registerControlOperations(AutomationSession& s) {
         }
         return {{"controls", list}};
     });
+    s.addOperation("device", [](const json& r) -> json {
+        const std::string name = stringArg(r, "device");
+        for (InputDevice d : {InputDevice::None, InputDevice::Keyboard, InputDevice::Pad,
+                              InputDevice::Mouse, InputDevice::Touch}) {
+            if (name == inputDeviceName(d)) {
+                inputState().lastDevice = d;
+                return {{"device", name}};
+            }
+        }
+        throw AutomationError("argument 'device' must be \"none\", \"keyboard\", \"pad\", "
+                              "\"mouse\" or \"touch\", got '" + name + "'");
+    });
+    s.addStateField("inputDevice", [] { return json(inputDeviceName(inputState().lastDevice)); });
 }
 
 }  // namespace platform::automation

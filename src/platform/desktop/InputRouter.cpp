@@ -1,6 +1,7 @@
 #include "InputRouter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AdOverlayLayout.h"
 #include "platform/core/Engine.h"
@@ -170,6 +171,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
         case SDL_KEYDOWN: {
             const char* name = SDL_GetKeyName(e.key.keysym.sym);
             state_.keys.insert(name);
+            state_.lastDevice = InputDevice::Keyboard;
             if (e.key.repeat == 0) {
                 shortcut(false, name, engine);
             }
@@ -205,6 +207,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
             } else if (e.button.button == SDL_BUTTON_LEFT) {
                 state_.mouseLeft = down;
                 if (down) {
+                    state_.lastDevice = InputDevice::Mouse;
                     pointerDown(x, y, engine);
                 } else if (pointerDown_) {
                     pointerUp(x, y, engine);
@@ -217,6 +220,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;
                 state_.mouseLeft = true;
+                state_.lastDevice = InputDevice::Touch;
                 pointerDown(e.tfinger.x * static_cast<float>(width_),
                             e.tfinger.y * static_cast<float>(height_), engine);
             }
@@ -265,6 +269,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
             }
             if (e.type == SDL_CONTROLLERBUTTONDOWN) {
                 state_.padButtons.insert(name);
+                state_.lastDevice = InputDevice::Pad;
                 shortcut(true, name, engine);
             } else {
                 state_.padButtons.erase(std::string(name));
@@ -273,6 +278,10 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             const float v = axis(e.caxis.value);
+            // A stick or trigger pushed well past its rest is the pad taking over.
+            if (std::fabs(v) > 0.5f) {
+                state_.lastDevice = InputDevice::Pad;
+            }
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
                     state_.leftStick.x = v;

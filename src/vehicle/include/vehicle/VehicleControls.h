@@ -134,12 +134,26 @@ class JoystickControl : public Behaviour {
 
 /// The on-screen controls of the player's car: activates the group of the mode in force
 /// and gathers its widgets into one input, which the active player vehicle reads.
+///
+/// On a desktop most players drive with keys or a pad, and on-screen pedals would only
+/// hide the lot. With a keyStrip set, the mode's group (and the pointerOnly objects, such
+/// as the control-mode card) show only while the player uses a mouse or touch screen
+/// (InputState::lastDevice) or has picked a mode other than buttons, which only a pointer
+/// can work; otherwise the key strip shows, or padStrip when a pad was used last.
 class VehicleTouchControls : public Behaviour {
   public:
     /// The group of each mode, by mode number; when empty, the first four children.
     std::vector<GameObject*> modeGroups;
     /// Mode 1: the roll in degrees that gives full lock.
     float tiltRange = 25.0f;
+    /// The key hints shown instead of on-screen controls; null: the controls always show.
+    GameObject* keyStrip = nullptr;
+    /// The pad's hints, shown instead of keyStrip after a pad was used (null: keyStrip).
+    GameObject* padStrip = nullptr;
+    /// Objects that show and hide with the on-screen controls.
+    std::vector<GameObject*> pointerOnly;
+    /// Whether the on-screen controls are shown (as of this frame's update).
+    bool onScreenControlsShown = false;
 
     /// The group of `mode`, or null when there is none.
     GameObject* groupFor(int mode) const;

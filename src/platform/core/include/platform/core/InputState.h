@@ -23,6 +23,26 @@
 
 namespace platform {
 
+/// The kind of device the player last used: what on-screen help should speak of.
+enum class InputDevice { None, Keyboard, Pad, Mouse, Touch };
+
+/// "none", "keyboard", "pad", "mouse" or "touch".
+inline const char* inputDeviceName(InputDevice device) {
+    switch (device) {
+        case InputDevice::Keyboard: return "keyboard";
+        case InputDevice::Pad: return "pad";
+        case InputDevice::Mouse: return "mouse";
+        case InputDevice::Touch: return "touch";
+        case InputDevice::None: break;
+    }
+    return "none";
+}
+
+/// True for the devices that press on-screen controls (mouse and touch).
+inline bool isPointerDevice(InputDevice device) {
+    return device == InputDevice::Mouse || device == InputDevice::Touch;
+}
+
 struct InputState {
     /// Case-insensitive ordering, so "left" and "Left" are one key.
     struct NoCase {
@@ -62,6 +82,10 @@ struct InputState {
     /// axes: x right, y up, z out of the screen; gravity included).
     bool hasAccelerometer = false;
     Vec3 acceleration{};
+
+    /// The device of the last key, press, pad button or pushed stick (a pointer's mere
+    /// motion does not count: a nudged mouse is not a player switching to it).
+    InputDevice lastDevice = InputDevice::None;
 
     bool keyHeld(std::string_view name) const { return keys.find(name) != keys.end(); }
     bool padButtonHeld(std::string_view name) const {
