@@ -86,6 +86,9 @@ void Cars::Car_Status_Update() {
     if (Car_Price != nullptr) {
         Car_Price->text = std::to_string(r->carPrice);
     }
+    if (Car_Name != nullptr && i >= 0 && i < static_cast<int>(carNames.size())) {
+        Car_Name->text = carNames[static_cast<std::size_t>(i)];
+    }
 }
 
 void Cars::Next_CarSelection() {

@@ -72,6 +72,8 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .field("LastLevelSetSelectedIndex", &Cars::LastLevelSetSelectedIndex)
         .field("lockImage", &Cars::lockImage)
         .field("levelSprite", &Cars::levelSprite)
+        .field("Car_Name", &Cars::Car_Name)
+        .field("carNames", &Cars::carNames)
         .op("Next_CarSelection", &Cars::Next_CarSelection)
         .op("Previous_CarSelection", &Cars::Previous_CarSelection)
         .op("Car_Status_Update", &Cars::Car_Status_Update)

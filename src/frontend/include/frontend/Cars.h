@@ -8,6 +8,7 @@
 // so the set shown is the set saved.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Task.h"
@@ -41,6 +42,9 @@ public:
     platform::GameObject* All_Game_Levels = nullptr;
     platform::Text* GameCash = nullptr;
     const platform::Sprite* levelSprite = nullptr;
+    /// Shows the name of the car on show; the names come from the car catalogue.
+    platform::Text* Car_Name = nullptr;
+    std::vector<std::string> carNames;
 
     // Garage.
     void Next_CarSelection();
