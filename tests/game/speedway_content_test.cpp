@@ -18,6 +18,7 @@
 #include "platform/automation/AutomationSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputState.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
@@ -784,5 +785,278 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
                              return std::to_string(p.param.width) + "x" +
                                     std::to_string(p.param.height);
                          });
+
+// --- The car's state on screen ------------------------------------------------------------------
+
+const char* const kHud = "/Canvas/GamePlayScreen/";
+
+class DrivingDisplay : public Speedway {
+  protected:
+    ~DrivingDisplay() override { platform::inputState().lastDevice = platform::InputDevice::None; }
+    json dash(const std::string& field) {
+        return ask({{"op", "field"}, {"target", "VehicleDashboard." + field}})["value"];
+    }
+    json hints(const std::string& field) {
+        return ask({{"op", "field"}, {"target", "FirstLevelHints." + field}})["value"];
+    }
+    bool selected(const std::string& gearButton) {
+        return value(std::string(kHud) + "GearSelector/" + gearButton, "selected").get<bool>();
+    }
+    void device(const char* name) {
+        ask({{"op", "device"}, {"device", name}});
+        ask({{"op", "frames"}, {"count", 1}});
+    }
+};
+
+// The engine control names the engine's state and can be pressed only while a press
+// starts it: pressing it under way cannot put the car in neutral.
+TEST_F(DrivingDisplay, EngineControlSaysItsStateAndNeverShiftsUnderWay) {
+    const std::string button = std::string(kHud) + "EngineButton";
+    startLevel(0);
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(dash("engineShown"), "off");
+    EXPECT_EQ(value(button, "label"), "Start engine");
+    EXPECT_TRUE(value(button, "interactable").get<bool>());
+
+    ask({{"op", "press"}, {"target", "GameManager.StartEngine"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(dash("engineShown"), "starting");
+    EXPECT_EQ(value(button, "label"), "Starting\u2026");
+    EXPECT_FALSE(value(button, "interactable").get<bool>());
+    // Starting puts the car in N, and the selector and the HUD say so.
+    EXPECT_EQ(dash("gearShown"), "N");
+    EXPECT_TRUE(selected("Neutral"));
+    EXPECT_FALSE(selected("Drive"));
+    EXPECT_EQ(value(std::string(kHud) + "Dash/Gear/Letter", "text"), "N");
+
+    run(1.0);
+    EXPECT_EQ(dash("engineShown"), "running");
+    EXPECT_EQ(value(button, "label"), "Engine on");
+
+    ask({{"op", "press"}, {"target", "VehicleController.GearDrive"}});
+    ask({{"op", "input"}, {"throttle", 1}});
+    run(2.0);
+    EXPECT_EQ(dash("gearShown"), "D");
+    EXPECT_TRUE(selected("Drive"));
+    EXPECT_FALSE(selected("Neutral"));
+    EXPECT_FALSE(selected("Reverse"));
+    const int kmh = dash("speedShown").get<int>();
+    EXPECT_GT(kmh, 5);
+    EXPECT_EQ(kmh, static_cast<int>(std::lround(std::fabs(carField("speed")))));
+    EXPECT_EQ(value(std::string(kHud) + "Dash/Speed", "text"), std::to_string(kmh) + " km/h");
+
+    // A press on the engine control while driving is refused, and the gear stays D.
+    const json refused = session->handle({{"op", "press"}, {"target", "GameManager.StartEngine"}});
+    EXPECT_EQ(refused["ok"], false);
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(dash("gearShown"), "D");
+    EXPECT_FALSE(
+        ask({{"op", "field"}, {"target", "VehicleController.neutralGear"}})["value"].get<bool>());
+}
+
+// Throttle held in N for a second brings the hint; it stays until a gear is selected.
+TEST_F(DrivingDisplay, ThrottleHeldInNeutralForASecondAsksForAGear) {
+    const std::string hint = std::string(kHud) + "NeutralHint";
+    startLevel(2);  // no first-level hints here
+    pressStartAndEngine();
+    ask({{"op", "input"}, {"throttle", 1}});
+    run(0.9);
+    EXPECT_FALSE(dash("neutralHintShown").get<bool>());
+    EXPECT_FALSE(active(hint));
+    run(0.2);
+    EXPECT_TRUE(dash("neutralHintShown").get<bool>());
+    EXPECT_TRUE(active(hint));
+    ask({{"op", "input"}, {"throttle", 0}});
+    run(0.5);
+    EXPECT_TRUE(active(hint)) << "letting go has not told the player what to do";
+    ask({{"op", "gear"}, {"gear", "D"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_FALSE(active(hint));
+    // Short dabs in N do not add up to a held second.
+    ask({{"op", "gear"}, {"gear", "N"}});
+    for (int dab = 0; dab < 4; ++dab) {
+        ask({{"op", "input"}, {"throttle", 1}});
+        run(0.5);
+        ask({{"op", "input"}, {"throttle", 0}});
+        run(0.1);
+    }
+    EXPECT_FALSE(active(hint));
+}
+
+// Level 1 walks the player through its steps, each hint going as its step is done.
+TEST_F(DrivingDisplay, FirstLevelHintsFollowTheStepsToTheWin) {
+    const std::string panel = std::string(kHud) + "FirstLevelHint";
+    startLevel(0);
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    device("keyboard");
+    EXPECT_EQ(hints("hintStep"), "startEngine");
+    EXPECT_TRUE(active(panel));
+    EXPECT_EQ(value(panel + "/Text", "text"), "Press E to start the engine.");
+    device("pad");
+    EXPECT_EQ(value(panel + "/Text", "text"), "Press Y to start the engine.");
+
+    ask({{"op", "press"}, {"target", "GameManager.StartEngine"}});
+    run(1.0);
+    EXPECT_EQ(hints("hintStep"), "selectDrive");
+    EXPECT_EQ(value(panel + "/Text", "text"), "Click D on the gear selector.");
+    ask({{"op", "gear"}, {"gear", "D"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(hints("hintStep"), "driveToBay");
+
+    const json bay = value("/EndPoint", "position");
+    const json bayRotation = value("/EndPoint", "rotation");
+    ask({{"op", "teleport"}, {"path", carPath(0)}, {"position", bay}, {"rotation", bayRotation}});
+    run(0.2);
+    EXPECT_EQ(hints("hintStep"), "selectNeutral");
+    EXPECT_TRUE(hints("hintShown").get<bool>());
+    ask({{"op", "gear"}, {"gear", "N"}});
+    run(0.5);
+    EXPECT_TRUE(ask({{"op", "field"}, {"target", "GameManager._levelCompleted"}})["value"].get<bool>());
+    EXPECT_EQ(hints("hintStep"), "");
+    EXPECT_FALSE(hints("hintShown").get<bool>());
+}
+
+// Moving in the bay asks to stop first; driving out again asks for the bay again.
+TEST_F(DrivingDisplay, FirstLevelHintAsksToStopWhileTheCarRollsInTheBay) {
+    startLevel(1);
+    pressStartAndEngine();
+    ask({{"op", "gear"}, {"gear", "D"}});
+    const json bay = value("/EndPoint", "position");
+    ask({{"op", "teleport"},
+         {"path", carPath(0)},
+         {"position", bay},
+         {"rotation", value("/EndPoint", "rotation")}});
+    ask({{"op", "input"}, {"throttle", 1}});
+    run(0.6);
+    EXPECT_GE(std::fabs(carField("speed")), 2.0);
+    EXPECT_EQ(hints("hintStep"), "stop");
+    run(3.0);
+    ask({{"op", "input"}, {"throttle", 0}});
+    EXPECT_EQ(hints("hintStep"), "driveToBay");
+}
+
+struct HintCase {
+    int level;
+    int progress;  // LevelCompletedByPlayer saved before the level opens
+    bool shown;
+};
+
+class FirstLevelHintLevels : public DrivingDisplay,
+                             public testing::WithParamInterface<HintCase> {};
+
+TEST_P(FirstLevelHintLevels, ShowOnlyOnTheFirstTwoLevelsUntilWon) {
+    const HintCase& c = GetParam();
+    ask({{"op", "prefs.set"}, {"key", "LevelCompletedByPlayer"}, {"int", c.progress}});
+    startLevel(c.level);
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(hints("hintShown").get<bool>(), c.shown);
+    EXPECT_EQ(active(std::string(kHud) + "FirstLevelHint"), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FirstLevelHintLevels,
+                         testing::Values(HintCase{0, 0, true}, HintCase{1, 1, true},
+                                         HintCase{0, 1, false}, HintCase{1, 2, false},
+                                         HintCase{2, 2, false}),
+                         [](const auto& p) {
+                             return "Level" + std::to_string(p.param.level + 1) + "Progress" +
+                                    std::to_string(p.param.progress);
+                         });
+
+struct StripCase {
+    const char* device;
+    int mode;
+    bool onScreen;     // pedals, steering and the control-mode card
+    const char* strip;  // the hint strip shown instead, or ""
+};
+
+class ControlStrips : public DrivingDisplay, public testing::WithParamInterface<StripCase> {};
+
+// Keys and pads get a hint strip; a mouse or touch, or a mode only a pointer can work,
+// gets the on-screen controls.
+TEST_P(ControlStrips, FollowTheDeviceUsedLast) {
+    const StripCase& c = GetParam();
+    startLevel(0);
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    platform::setMobileControlMode(c.mode);
+    device(c.device);
+    const char* groups[] = {"Buttons", "Tilt", "Wheel", "Joystick"};
+    EXPECT_EQ(active(std::string(kHud) + "DrivingControls/" + groups[c.mode]), c.onScreen);
+    EXPECT_EQ(active(std::string(kHud) + "ControlsCard"), c.onScreen);
+    EXPECT_EQ(active(std::string(kHud) + "GameControllerButtons"), c.onScreen);
+    EXPECT_EQ(ask({{"op", "field"}, {"target", "VehicleTouchControls.onScreenControlsShown"}})["value"],
+              c.onScreen);
+    EXPECT_EQ(active(std::string(kHud) + "KeyStrip"), std::string(c.strip) == "KeyStrip");
+    EXPECT_EQ(active(std::string(kHud) + "PadStrip"), std::string(c.strip) == "PadStrip");
+    EXPECT_EQ(ask({{"op", "state"}})["inputDevice"], c.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ControlStrips,
+                         testing::Values(StripCase{"none", 0, false, "KeyStrip"},
+                                         StripCase{"keyboard", 0, false, "KeyStrip"},
+                                         StripCase{"pad", 0, false, "PadStrip"},
+                                         StripCase{"mouse", 0, true, ""},
+                                         StripCase{"touch", 0, true, ""},
+                                         StripCase{"keyboard", 2, true, ""},
+                                         StripCase{"pad", 1, true, ""}),
+                         [](const auto& p) {
+                             return std::string(p.param.device) + "Mode" +
+                                    std::to_string(p.param.mode);
+                         });
+
+// After a player's click the on-screen controls come back.
+TEST_F(DrivingDisplay, AClickBringsBackTheOnScreenControls) {
+    startLevel(0);
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    device("keyboard");
+    EXPECT_FALSE(active(std::string(kHud) + "DrivingControls/Buttons"));
+    ask({{"op", "press"}, {"target", "GameManager.StartEngine"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_TRUE(active(std::string(kHud) + "DrivingControls/Buttons"));
+    EXPECT_FALSE(active(std::string(kHud) + "KeyStrip"));
+}
+
+// --- Menu and garage ----------------------------------------------------------------------------
+
+// The sound buttons' colours say the state: the option in force is the selected one.
+TEST_F(Speedway, SoundButtonsShowTheStateInForce) {
+    const std::string card = "/Canvas/All_Screen/Setting_Screen/Sound_Card/";
+    ask({{"op", "prefs.set"}, {"key", "FirstRun"}, {"int", 1}});
+    ASSERT_EQ(ask({{"op", "start"}, {"scene", "Menu"}})["ok"], true);
+    ask({{"op", "frames"}, {"count", 2}});
+    EXPECT_TRUE(value(card + "SoundOnButton", "selected").get<bool>());
+    EXPECT_FALSE(value(card + "SoundOffButton", "selected").get<bool>());
+    ask({{"op", "call"}, {"target", "Menu.SoundOffButtonClicked"}});
+    EXPECT_FALSE(value(card + "SoundOnButton", "selected").get<bool>());
+    EXPECT_TRUE(value(card + "SoundOffButton", "selected").get<bool>());
+    ask({{"op", "call"}, {"target", "Menu.SoundOnButtonClicked"}});
+    EXPECT_TRUE(value(card + "SoundOnButton", "selected").get<bool>());
+    EXPECT_FALSE(value(card + "SoundOffButton", "selected").get<bool>());
+}
+
+TEST_F(Speedway, SoundOffIsShownOffAtTheNextStart) {
+    ask({{"op", "prefs.set"}, {"key", "FirstRun"}, {"int", 1}});
+    ask({{"op", "prefs.set"}, {"key", "GlobalVolume"}, {"float", 0.0}});
+    ASSERT_EQ(ask({{"op", "start"}, {"scene", "Menu"}})["ok"], true);
+    ask({{"op", "frames"}, {"count", 2}});
+    const std::string card = "/Canvas/All_Screen/Setting_Screen/Sound_Card/";
+    EXPECT_FALSE(value(card + "SoundOnButton", "selected").get<bool>());
+    EXPECT_TRUE(value(card + "SoundOffButton", "selected").get<bool>());
+}
+
+// The garage names the car on show, as the catalogue does.
+TEST_F(Speedway, GarageNamesTheCarOnShow) {
+    const std::string name = "/Canvas/Car_Selection_Screen/Top_Bar/Car_Name";
+    ask({{"op", "prefs.set"}, {"key", "FirstRun"}, {"int", 1}});
+    ASSERT_EQ(ask({{"op", "start"}, {"scene", "Cars"}})["ok"], true);
+    ask({{"op", "frames"}, {"count", 2}});
+    EXPECT_EQ(value(name, "text"), cars()[0].at("name"));
+    ask({{"op", "call"}, {"target", "Cars.Next_CarSelection"}});
+    EXPECT_EQ(value(name, "text"), cars()[1].at("name"));
+    ask({{"op", "call"}, {"target", "Cars.Previous_CarSelection"}});
+    ask({{"op", "call"}, {"target", "Cars.Previous_CarSelection"}});
+    EXPECT_EQ(value(name, "text"), cars()[cars().size() - 1].at("name"));
+}
 
 }  // namespace
