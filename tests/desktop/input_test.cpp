@@ -351,6 +351,43 @@ TEST_F(Router, TapCountsOnceAndMadeUpMouseEventsAreIgnored) {
     EXPECT_FALSE(state.mouseLeft);
 }
 
+// The device used last is what on-screen help speaks of; a mouse's motion alone, a made-up
+// mouse event from a touch, or a stick resting near its centre does not change it.
+TEST_F(Router, RecordsTheDeviceUsedLast) {
+    using platform::InputDevice;
+    EXPECT_EQ(state.lastDevice, InputDevice::None);
+    send(key(SDLK_w));
+    EXPECT_EQ(state.lastDevice, InputDevice::Keyboard);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 10;
+    send(motion);
+    EXPECT_EQ(state.lastDevice, InputDevice::Keyboard);
+    send(mouseButton(true, 100, 100));
+    send(mouseButton(false, 100, 100));
+    EXPECT_EQ(state.lastDevice, InputDevice::Mouse);
+    send(finger(true, 0.1f, 0.1f));
+    send(mouseButton(true, 100, 100, SDL_TOUCH_MOUSEID));
+    send(finger(false, 0.1f, 0.1f));
+    EXPECT_EQ(state.lastDevice, InputDevice::Touch);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = 3000;  // a stick at rest drifts
+    send(axis);
+    EXPECT_EQ(state.lastDevice, InputDevice::Touch);
+    axis.caxis.value = 30000;
+    send(axis);
+    EXPECT_EQ(state.lastDevice, InputDevice::Pad);
+    send(key(SDLK_s));
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    send(pad);
+    EXPECT_EQ(state.lastDevice, InputDevice::Pad);
+}
+
 TEST_F(Router, ShortcutClicksOnKeyDownButNotOnRepeat) {
     send(key(SDLK_RETURN));
     EXPECT_TRUE(state.keyHeld("Return"));
