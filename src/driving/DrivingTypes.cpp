@@ -1,11 +1,14 @@
 #include "driving/AddForce.h"
 #include "driving/ConeKnock.h"
 #include "driving/FirstLevelHints.h"
+#include "driving/BayPointer.h"
 #include "driving/FuelRefill.h"
 #include "driving/GameManager.h"
 #include "driving/HitFeedback.h"
 #include "driving/LevelComplete.h"
 #include "driving/LevelFail.h"
+#include "driving/ParkingAids.h"
+#include "driving/ProximityBeep.h"
 #include "driving/DrivingTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
@@ -101,4 +104,34 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .field("touchTexts", &FirstLevelHints::touchTexts)
         .field("hintStep", &FirstLevelHints::hintStep)
         .field("hintShown", &FirstLevelHints::hintShown);
+    r.add<BayPointer>("BayPointer")
+        .field("bay", &BayPointer::bay)
+        .field("camera", &BayPointer::camera)
+        .field("_VehicleRegistry", &BayPointer::_VehicleRegistry)
+        .field("pointer", &BayPointer::pointer)
+        .field("arrow", &BayPointer::arrow)
+        .field("label", &BayPointer::label)
+        .field("insetTop", &BayPointer::insetTop)
+        .field("margin", &BayPointer::margin)
+        .field("shown", &BayPointer::shown)
+        .field("distance", &BayPointer::distance)
+        .field("direction", &BayPointer::direction);
+    r.add<ProximityBeep>("ProximityBeep")
+        .field("_VehicleRegistry", &ProximityBeep::_VehicleRegistry)
+        .field("beepClip", &ProximityBeep::beepClip)
+        .field("volume", &ProximityBeep::volume)
+        .field("range", &ProximityBeep::range)
+        .field("maxSpeed", &ProximityBeep::maxSpeed)
+        .field("slowestInterval", &ProximityBeep::slowestInterval)
+        .field("fastestInterval", &ProximityBeep::fastestInterval)
+        .field("aidsOn", &ProximityBeep::aidsOn)
+        .field("nearest", &ProximityBeep::nearest)
+        .field("beeping", &ProximityBeep::beeping)
+        .field("interval", &ProximityBeep::interval)
+        .field("beeps", &ProximityBeep::beeps);
+    r.add<ParkingAids>("ParkingAids")
+        .field("button", &ParkingAids::button)
+        .field("label", &ParkingAids::label)
+        .field("aidsOn", &ParkingAids::aidsOn)
+        .op("ToggleParkingAids", &ParkingAids::ToggleParkingAids);
 }

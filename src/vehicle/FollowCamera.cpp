@@ -73,7 +73,18 @@ Vec2 FollowCamera::aimPoint(const GameObject& object) const {
     if (length > maxLookAhead && length > 0.0f) {
         ahead = ahead * (std::max(maxLookAhead, 0.0f) / length);
     }
-    return {p.x + ahead.x, p.z + ahead.y};
+    const Vec2 framed = framingOffset();
+    return {p.x + ahead.x + framed.x, p.z + ahead.y + framed.y};
+}
+
+Vec2 FollowCamera::framingOffset() const {
+    const auto* camera = gameObject().getComponent<Camera>();
+    if (camera == nullptr || !camera->rotateWithObject) {
+        return {0.0f, framing};
+    }
+    // Up the screen is the camera object's heading, clockwise from +z.
+    const float heading = gameObject().rotation().yawDegrees() * kDegToRad;
+    return {std::sin(heading) * framing, std::cos(heading) * framing};
 }
 
 void FollowCamera::start() {

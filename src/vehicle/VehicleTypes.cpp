@@ -2,7 +2,9 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/EngineCodecs.h"
+#include "vehicle/CameraIntro.h"
 #include "vehicle/FollowCamera.h"
+#include "vehicle/ParkingGuides.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Ui.h"
 #include "vehicle/VehicleAutomation.h"
@@ -108,7 +110,26 @@ void registerVehicleTypes(TypeRegistry& types) {
         .field("zoomOut", &FollowCamera::zoomOut)
         .field("zoomOutSpeed", &FollowCamera::zoomOutSpeed)
         .field("snapOnStart", &FollowCamera::snapOnStart)
-        .property<float>("shakeAmplitude", [](const FollowCamera& c) { return c.shakeAmplitude(); });
+        .property<float>("shakeAmplitude", [](const FollowCamera& c) { return c.shakeAmplitude(); })
+        .field("framing", &FollowCamera::framing);
+    types.add<CameraIntro>("CameraIntro")
+        .field("from", &CameraIntro::from)
+        .field("holdSeconds", &CameraIntro::holdSeconds)
+        .field("travelSeconds", &CameraIntro::travelSeconds)
+        .field("running", &CameraIntro::running)
+        .field("elapsed", &CameraIntro::elapsed)
+        .op("Skip", &CameraIntro::Skip);
+    types.add<ParkingGuides>("ParkingGuides")
+        .field("vehicle", &ParkingGuides::vehicle)
+        .field("left", &ParkingGuides::left)
+        .field("right", &ParkingGuides::right)
+        .field("length", &ParkingGuides::length)
+        .field("maxSpeed", &ParkingGuides::maxSpeed)
+        .field("forwardColor", &ParkingGuides::forwardColor)
+        .field("reverseColor", &ParkingGuides::reverseColor)
+        .field("aidsOn", &ParkingGuides::aidsOn)
+        .field("shown", &ParkingGuides::shown)
+        .field("reversing", &ParkingGuides::reversing);
     registerControls(types);
     using D = VehicleDashboard;
     types.add<D>("VehicleDashboard")

@@ -87,6 +87,7 @@ const Expected kExpected[] = {
     {"engine.wav", 44100, 0.9, 1.1, true},   {"start.wav", 44100, 0.6, 1.0, false},
     {"thud.wav", 44100, 0.15, 0.5, false},   {"cone.wav", 44100, 0.2, 0.5, false},
     {"barrier.wav", 44100, 0.3, 0.6, false}, {"carhit.wav", 44100, 0.4, 0.8, false},
+    {"beep.wav", 44100, 0.05, 0.15, false},
 };
 
 // Share of a clip's energy between lowHz and highHz, from its spectrum (zero-padded to a
@@ -227,9 +228,9 @@ TEST(SynthBandShare, MeasuresWhereAToneSits) {
     EXPECT_LT(bandEnergyShare(tone, kRate, 2000.0, 4000.0), 0.01);
 }
 
-// Laptop speakers play little below 200 Hz: a hit must be heard there, not only felt.
-TEST_F(SynthClips, HitsCarryMostOfTheirEnergyBetween200HzAnd4kHz) {
-    for (const char* file : {"cone.wav", "barrier.wav", "carhit.wav"}) {
+// Laptop speakers play little below 200 Hz: a hit and the parking beep must be heard there.
+TEST_F(SynthClips, HitsAndTheBeepCarryMostOfTheirEnergyBetween200HzAnd4kHz) {
+    for (const char* file : {"cone.wav", "barrier.wav", "carhit.wav", "beep.wav"}) {
         SCOPED_TRACE(file);
         Decoded clip;
         ASSERT_TRUE(decode(*folder_ / file, clip));
@@ -238,6 +239,10 @@ TEST_F(SynthClips, HitsCarryMostOfTheirEnergyBetween200HzAnd4kHz) {
                     static_cast<double>(clip.samples.size()) / clip.format.freq, 100.0 * share);
         EXPECT_GT(share, 0.8);
     }
+    Decoded thud;
+    ASSERT_TRUE(decode(*folder_ / "thud.wav", thud));
+    EXPECT_LT(bandEnergyShare(thud.samples, thud.format.freq, 200.0, 4000.0), 0.5)
+        << "the measure tells a low clip from a bright one";
 }
 
 TEST(SynthRecipes, AreDeterministic) {

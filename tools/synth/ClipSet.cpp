@@ -14,6 +14,7 @@ const std::vector<ClipRecipe>& clipRecipes() {
         {"engine.wav", makeEngine, true}, {"start.wav", makeStart, false},
         {"thud.wav", makeThud, false},    {"cone.wav", makeConeHit, false},
         {"barrier.wav", makeBarrierHit, false}, {"carhit.wav", makeCarHit, false},
+        {"beep.wav", makeBeep, false},
     };
     return recipes;
 }

@@ -30,5 +30,7 @@ Clip makeThud();
 Clip makeConeHit();
 Clip makeBarrierHit();
 Clip makeCarHit();
+/// The parking sensor's beep, ~90 ms at 44.1 kHz: a short tone near 2 kHz.
+Clip makeBeep();
 
 }  // namespace synth

@@ -73,6 +73,7 @@ void registerUi(TypeRegistry& types) {
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("fillMethod", &Image::fillMethod)
+        .field("rotation", &Image::rotation)
         .property<float>(
             "fill", [](const Image& i) { return i.fill(); },
             [](Image& i, float fill) { i.setFill(fill); });

@@ -1,6 +1,7 @@
 #include "UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint)
                                   .add(std::string_view(sprite != nullptr ? sprite->icon : ""))
                                   .add(image.fill())
                                   .add(static_cast<int>(image.fillMethod))
+                                  .add(image.rotation)
                                   .value();
     if (batch.replay(key)) {
         return;
@@ -76,8 +78,14 @@ void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint)
     bool drawn = false;
     if (sprite != nullptr && !sprite->icon.empty()) {
         const ui::PixelRect sq = fitSquare(r);
+        // Clockwise on screen, where y points down.
+        const float turn = image.rotation * kDegToRad;
+        const float cs = std::cos(turn);
+        const float sn = std::sin(turn);
         drawn = drawIcon(painter, sprite->icon,
-                         Affine2{sq.width, 0, 0, -sq.height, sq.centerX(), sq.centerY()}, colour);
+                         Affine2{sq.width * cs, sq.width * sn, sq.height * sn, -sq.height * cs,
+                                 sq.centerX(), sq.centerY()},
+                         colour);
         if (!drawn) {
             warnUnknownIcon(sprite->icon);
         }

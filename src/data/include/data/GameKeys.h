@@ -23,6 +23,9 @@ struct GameKeys {
     static constexpr const char* CarBrake = "CarBrake";
     static constexpr const char* CarMaxSpeed = "CarMaxSpeed";
     static constexpr const char* CarFuelCapacity = "CarFuelCapacity";
+    /// Integer flag, on unless 0 (a missing key counts as on): parking guide lines and
+    /// proximity beep while driving.
+    static constexpr const char* ParkingAids = "ParkingAids";
 
     /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
     /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.

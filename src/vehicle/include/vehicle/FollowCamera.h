@@ -39,6 +39,9 @@ class FollowCamera : public Behaviour {
     float zoomOutSpeed = 60.0f;  ///< km/h
     /// Jumps onto the target the first time one is found, instead of gliding in.
     bool snapOnStart = true;
+    /// m the view's centre sits beyond the target, up the screen: keeps the car in the
+    /// middle of what a header over the top of the view leaves visible.
+    float framing = 0.0f;
 
     /// The object followed this frame, or null.
     GameObject* followed() const;
@@ -49,12 +52,16 @@ class FollowCamera : public Behaviour {
     void shake(float metres, float seconds);
     /// The shake's current reach in metres (0 when still).
     float shakeAmplitude() const;
+    /// Where the camera's x/z heads for while following `object`: its position, the
+    /// look-ahead and the framing.
+    Vec2 aimPoint(const GameObject& object) const;
+    /// The framing as an x/z offset in the world, for the view's current heading.
+    Vec2 framingOffset() const;
 
     void start() override;
     void update() override;
 
   private:
-    Vec2 aimPoint(const GameObject& object) const;
     void follow();
     void takeOutShake();
     void putInShake(float dt);

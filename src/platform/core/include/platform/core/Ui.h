@@ -49,6 +49,9 @@ public:
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
     FillMethod fillMethod = FillMethod::Horizontal;
+    /// Degrees the sprite's picture is turned clockwise on screen about its centre (a
+    /// pointer aimed at something); the rect itself does not turn.
+    float rotation = 0.0f;
 
     float fill() const { return fill_; }
     /// Kept within 0..1; NaN counts as 0.

@@ -1,0 +1,164 @@
+#include "driving/ProximityBeep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "driving/LevelFail.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/SoundService.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
+
+namespace {
+
+using platform::Vec2;
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+float pointToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
+    float t = lengthSquared > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return (p - (a + ab * t)).length();
+}
+
+bool inside(Vec2 p, const std::vector<Vec2>& polygon) {
+    if (polygon.size() < 3) {
+        return false;
+    }
+    bool positive = false;
+    bool negative = false;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const float c = cross(polygon[(i + 1) % polygon.size()] - polygon[i], p - polygon[i]);
+        positive = positive || c > 0.0f;
+        negative = negative || c < 0.0f;
+    }
+    return !(positive && negative);
+}
+
+float pointToPolygon(Vec2 p, const std::vector<Vec2>& polygon) {
+    if (inside(p, polygon)) {
+        return 0.0f;
+    }
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        best = std::min(best, pointToSegment(p, polygon[i], polygon[(i + 1) % polygon.size()]));
+    }
+    return best;
+}
+
+bool partOf(const platform::GameObject& object, const platform::GameObject& root) {
+    for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool costsLife(const platform::GameObject& object) {
+    for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->getComponent<LevelFail>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+GroundShape groundShape(const platform::Collider& collider) {
+    const platform::GameObject& object = collider.gameObject();
+    const platform::Vec3 c = collider.center();
+    GroundShape shape;
+    if (const platform::CircleCollider* circle = collider.asCircle()) {
+        const platform::Vec3 centre = object.transformPoint(c);
+        const platform::Vec3 edge = object.transformPoint({c.x + 1.0f, c.y, c.z});
+        shape.points.push_back({centre.x, centre.z});
+        shape.radius = circle->radius() * std::hypot(edge.x - centre.x, edge.z - centre.z);
+        return shape;
+    }
+    if (const platform::BoxCollider* box = collider.asBox()) {
+        const float hx = box->size().x * 0.5f;
+        const float hz = box->size().z * 0.5f;
+        for (const Vec2 corner : {Vec2{-hx, -hz}, Vec2{hx, -hz}, Vec2{hx, hz}, Vec2{-hx, hz}}) {
+            const platform::Vec3 p = object.transformPoint({c.x + corner.x, c.y, c.z + corner.y});
+            shape.points.push_back({p.x, p.z});
+        }
+    }
+    return shape;
+}
+
+float gapBetween(const GroundShape& a, const GroundShape& b) {
+    if (a.points.empty() || b.points.empty()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    const bool aCircle = a.radius > 0.0f;
+    const bool bCircle = b.radius > 0.0f;
+    float gap = 0.0f;
+    if (aCircle && bCircle) {
+        gap = (a.points[0] - b.points[0]).length() - a.radius - b.radius;
+    } else if (aCircle || bCircle) {
+        const GroundShape& circle = aCircle ? a : b;
+        const GroundShape& polygon = aCircle ? b : a;
+        gap = pointToPolygon(circle.points[0], polygon.points) - circle.radius;
+    } else {
+        // Convex outlines: apart, the gap is the nearest corner to the other's edges.
+        gap = std::numeric_limits<float>::infinity();
+        for (const Vec2 p : a.points) {
+            gap = std::min(gap, pointToPolygon(p, b.points));
+        }
+        for (const Vec2 p : b.points) {
+            gap = std::min(gap, pointToPolygon(p, a.points));
+        }
+    }
+    return std::max(gap, 0.0f);
+}
+
+float ProximityBeep::nearestObstacle(const platform::VehicleController& car) const {
+    const platform::GameObject& carObject = car.gameObject();
+    const auto* own = carObject.getComponent<platform::BoxCollider>();
+    if (own == nullptr) {
+        return -1.0f;
+    }
+    const GroundShape carShape = groundShape(*own);
+    float best = std::numeric_limits<float>::infinity();
+    for (const platform::Collider* collider : engine().findObjectsOfType<platform::Collider>()) {
+        const platform::GameObject& object = collider->gameObject();
+        if (!collider->enabled() || partOf(object, carObject) ||
+            (collider->isTrigger() && !costsLife(object))) {
+            continue;
+        }
+        best = std::min(best, gapBetween(carShape, groundShape(*collider)));
+    }
+    return std::isfinite(best) ? best : -1.0f;
+}
+
+void ProximityBeep::update() {
+    const platform::VehicleController* car =
+        _VehicleRegistry != nullptr ? _VehicleRegistry->activePlayerVehicle() : nullptr;
+    nearest = car != nullptr ? nearestObstacle(*car) : -1.0f;
+    const bool moving = car != nullptr && car->engineRunning() && car->gear() != platform::Gear::Neutral &&
+                        std::fabs(car->forwardSpeed()) < maxSpeed;
+    const bool wasBeeping = beeping;
+    beeping = aidsOn && moving && nearest >= 0.0f && nearest <= range;
+    if (!beeping) {
+        interval = 0.0f;
+        return;
+    }
+    const float closeness = range > 0.0f ? std::clamp(nearest / range, 0.0f, 1.0f) : 0.0f;
+    interval = fastestInterval + (slowestInterval - fastestInterval) * closeness;
+    sinceBeep_ += engine().deltaTime();
+    // The first beep comes at once; the next when the current interval has passed.
+    if (!wasBeeping || sinceBeep_ >= interval) {
+        sinceBeep_ = 0.0f;
+        ++beeps;
+        if (beepClip != nullptr) {
+            engine().sound().playEffect(beepClip, std::clamp(volume, 0.0f, 1.0f), false);
+        }
+    }
+}
