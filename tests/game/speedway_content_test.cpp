@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -1057,6 +1058,122 @@ TEST_F(Speedway, GarageNamesTheCarOnShow) {
     ask({{"op", "call"}, {"target", "Cars.Previous_CarSelection"}});
     ask({{"op", "call"}, {"target", "Cars.Previous_CarSelection"}});
     EXPECT_EQ(value(name, "text"), cars()[cars().size() - 1].at("name"));
+}
+
+}  // namespace
+
+namespace {
+
+// --- The bay in view and the parking aids, as the shipped scene plays them ----------------
+
+// The level loaded afresh, as the restart button does, behind its start screen.
+void restartLevel(const std::function<json(const json&)>& ask) {
+    ask({{"op", "call"}, {"target", "GameManager.RestartLevel"}});
+    ask({{"op", "frames"}, {"count", 4}});
+}
+
+TEST_F(Speedway, OpensOnTheBayAndTravelsToTheCarUnlessTheDriverActs) {
+    startLevel(0);
+    const json bay = value("/EndPoint", "position");
+    auto cameraZ = [&] { return value("/Camera", "position")[2].get<double>(); };
+    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    EXPECT_EQ(field("CameraIntro.running"), true);
+    EXPECT_NEAR(cameraZ(), bay[2].get<double>() + 3.6, 0.01) << "the start screen shows the bay";
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    run(0.5);
+    EXPECT_NEAR(cameraZ(), bay[2].get<double>() + 3.6, 0.01);
+    run(1.8);
+    EXPECT_EQ(field("CameraIntro.running"), false);
+    const double carZ = value(carPath(0), "position")[2].get<double>();
+    EXPECT_NEAR(cameraZ(), carZ + 3.6, 0.05) << "on the car, framed below the header";
+
+    // Starting the engine straight away skips the shot.
+    restartLevel([&](const json& r) { return ask(r); });
+    ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    ask({{"op", "press"}, {"target", "GameManager.StartEngine"}});
+    ask({{"op", "frames"}, {"count", 2}});
+    EXPECT_EQ(field("CameraIntro.running"), false);
+}
+
+TEST_F(Speedway, PointsToTheBayWhileItIsOutOfSight) {
+    startLevel(0);
+    pressStartAndEngine();
+    run(2.0);
+    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    ASSERT_EQ(field("CameraIntro.running"), false);
+    EXPECT_EQ(field("BayPointer.shown"), true) << "level 1's bay lies beyond the top of the view";
+    EXPECT_TRUE(active("/Canvas/GamePlayScreen/BayPointer/Pointer"));
+    EXPECT_NEAR(field("BayPointer.distance").get<double>(), 28.0, 0.5);
+    EXPECT_NEAR(field("BayPointer.direction").get<double>(), -90.0, 1.0) << "straight up";
+    EXPECT_EQ(value("/Canvas/GamePlayScreen/BayPointer/Pointer/Distance", "text"), "28 m");
+
+    // Brought next to the bay, the pointer goes.
+    const json bay = value("/EndPoint", "position");
+    ask({{"op", "teleport"}, {"path", carPath(0)}, {"position", {bay[0], 0, bay[2].get<double>() - 6.0}}});
+    run(1.5);
+    EXPECT_EQ(field("BayPointer.shown"), false);
+    EXPECT_FALSE(active("/Canvas/GamePlayScreen/BayPointer/Pointer"));
+}
+
+TEST_F(Speedway, ParkingAidsAreOnByDefaultAndTheSwitchIsSaved) {
+    startLevel(0);
+    pressStartAndEngine();
+    ask({{"op", "gear"}, {"gear", "D"}});
+    ask({{"op", "frames"}, {"count", 2}});
+    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    EXPECT_EQ(field("ParkingAids.aidsOn"), true);
+    EXPECT_EQ(field("ParkingGuides.shown"), true);
+    EXPECT_EQ(value("/Canvas/GamePlayScreen/AidsButton/Caption", "text"), "Aids on");
+
+    ask({{"op", "press"}, {"target", "ParkingAids.ToggleParkingAids"}});
+    ask({{"op", "frames"}, {"count", 2}});
+    EXPECT_EQ(field("ParkingGuides.shown"), false);
+    EXPECT_EQ(field("ProximityBeep.aidsOn"), false);
+    EXPECT_EQ(value("/Canvas/GamePlayScreen/AidsButton/Caption", "text"), "Aids off");
+    EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "ParkingAids"}})["int"], 0);
+
+    restartLevel([&](const json& r) { return ask(r); });
+    EXPECT_EQ(field("ParkingAids.aidsOn"), false) << "the next level keeps the choice";
+}
+
+TEST_F(Speedway, TheSensorBeepsFasterAsTheCarNearsAParkedCar) {
+    startLevel(0);
+    pressStartAndEngine();
+    ask({{"op", "gear"}, {"gear", "D"}});
+    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    // A parked car in a side row of level 1, and the player's car placed beside it.
+    const std::string obstacle = levelPath(0) + "/Parked3";
+    ASSERT_TRUE(active(obstacle));
+    const json at = value(obstacle, "position");
+    const double yaw = value(obstacle, "rotation")[1].get<double>();
+    struct Gap {
+        double metres;
+        bool beeps;
+    };
+    double lastInterval = 10.0;
+    for (const Gap gap : {Gap{3.0, false}, Gap{1.2, true}, Gap{0.4, true}}) {
+        SCOPED_TRACE(gap.metres);
+        // In line with it, nose to nose in the aisle: both cars are 4.3 m long and lie
+        // along x in the side rows of level 1.
+        const double x = at[0].get<double>();
+        ask({{"op", "teleport"},
+             {"path", carPath(0)},
+             {"position", {x - std::copysign(4.3 + gap.metres, x), 0, at[2].get<double>()}},
+             {"rotation", {0, yaw, 0}}});
+        const int before = field("ProximityBeep.beeps").get<int>();
+        run(1.5);
+        EXPECT_NEAR(field("ProximityBeep.nearest").get<double>(), gap.metres, 0.05);
+        EXPECT_EQ(field("ProximityBeep.beeping"), gap.beeps);
+        EXPECT_EQ(field("ProximityBeep.beeps").get<int>() > before, gap.beeps);
+        if (gap.beeps) {
+            const double interval = field("ProximityBeep.interval").get<double>();
+            EXPECT_LT(interval, lastInterval) << "nearer, faster";
+            lastInterval = interval;
+        }
+    }
+    ask({{"op", "gear"}, {"gear", "N"}});
+    ask({{"op", "frames"}, {"count", 2}});
+    EXPECT_EQ(field("ProximityBeep.beeping"), false) << "quiet in neutral";
 }
 
 }  // namespace
