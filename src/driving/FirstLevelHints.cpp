@@ -22,19 +22,19 @@ constexpr const char* kStepNames[] = {"startEngine", "selectDrive", "driveToBay"
 constexpr float kStandingKmh = 1.0f;
 
 bool allWheelsIn(const LevelComplete* zone) {
-    return zone != nullptr && zone->LFTyer && zone->RFTyer && zone->LRTyer && zone->RRTyer;
+    return zone != nullptr && zone->allWheelsInside();
 }
 
 }  // namespace
 
 int FirstLevelHints::currentStep() const {
     const GameManager* gm = _GameManager;
-    if (gm == nullptr || gm->levelIndex >= levelsWithHints || gm->_levelCompleted ||
+    if (gm == nullptr || gm->playedLevelIndex() >= levelsWithHints || gm->_levelCompleted ||
         gm->_levelFailed || gm->sceneLoadStarted()) {
         return -1;
     }
     // The level was won once: progress has been saved past it.
-    if (engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0) > gm->levelIndex) {
+    if (engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0) > gm->playedLevelIndex()) {
         return -1;
     }
     const platform::VehicleController* car = gm->car();

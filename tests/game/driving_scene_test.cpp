@@ -11,6 +11,7 @@
 #include "platform/core/Ui.h"
 #include "vehicle/VehicleControls.h"
 #include "vehicle/VehicleController.h"
+#include "FieldRead.h"
 
 namespace {
 
@@ -135,12 +136,12 @@ TEST_F(DrivingSceneTest, StartPauseResumeSwitchScreensAndTime) {
     gm().PauseGame();
     EXPECT_EQ(scene.activeScreen(), "PauseScreen");
     EXPECT_FLOAT_EQ(engine().timeScale(), 0.0f);
-    EXPECT_TRUE(gm()._pauseButtonClicked);
+    EXPECT_TRUE(test_support::readField<bool>(engine(), gm(), "_pauseButtonClicked"));
     EXPECT_EQ(calls().count("ads", "showInterstitialDefault"), 1u);
     gm().ResumeGame();
     EXPECT_EQ(scene.activeScreen(), "GamePlayScreen") << "resume from the start screen skips it";
     EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
-    EXPECT_FALSE(gm()._pauseButtonClicked);
+    EXPECT_FALSE(test_support::readField<bool>(engine(), gm(), "_pauseButtonClicked"));
     gm().PauseGame();
     gm().StartGame();
     EXPECT_EQ(scene.activeScreen(), "GamePlayScreen");
@@ -191,13 +192,13 @@ TEST_F(DrivingSceneTest, TuningComesThreeSecondsOfGameTimeAfterStart) {
         startScene();
         run(5.0f);  // time stands on the start screen
         EXPECT_FLOAT_EQ(scene.car()->engineTorque, 2000.0f);
-        EXPECT_FALSE(gm().ActivePlayerRefrance);
+        EXPECT_FALSE(test_support::readField<bool>(engine(), gm(), "ActivePlayerRefrance"));
         gm().StartGame();
         run(2.9f);
         EXPECT_FLOAT_EQ(scene.car()->engineTorque, 2000.0f);
         run(0.2f);
         EXPECT_FLOAT_EQ(scene.car()->engineTorque, c.torque) << "rating " << c.rating;
-        EXPECT_TRUE(gm().ActivePlayerRefrance);
+        EXPECT_TRUE(test_support::readField<bool>(engine(), gm(), "ActivePlayerRefrance"));
     }
 }
 

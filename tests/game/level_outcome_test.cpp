@@ -15,6 +15,7 @@
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
 #include "vehicle/VehicleController.h"
+#include "FieldRead.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(LevelOutcome, ZoneReportsTheGoalOnlyWithFourWheelsInNeutral) {
     EXPECT_TRUE(zone.levleComplete) << "any collider inside keeps the evaluation going";
 
     wheel("LRTyer", TriggerEvent::Exit);
-    EXPECT_FALSE(zone.LRTyer);
+    EXPECT_FALSE(test_support::readField<bool>(engine(), zone, "LRTyer"));
     EXPECT_TRUE(zone.levleComplete) << "keeps its value until the next evaluation";
     wheel("RFTyer", TriggerEvent::Stay);
     EXPECT_FALSE(zone.levleComplete);
@@ -105,7 +106,7 @@ TEST_F(LevelOutcome, TwoCollidersWithOneWheelTagShareOneFlag) {
     wheel("LFTyer", TriggerEvent::Enter);
     engine().physics().deliverTrigger(TriggerEvent::Enter, zoneCollider(), spareBox);
     engine().physics().deliverTrigger(TriggerEvent::Exit, zoneCollider(), spareBox);
-    EXPECT_FALSE(scene.zone->LFTyer) << "flags are booleans, not counts";
+    EXPECT_FALSE(test_support::readField<bool>(engine(), *scene.zone, "LFTyer")) << "flags are booleans, not counts";
 }
 
 TEST_F(LevelOutcome, ParkingInNeutralWinsAndSavesProgressThatNeverGoesDown) {
@@ -244,7 +245,7 @@ TEST_F(LevelOutcome, RollingThroughTheBayInNeutralDoesNotWinStoppingThenNeutralD
     platform::VehicleController& car = *scene.car();
     LevelComplete& zone = *scene.zone;
     const platform::Vec3 bay = scene.goal->position();
-    const auto allFourInside = [&zone] { return zone.LFTyer && zone.RFTyer && zone.LRTyer && zone.RRTyer; };
+    const auto allFourInside = [&zone] { return zone.allWheelsInside(); };
 
     car.gameObject().setPosition({bay.x, 0, bay.z - 6.0f});
     car.GearNeutral();
@@ -316,9 +317,9 @@ TEST_F(LevelOutcome, OutcomeChecksStopOnceALoadHasStarted) {
     EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1) << "no progress for a level not won";
     frames(1);
     EXPECT_EQ(engine().activeSceneName(), "Speedway");
-    EXPECT_EQ(scene.manager->levelIndex, 0) << "a fresh controller, first frame not run yet";
+    EXPECT_EQ(test_support::readField<int>(engine(), *scene.manager, "levelIndex"), 0) << "a fresh controller, first frame not run yet";
     frames(1);
-    EXPECT_EQ(scene.manager->levelIndex, 1);
+    EXPECT_EQ(test_support::readField<int>(engine(), *scene.manager, "levelIndex"), 1);
 }
 
 TEST_F(LevelOutcome, RewardPaysOnEveryCall) {

@@ -17,6 +17,7 @@ class Animator;
 class GameObject;
 class Image;
 class Text;
+class TypeRegistry;
 class VehicleController;
 class VehicleRegistry;
 }  // namespace platform
@@ -27,8 +28,6 @@ class GameManager : public platform::Behaviour {
 public:
     platform::VehicleRegistry* _VehicleRegistry = nullptr;
     platform::GameObject* All_Player_Cars = nullptr;
-    int LastCarSelectionIndex = 0;   // private working copy
-    int LastLevelSelectedIndex = 0;  // private working copy
     platform::GameObject* All_Game_Levels = nullptr;
     platform::GameObject* EndPoint = nullptr;
     LevelComplete* _levelComplete = nullptr;
@@ -39,14 +38,11 @@ public:
     bool _levelCompleted = false;
     bool _levelFailed = false;
     platform::Text* LevelCompleteScreenCachText = nullptr;
-    int levelIndex = 0;                // private working copy
-    bool _pauseButtonClicked = false;  // private working copy
     platform::Text* LevelNo = nullptr;
     platform::GameObject* GameControllerButtons = nullptr;
     platform::Animator* fuelAnimator = nullptr;
     float playerLife = 1.0f;
     platform::Image* Plife = nullptr;
-    bool ActivePlayerRefrance = false;  // private working copy: fuel monitoring is on
 
     // Screens, controls and the engine.
     void ChangeScreen(const std::string& screenName);
@@ -77,12 +73,23 @@ public:
     platform::VehicleController* car() const;
     /// True once this scene has started loading another scene (or itself again).
     bool sceneLoadStarted() const { return sceneLoadStarted_; }
+    /// The index of the level being played (its layout's place in the catalogue).
+    int playedLevelIndex() const { return levelIndex; }
 
     void awake() override;
     void start() override;
     void update() override;
 
 private:
+    friend void registerDrivingTypes(platform::TypeRegistry& registry);
+
+    // Working copies, registered for scene files and scripts by the same names.
+    int LastCarSelectionIndex = 0;
+    int LastLevelSelectedIndex = 0;
+    int levelIndex = 0;
+    bool _pauseButtonClicked = false;
+    bool ActivePlayerRefrance = false;  // fuel monitoring is on
+
     void startSceneLoad(const std::string& sceneName);
     int levelCount() const;
     /// The saved level index, or 0 when it names no level layout (stale or edited data).

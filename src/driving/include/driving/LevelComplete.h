@@ -8,21 +8,20 @@
 #include "platform/core/Component.h"
 
 namespace platform {
+class TypeRegistry;
 class VehicleRegistry;
-}
+}  // namespace platform
 
 class LevelComplete : public platform::Behaviour {
 public:
-    bool LFTyer = false;  // private working flags: a collider with that tag is inside
-    bool RFTyer = false;
-    bool LRTyer = false;
-    bool RRTyer = false;
     bool levleComplete = false;
     platform::VehicleRegistry* _VehicleRegistry = nullptr;
 
     void VehicleIsInTheColider();
     /// Clears the four wheel flags; the report keeps its value.
     void variableResat();
+    /// True while a collider of each of the four wheel tags is inside.
+    bool allWheelsInside() const { return LFTyer && RFTyer && LRTyer && RRTyer; }
 
     void start() override;
     void onTriggerEnter(platform::Collider& other) override;
@@ -30,5 +29,13 @@ public:
     void onTriggerStay(platform::Collider& other) override;
 
 private:
+    friend void registerDrivingTypes(platform::TypeRegistry& registry);
+
+    // Working flags, registered by the same names: a collider with that tag is inside.
+    bool LFTyer = false;
+    bool RFTyer = false;
+    bool LRTyer = false;
+    bool RRTyer = false;
+
     void setWheelFlags(const platform::GameObject& collider, bool inside);
 };
