@@ -16,12 +16,13 @@ play_packages=(
   libbox2d-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev
   fonts-dejavu-core fontconfig libfontconfig-dev
 )
-# GoogleTest, Google Benchmark, clang with its sanitizer and libFuzzer runtime, GNU time for
-# the memory figures, file (cpack's Debian generator reads the programs' dependencies with
-# it) and the validators of the desktop entry and the metainfo.
+# GoogleTest, Google Benchmark, clang with its sanitizer and libFuzzer runtime, clang-format
+# for the format check, GNU time for the memory figures, file (cpack's Debian generator
+# reads the programs' dependencies with it) and the validators of the desktop entry and the
+# metainfo.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev time file
+  clang libclang-rt-dev clang-format time file
   desktop-file-utils appstream
 )
 
