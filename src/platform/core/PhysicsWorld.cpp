@@ -666,10 +666,13 @@ void PhysicsWorld::attach(Collider& collider) {
     def.shape = shape.shape();
     def.friction = collider.friction();
     def.restitution = collider.restitution();
-    def.density = std::max(collider.density(), 0.0f);
+    // Created without density so that Box2D does not work out the mass (see
+    // withoutBox2dMass); applyMassOf() below sets it.
+    def.density = 0.0f;
     def.isSensor = collider.isTrigger();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
     collider.fixture_ = body->CreateFixture(&def);
+    collider.fixture_->SetDensity(std::max(collider.density(), 0.0f));
     collider.massPartKnown_ = false;
     applyMassOf(body);
     wakeAround(*body);
@@ -679,7 +682,7 @@ void PhysicsWorld::detach(Collider& collider) {
     if (collider.fixture_ != nullptr) {
         b2Body* body = collider.fixture_->GetBody();
         // Box2D reports the contacts this ends; they are dropped or netted out by id.
-        body->DestroyFixture(collider.fixture_);
+        withoutBox2dMass(*body, [&] { body->DestroyFixture(collider.fixture_); });
         collider.fixture_ = nullptr;
         body->SetAwake(true);
         applyMassOf(body);
@@ -728,6 +731,26 @@ void PhysicsWorld::refit(b2Body& body) {
     // Setting the same pose refits the fixtures' broad-phase boxes to their new shapes.
     body.SetTransform(body.GetPosition(), body.GetAngle());
     applyMassOf(&body);
+}
+
+void PhysicsWorld::withoutBox2dMass(b2Body& body, const std::function<void()>& change) {
+    std::vector<std::pair<b2Fixture*, float>> densities;
+    if (body.GetType() == b2_dynamicBody) {
+        for (b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            densities.emplace_back(f, f->GetDensity());
+            f->SetDensity(0.0f);
+        }
+    }
+    change();
+    for (auto [fixture, density] : densities) {
+        // A fixture the change destroyed is no longer on the body.
+        for (b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            if (f == fixture) {
+                f->SetDensity(density);
+                break;
+            }
+        }
+    }
 }
 
 void PhysicsWorld::applyMassOf(b2Body* body) {

@@ -1,13 +1,33 @@
 #include <box2d/box2d.h>
 
-#include "platform/core/PhysicsWorld.h"
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsWorld.h"
 
 namespace platform {
 namespace {
 b2Vec2 ground(Vec3 v) { return {v.x, v.z}; }
 Vec3 world(b2Vec2 v) { return {v.x, 0.0f, v.y}; }
+
+bool finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// A damping as Box2D takes it: a finite number from 0 to the limit, else none.
+float usableDamping(float damping) {
+    return damping >= 0.0f && damping <= PhysicsLimits::kMaxDamping ? damping : 0.0f;
+}
+
+std::string number(float value) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
 }  // namespace
 
 b2BodyType toBox2d(BodyType type) {
@@ -26,6 +46,21 @@ void RigidBody::onEnable() { engine().physics().addBody(*this); }
 void RigidBody::onDisable() { engine().physics().removeBody(*this); }
 void RigidBody::onDestroy() { engine().physics().removeBody(*this); }
 
+float RigidBody::usableMass() const {
+    // Box2D falls back to 1 for a mass that is not positive; so do we, and for one it
+    // cannot work with.
+    return mass >= PhysicsLimits::kMinMass && mass <= PhysicsLimits::kMaxMass ? mass : 1.0f;
+}
+
+bool RigidBody::Settings::operator==(const Settings& other) const {
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    return bodyType == other.bodyType && same(mass, other.mass) &&
+           same(linearDamping, other.linearDamping) &&
+           same(angularDamping, other.angularDamping) && bullet == other.bullet;
+}
+
 RigidBody::Settings RigidBody::wanted() const {
     return {bodyType, mass, linearDamping, angularDamping, bullet};
 }
@@ -35,11 +70,29 @@ void RigidBody::applySettings() {
         return;
     }
     applied_ = wanted();
-    if (body_->GetType() != toBox2d(bodyType)) {
-        body_->SetType(toBox2d(bodyType));
+    const auto refuse = [this](const char* field, float value, float min, float max,
+                               float used) {
+        log::warning("RigidBody on " + gameObject().path() + ": " + field + " " +
+                     number(value) + " refused (allowed " + number(min) + " to " +
+                     number(max) + "); " + number(used) + " is used");
+    };
+    // A mass of 0 or less is Box2D's own way of asking for 1 kg and is not refused.
+    if (!(mass <= 0.0f) && usableMass() != mass) {
+        refuse("mass", mass, PhysicsLimits::kMinMass, PhysicsLimits::kMaxMass, usableMass());
     }
-    body_->SetLinearDamping(linearDamping);
-    body_->SetAngularDamping(angularDamping);
+    const float linear = usableDamping(linearDamping);
+    const float angular = usableDamping(angularDamping);
+    if (linear != linearDamping) {
+        refuse("linearDamping", linearDamping, 0.0f, PhysicsLimits::kMaxDamping, linear);
+    }
+    if (angular != angularDamping) {
+        refuse("angularDamping", angularDamping, 0.0f, PhysicsLimits::kMaxDamping, angular);
+    }
+    if (body_->GetType() != toBox2d(bodyType)) {
+        PhysicsWorld::withoutBox2dMass(*body_, [&] { body_->SetType(toBox2d(bodyType)); });
+    }
+    body_->SetLinearDamping(linear);
+    body_->SetAngularDamping(angular);
     body_->SetBullet(bullet);
     applyMass();
 }
@@ -48,8 +101,7 @@ void RigidBody::applyMass() {
     if (body_ == nullptr || body_->GetType() != b2_dynamicBody) {
         return;  // Box2D gives static and kinematic bodies no mass
     }
-    // Box2D falls back to 1 for a mass that is not positive; so do we.
-    const float target = mass > 0.0f ? mass : 1.0f;
+    const float target = usableMass();
     // Sum the solid fixtures the way Box2D would. Triggers are left out so a large sensing
     // zone does not move the centre of mass.
     float total = 0.0f;
@@ -83,6 +135,25 @@ void RigidBody::applyMass() {
         // No solid shape: inertia of a unit square of that mass.
         data.center.SetZero();
         data.I = target / 6.0f;
+    }
+    // Box2D takes the inertia about the origin and subtracts the centre's share, asserting
+    // that some is left. Shapes far from the origin next to their size, or sums past a
+    // float's range, leave none: such a body turns as a unit square of its mass would.
+    const float offset = target * b2Dot(data.center, data.center);
+    if (!finite(data.center) || !std::isfinite(offset) || !std::isfinite(data.I) ||
+        (data.I > 0.0f && !(data.I - offset > 1e-4f * offset))) {
+        if (!finite(data.center) || !std::isfinite(offset)) {
+            data.center.SetZero();
+        }
+        data.I = target * b2Dot(data.center, data.center) * 1.001f + target / 6.0f;
+        if (!massWarned_) {
+            log::warning("RigidBody on " + gameObject().path() +
+                         ": its colliders give it no usable inertia (a shape too far from the "
+                         "body or too large); it turns as a unit square of its mass");
+        }
+        massWarned_ = true;
+    } else {
+        massWarned_ = false;
     }
     body_->SetMassData(&data);
 }

@@ -23,12 +23,28 @@ class RigidBody;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
+/// What the physics takes. The engine's fields declare these as their ranges, so content
+/// and the automation driver cannot go past them; code that does (a setter given a value
+/// outside them or not finite, a body mass out of them) gets a log line and a safe result,
+/// so no value reaches Box2D that it would assert on.
+struct PhysicsLimits {
+    static constexpr float kMaxLength = 1e4f;  ///< m: a collider's size, radius and centre
+    static constexpr float kMinMass = 1e-3f;   ///< kg
+    static constexpr float kMaxMass = 1e6f;    ///< kg
+    static constexpr float kMaxDensity = 1e6f;
+    static constexpr float kMaxFriction = 100.0f;
+    static constexpr float kMaxRestitution = 1.0f;
+    static constexpr float kMaxDamping = 1000.0f;
+    static constexpr float kMaxContactOffset = 10.0f;  ///< m
+};
+
 class RigidBody : public Component {
 public:
     RigidBody* asRigidBody() override { return this; }
     BodyType bodyType = BodyType::Dynamic;
     /// The body's whole mass; its solid colliders (not triggers) place the centre of mass
     /// and the inertia. A body without any keeps this mass with a unit square's inertia.
+    /// A mass outside PhysicsLimits (or not finite) is taken as 1 kg, with a log line.
     float mass = 1.0f;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
@@ -61,19 +77,22 @@ public:
 private:
     friend class PhysicsWorld;
     // The public fields as last pushed into Box2D, so changes made later are noticed.
+    // Compared bit for bit, so a field left at NaN counts as unchanged.
     struct Settings {
         BodyType bodyType = BodyType::Dynamic;
         float mass = 0.0f;
         float linearDamping = 0.0f;
         float angularDamping = 0.0f;
         bool bullet = false;
-        bool operator==(const Settings&) const = default;
+        bool operator==(const Settings& other) const;
     };
     Settings wanted() const;
     /// Pushes type, damping, bullet and mass into the body.
     void applySettings();
     /// Makes the body's mass equal `mass`, keeping the fixtures' centre and inertia shape.
     void applyMass();
+    /// `mass` when PhysicsLimits allow it, else 1 kg.
+    float usableMass() const;
 
     b2Body* body_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
@@ -83,13 +102,17 @@ private:
     float writtenY_ = 0.0f;
     float writtenAngle_ = 0.0f;
     std::uint64_t writtenVersion_ = 0;
+    // The last mass data worked out had to be replaced (and that was logged).
+    bool massWarned_ = false;
     inline static std::uint64_t bodiesVersion_ = 1;
 };
 
 class Collider : public Component {
 public:
     // The settings are set through these so that the physics learns of a change instead of
-    // checking every collider on every step; a change takes effect at the next step.
+    // checking every collider on every step; a change takes effect at the next step. A
+    // value outside PhysicsLimits, or not finite, is refused with a log line: the setting
+    // keeps its value.
     bool isTrigger() const { return isTrigger_; }
     void setIsTrigger(bool trigger) { change(isTrigger_, trigger); }
     /// Skin width around the shape, as Box2D's polygon radius (0.01 by default). Unlike the
@@ -98,13 +121,13 @@ public:
     void setContactOffset(float offset);
     /// Centre of the shape in the object's local space.
     Vec3 center() const { return center_; }
-    void setCenter(Vec3 center) { change(center_, center); }
+    void setCenter(Vec3 center);
     float friction() const { return friction_; }
-    void setFriction(float friction) { change(friction_, friction); }
+    void setFriction(float friction);
     float restitution() const { return restitution_; }
-    void setRestitution(float restitution) { change(restitution_, restitution); }
+    void setRestitution(float restitution);
     float density() const { return density_; }
-    void setDensity(float density) { change(density_, density); }
+    void setDensity(float density);
 
     /// The rigid body this collider belongs to, or null when static.
     RigidBody* attachedRigidBody() const;
@@ -165,6 +188,9 @@ protected:
     }
     /// Puts this collider's object in the physics' queue of what to look at next step.
     void queueForNextStep();
+    /// Whether `value` lies within [min, max] (a finite number); logs the refusal of
+    /// `setting` when not.
+    bool accepts(const char* setting, float value, float min, float max) const;
 
     bool isTrigger_ = false;
     Vec3 center_{};
@@ -204,7 +230,8 @@ private:
 class BoxCollider : public Collider {
 public:
     Vec3 size() const { return size_; }
-    void setSize(Vec3 size) { change(size_, size); }
+    /// Each extent is taken as its magnitude, up to PhysicsLimits::kMaxLength.
+    void setSize(Vec3 size);
     const BoxCollider* asBox() const override { return this; }
 
 protected:
@@ -219,7 +246,8 @@ private:
 class CircleCollider : public Collider {
 public:
     float radius() const { return radius_; }
-    void setRadius(float radius) { change(radius_, radius); }
+    /// Taken as its magnitude, up to PhysicsLimits::kMaxLength.
+    void setRadius(float radius);
     const CircleCollider* asCircle() const override { return this; }
 
 protected:

@@ -88,6 +88,11 @@ public:
     static b2Body* bodyOf(const Collider& collider);
     /// The collider a fixture was made for (every fixture in the world has one).
     static Collider* colliderOf(b2Fixture& fixture);
+    /// Runs `change` (a fixture destroyed, a body's type set) while the body's fixtures
+    /// show Box2D no density, then gives them theirs back. Box2D works a body's mass out
+    /// itself at those calls and asserts on what it finds odd (a small shape far from its
+    /// body's origin cancels to no inertia); RigidBody::applyMass sets the mass right after.
+    static void withoutBox2dMass(b2Body& body, const std::function<void()>& change);
 
 private:
     class Listener;
