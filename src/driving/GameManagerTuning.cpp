@@ -1,6 +1,8 @@
 // GameManager: the car's tuning from the saved ratings, the life bar and fuel monitoring.
-#include "driving/GameManager.h"
+#include "GameManager.h"
 #include "data/GameKeys.h"
+#include "data/SavedValues.h"
+#include "driving/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
@@ -16,12 +18,13 @@ void GameManager::Setting_Car_Parameters() {
     if (c == nullptr) {
         return;
     }
-    platform::Prefs& prefs = engine().prefs();
-    c->engineTorque = raised(c->engineTorque, prefs.getFloat(GameKeys::CarSpeed, 1.0f));
-    c->brakeTorque = raised(c->brakeTorque, prefs.getFloat(GameKeys::CarBrake, 1.0f));
-    c->maxSpeed = raised(c->maxSpeed, prefs.getFloat(GameKeys::CarMaxSpeed, 1.0f));
-    c->fuelTankCapacity = raised(c->fuelTankCapacity, prefs.getFloat(GameKeys::CarFuelCapacity, 1.0f));
-    c->fuelTank = raised(c->fuelTank, prefs.getFloat(GameKeys::CarFuelCapacity, 1.0f));
+    c->engineTorque = raised(c->engineTorque, readSavedFloat(engine(), SavedFloats::CarSpeed));
+    c->brakeTorque = raised(c->brakeTorque, readSavedFloat(engine(), SavedFloats::CarBrake));
+    c->maxSpeed = raised(c->maxSpeed, readSavedFloat(engine(), SavedFloats::CarMaxSpeed));
+    // Read once for both: a full tank stays full, and a bad value is logged once.
+    const float fuel = readSavedFloat(engine(), SavedFloats::CarFuelCapacity);
+    c->fuelTankCapacity = raised(c->fuelTankCapacity, fuel);
+    c->fuelTank = raised(c->fuelTank, fuel);
 }
 
 void GameManager::updateLifeBar() {

@@ -1,6 +1,7 @@
 #include "services/AudioController.h"
 
 #include "data/GameKeys.h"
+#include "data/SavedValues.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -45,13 +46,13 @@ void AudioController::start() {
 }
 
 void AudioController::SettingGlobalSoundAndMusicVolume() {
-    platform::Prefs& prefs = engine().prefs();
-    const float sounds = prefs.getFloat(GameKeys::GlobalSoundsVolume, 1.0f);
-    const float ui = prefs.getFloat(GameKeys::GlobalUISoundsVolume, 1.0f);
-    const float music = prefs.getFloat(GameKeys::GlobalMusicVolume, 0.2f);
-    const float master = prefs.getFloat(GameKeys::GlobalVolume, 1.0f);
+    const float sounds = readSavedFloat(engine(), SavedFloats::GlobalSoundsVolume);
+    const float ui = readSavedFloat(engine(), SavedFloats::GlobalUISoundsVolume);
+    const float music = readSavedFloat(engine(), SavedFloats::GlobalMusicVolume);
+    // One read for both masters, so a bad value is logged once.
+    const float master = readSavedFloat(engine(), SavedFloats::GlobalVolume);
     engine().sound().setVolumes(master, music, sounds, ui);
-    engine().app().setMasterVolume(prefs.getFloat(GameKeys::GlobalVolume, 1.0f));
+    engine().app().setMasterVolume(master);
 }
 
 void AudioController::PlayUIButtonSound() {

@@ -1,6 +1,9 @@
 // The driving scene's controller: start, screens, control modes, tuning, fuel and life.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "DrivingScene.h"
 #include "GameFixture.h"
 #include "data/GameKeys.h"
@@ -199,6 +202,49 @@ TEST_F(DrivingSceneTest, TuningComesThreeSecondsOfGameTimeAfterStart) {
         run(0.2f);
         EXPECT_FLOAT_EQ(scene.car()->engineTorque, c.torque) << "rating " << c.rating;
         EXPECT_TRUE(test_support::readField<bool>(engine(), gm(), "ActivePlayerRefrance"));
+    }
+}
+
+// An edited or damaged save can hold any float. A rating that is not finite or lies outside
+// 0 to 100 is not used: the tuning takes the default rating of 1.0 and logs one line for it.
+TEST_F(DrivingSceneTest, ARatingThatIsNotUsableCountsAsOneAndIsLoggedOnce) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* key;
+        float saved;
+        float torque;  // engine torque after the tuning; brake, top speed and fuel rise 10 %
+        bool logged;
+    };
+    const Case cases[] = {
+        {GameKeys::CarSpeed, 1e20f, 2200.0f, true},
+        {GameKeys::CarSpeed, kNaN, 2200.0f, true},
+        {GameKeys::CarBrake, -kInf, 2200.0f, true},
+        {GameKeys::CarMaxSpeed, -0.5f, 2200.0f, true},
+        {GameKeys::CarFuelCapacity, kNaN, 2200.0f, true},  // read for capacity and tank
+        {GameKeys::CarSpeed, 100.0f, 22000.0f, false},     // the top of the range is used
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        for (const char* key : {GameKeys::CarSpeed, GameKeys::CarBrake, GameKeys::CarMaxSpeed,
+                                GameKeys::CarFuelCapacity}) {
+            prefs().setFloat(key, key == c.key ? c.saved : 1.0f);
+        }
+        const std::size_t before = messages().size();
+        startScene();
+        gm().StartGame();
+        run(3.1f);
+        const platform::VehicleController& car = *scene.car();
+        EXPECT_FLOAT_EQ(car.engineTorque, c.torque);
+        EXPECT_FLOAT_EQ(car.brakeTorque, 3300.0f);
+        EXPECT_FLOAT_EQ(car.maxSpeed, 176.0f);
+        EXPECT_FLOAT_EQ(car.fuelTankCapacity, 66.0f);
+        EXPECT_FLOAT_EQ(car.fuelTank, 66.0f);
+        std::size_t lines = 0;
+        for (std::size_t i = before; i < messages().size(); ++i) {
+            lines += messages()[i].find(std::string("saved ") + c.key) != std::string::npos;
+        }
+        EXPECT_EQ(lines, c.logged ? 1u : 0u);
     }
 }
 

@@ -1,6 +1,10 @@
 // The audio and advertising facades, as the rest of the game calls them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 #include "GameFixture.h"
 #include "data/GameKeys.h"
 #include "platform/core/CallLog.h"
@@ -84,6 +88,35 @@ TEST_F(Services, EachClickCutsTheOneBeforeAndPlaysAtTheUiVolume) {
     ASSERT_EQ(uiClips(), (std::vector<std::string>{"Click"})) << "one click sounding, not three";
     EXPECT_FLOAT_EQ(sound().uiLevel(sound().uiSounds()[0]), 1.0f);
 }
+
+// Saved volumes that are not finite or lie outside 0 to 1 never reach the mixer: each
+// falls back to its default, with one log line naming its key.
+TEST_F(Services, SavedVolumesThatAreNotUsableGiveTheDefaultsWithOneLineEach) {
+    auto& prefs = runtime().prefs();
+    prefs.setFloat(GameKeys::GlobalVolume, std::numeric_limits<float>::quiet_NaN());
+    prefs.setFloat(GameKeys::GlobalMusicVolume, 5.0f);
+    prefs.setFloat(GameKeys::GlobalSoundsVolume, -1.0f);
+    prefs.setFloat(GameKeys::GlobalUISoundsVolume, std::numeric_limits<float>::infinity());
+    addServices();
+    frames(1);
+    const auto volumes = calls().matching("sound", "setVolumes");
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_EQ(volumes[0]["master"], 1.0);
+    EXPECT_EQ(volumes[0]["music"], 0.2);
+    EXPECT_EQ(volumes[0]["sounds"], 1.0);
+    EXPECT_EQ(volumes[0]["ui"], 1.0);
+    EXPECT_EQ(calls().matching("engine", "masterVolume")[0]["value"], 1.0);
+    const auto lines = calls().matching("log", "line");
+    for (const char* key : {GameKeys::GlobalVolume, GameKeys::GlobalMusicVolume,
+                            GameKeys::GlobalSoundsVolume, GameKeys::GlobalUISoundsVolume}) {
+        const auto naming = std::count_if(lines.begin(), lines.end(), [&](const json& line) {
+            return line["text"].get<std::string>().find(std::string("saved ") + key + " ") !=
+                   std::string::npos;
+        });
+        EXPECT_EQ(naming, 1) << key;
+    }
+}
+
 
 TEST_F(Services, SwitchingTheSoundOffAndOnSetsBothMastersAtOnce) {
     addServices();

@@ -1,0 +1,27 @@
+#include "data/SavedValues.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
+
+namespace {
+std::string number(float value) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+}  // namespace
+
+float readSavedFloat(platform::Engine& engine, const SavedFloat& value) {
+    const float saved = engine.prefs().getFloat(value.key, value.fallback);
+    if (saved >= value.min && saved <= value.max) {
+        return saved;
+    }
+    engine.debugLog("saved " + std::string(value.key) + " " + number(saved) + " is outside " +
+                    number(value.min) + " to " + number(value.max) + "; using " +
+                    number(value.fallback));
+    return value.fallback;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The saved floats the game hands to the driving model and the mixer, each with its
+// default and the values it may take. An edited, old or damaged save can hold any float
+// (NaN, an infinity, 1e20); such a value is never used: the read gives the default and
+// writes one line to the game's log naming the key.
+
+#include "GameKeys.h"
+
+namespace platform {
+class Engine;
+}
+
+struct SavedFloat {
+    const char* key;
+    float fallback;  // when the key is missing, or its value is not finite or out of range
+    float min;
+    float max;
+};
+
+struct SavedFloats {
+    /// A car's ratings as the garage saves them (each point adds a tenth in the drive);
+    /// the cars catalogue holds its ratings to the same range.
+    static constexpr float kMaxRating = 100.0f;
+    static constexpr SavedFloat CarSpeed{GameKeys::CarSpeed, 1.0f, 0.0f, kMaxRating};
+    static constexpr SavedFloat CarBrake{GameKeys::CarBrake, 1.0f, 0.0f, kMaxRating};
+    static constexpr SavedFloat CarMaxSpeed{GameKeys::CarMaxSpeed, 1.0f, 0.0f, kMaxRating};
+    static constexpr SavedFloat CarFuelCapacity{GameKeys::CarFuelCapacity, 1.0f, 0.0f,
+                                                kMaxRating};
+    /// Volumes, from silent to full.
+    static constexpr SavedFloat GlobalSoundsVolume{GameKeys::GlobalSoundsVolume, 1.0f, 0.0f, 1.0f};
+    static constexpr SavedFloat GlobalUISoundsVolume{GameKeys::GlobalUISoundsVolume, 1.0f, 0.0f,
+                                                     1.0f};
+    static constexpr SavedFloat GlobalMusicVolume{GameKeys::GlobalMusicVolume, 0.2f, 0.0f, 1.0f};
+    static constexpr SavedFloat GlobalVolume{GameKeys::GlobalVolume, 1.0f, 0.0f, 1.0f};
+};
+
+/// The float saved under `value.key` in the engine's preferences, or `value.fallback` when
+/// none is saved there or the one saved is not a finite number from `value.min` to
+/// `value.max`. A saved value that is not used writes one line to the game's log (which the
+/// automation driver's recorded calls show too).
+float readSavedFloat(platform::Engine& engine, const SavedFloat& value);
