@@ -195,4 +195,38 @@ TEST_F(PhysicsLimits, ShapesThatCancelTheInertiaStillGiveTheBodyAMass) {
     EXPECT_TRUE(logged("RigidBody on /Body", "no usable inertia"));
 }
 
+// A driving model gone wrong hands its body NaN or a force past any use; code can put an
+// object at NaN. The body keeps what it had (one log line says so) and Box2D, which asserts
+// on such a pose or shape, never sees them.
+TEST_F(PhysicsLimits, MotionAndPosesThatAreNotFiniteNeverReachBox2d) {
+    GameObject& car = object("Car", {0, 0, 0});
+    RigidBody& rb = body(car, 1200.0f);
+    car.addComponent<BoxCollider>();
+    GameObject& wheel = object("Wheel", {1, 0, 1}, &car);
+    wheel.addComponent<BoxCollider>([](BoxCollider& b) { b.setSize({0.3f, 1, 0.6f}); });
+    rb.setVelocity({0, 0, 2});
+    step();
+    const std::size_t before = messages().size();
+    rb.setVelocity({kNaN, 0, 1});
+    rb.setAngularVelocity(kInf);
+    rb.addForce({1e30f, 0, 0});
+    rb.addTorque(-kInf);
+    rb.addForceAtPosition({1, 0, 1}, {kNaN, 0, 0});
+    EXPECT_NEAR(rb.velocity().z, 2.0f, 1e-4f);
+    EXPECT_EQ(rb.angularVelocity(), 0.0f);
+    EXPECT_EQ(messages().size(), before + 1);
+    EXPECT_TRUE(logged("RigidBody on /Car: setVelocity", "refused"));
+    step(5);
+    expectUsable(rb);
+
+    wheel.setLocalPosition({kNaN, 0, 1});
+    step(5);
+    expectUsable(rb);
+    car.setPosition({kInf, 0, 0});
+    step(5);
+    expectUsable(rb);
+    object("Lost", {kNaN, 0, kNaN}).addComponent<CircleCollider>();
+    step(5);
+}
+
 }  // namespace

@@ -137,8 +137,13 @@ ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyO
     const GameObject& object = collider.gameObject();
     const b2Transform bodyPose = groundTransform(bodyObject);
     const Vec3 worldCenter = object.transformPoint(collider.center());
-    const b2Vec2 local = b2MulT(bodyPose, b2Vec2(worldCenter.x, worldCenter.z));
-    const float angle = box2dAngle(object.rotation()) - bodyPose.q.GetAngle();
+    b2Vec2 local = b2MulT(bodyPose, b2Vec2(worldCenter.x, worldCenter.z));
+    float angle = box2dAngle(object.rotation()) - bodyPose.q.GetAngle();
+    // A pose that is not finite (code can set one) puts the shape on its body's origin.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(angle)) {
+        local.SetZero();
+        angle = 0.0f;
+    }
     const Vec3 scale = object.lossyScale();
 
     ColliderShape out;

@@ -139,7 +139,13 @@ bool refuseWhileLocked(const b2World& world, const char* what) {
 
 b2Transform groundTransform(const GameObject& object) {
     const Vec3 p = object.position();
-    return {b2Vec2(p.x, p.z), b2Rot(box2dAngle(object.rotation()))};
+    const float angle = box2dAngle(object.rotation());
+    // Box2D asserts on a pose that is not finite (code can set one): such an object is
+    // placed at the origin, unturned, as far as the physics goes.
+    if (!std::isfinite(p.x) || !std::isfinite(p.z) || !std::isfinite(angle)) {
+        return {b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
+    }
+    return {b2Vec2(p.x, p.z), b2Rot(angle)};
 }
 
 float box2dAngle(Quat rotation) { return -rotation.yawDegrees() * kDegToRad; }

@@ -158,21 +158,39 @@ void RigidBody::applyMass() {
     body_->SetMassData(&data);
 }
 
+bool RigidBody::takes(const char* what, std::initializer_list<float> values) {
+    if (body_ == nullptr) {
+        return false;
+    }
+    for (const float v : values) {
+        if (!(std::fabs(v) <= PhysicsLimits::kMaxMotion)) {
+            if (!motionWarned_) {
+                log::warning("RigidBody on " + gameObject().path() + ": " + what + " with " +
+                             number(v) + " refused (allowed up to " +
+                             number(PhysicsLimits::kMaxMotion) + " either way)");
+            }
+            motionWarned_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 void RigidBody::addForce(Vec3 force) {
-    if (body_ != nullptr) {
+    if (takes("addForce", {force.x, force.z})) {
         body_->ApplyForceToCenter(ground(force), true);
     }
 }
 
 void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint) {
-    if (body_ != nullptr) {
+    if (takes("addForceAtPosition", {force.x, force.z, worldPoint.x, worldPoint.z})) {
         body_->ApplyForce(ground(force), ground(worldPoint), true);
     }
 }
 
 void RigidBody::addTorque(float yawTorque) {
     // Yaw is clockwise seen from above, Box2D's angle counter-clockwise.
-    if (body_ != nullptr) {
+    if (takes("addTorque", {yawTorque})) {
         body_->ApplyTorque(-yawTorque, true);
     }
 }
@@ -182,7 +200,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(Vec3 v) {
-    if (body_ != nullptr) {
+    if (takes("setVelocity", {v.x, v.z})) {
         body_->SetLinearVelocity(ground(v));
     }
 }
@@ -192,7 +210,7 @@ float RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(float degreesPerSecond) {
-    if (body_ != nullptr) {
+    if (takes("setAngularVelocity", {degreesPerSecond})) {
         body_->SetAngularVelocity(-degreesPerSecond * kDegToRad);
     }
 }

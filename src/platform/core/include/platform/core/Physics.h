@@ -8,6 +8,7 @@
 // when a collider leaves the world.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -36,6 +37,9 @@ struct PhysicsLimits {
     static constexpr float kMaxRestitution = 1.0f;
     static constexpr float kMaxDamping = 1000.0f;
     static constexpr float kMaxContactOffset = 10.0f;  ///< m
+    /// The largest force (N), torque (N m) or velocity (m/s, degrees/s) a body is given:
+    /// past it Box2D's step leaves a float's range on the lightest body.
+    static constexpr float kMaxMotion = 1e20f;
 };
 
 class RigidBody : public Component {
@@ -50,6 +54,9 @@ public:
     float angularDamping = 0.05f;
     /// Continuous collision detection for fast bodies (the player's car).
     bool bullet = false;
+
+    // Forces, torques and velocities past PhysicsLimits::kMaxMotion, or not finite, are
+    // refused (the first with a log line): the body carries on as it was.
 
     /// Applies a force for the next physics step only (the plain force mode), at the
     /// centre of mass. Its effect scales with the mass and the step length.
@@ -93,6 +100,9 @@ private:
     void applyMass();
     /// `mass` when PhysicsLimits allow it, else 1 kg.
     float usableMass() const;
+    /// Whether the body is in the world and `values` are within kMaxMotion; logs the first
+    /// refusal of the body's life (a driving model gone wrong asks again every step).
+    bool takes(const char* what, std::initializer_list<float> values);
 
     b2Body* body_ = nullptr;
     std::uint64_t syncedVersion_ = 0;
@@ -104,6 +114,8 @@ private:
     std::uint64_t writtenVersion_ = 0;
     // The last mass data worked out had to be replaced (and that was logged).
     bool massWarned_ = false;
+    // A force or velocity given was refused (and that was logged).
+    bool motionWarned_ = false;
     inline static std::uint64_t bodiesVersion_ = 1;
 };
 
