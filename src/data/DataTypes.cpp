@@ -3,6 +3,7 @@
 #include "data/CatalogueHolders.h"
 #include "data/GameData.h"
 #include "data/SceneLoading.h"
+#include "data/SavedValues.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
@@ -15,11 +16,17 @@ void registerDataTypes(platform::TypeRegistry& r) {
         .field("levelTitle", &Level::LevelInformation::levelTitle)
         .field("levelObjective", &Level::LevelInformation::levelObjective)
         .field("levelCashReward", &Level::LevelInformation::levelCashReward);
+    // The garage saves the ratings for the drive, which holds them to the same range.
+    constexpr double kMaxRating = SavedFloats::kMaxRating;
     r.addRecord<CarInfo::Car_Info>("Car_Info")
         .field("carSpeed", &CarInfo::Car_Info::carSpeed)
+        .range(0, kMaxRating)
         .field("carBrake", &CarInfo::Car_Info::carBrake)
+        .range(0, kMaxRating)
         .field("carMaxSpeed", &CarInfo::Car_Info::carMaxSpeed)
+        .range(0, kMaxRating)
         .field("carFuelCapacity", &CarInfo::Car_Info::carFuelCapacity)
+        .range(0, kMaxRating)
         .field("carPrice", &CarInfo::Car_Info::carPrice);
     r.addRecord<SetInfo::Set_Info>("Set_Info")
         .field("obj_01", &SetInfo::Set_Info::obj_01)

@@ -91,7 +91,8 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .field("tipReach", &ConeKnock::tipReach)
         .readOnlyField("knocked", &ConeKnock::knocked)
         .readOnlyField("knocks", &ConeKnock::knocks);
-    r.add<AddForce>("AddForce").field("strength", &AddForce::strength);
+    // A push of this size or less stays a finite velocity on the lightest body.
+    r.add<AddForce>("AddForce").field("strength", &AddForce::strength).range(-1e7, 1e7);
     r.add<FuelRefill>("FuelRefill");
     r.add<FirstLevelHints>("FirstLevelHints")
         .field("_GameManager", &FirstLevelHints::_GameManager)

@@ -30,5 +30,6 @@ void registerPropTypes(platform::TypeRegistry& r) {
     r.add<indicator>("indicator").field("a", &indicator::a);
     r.add<ContactOffsetSetter>("ContactOffsetSetter")
         .field("contactOffset", &ContactOffsetSetter::contactOffset)
+        .range(0, platform::PhysicsLimits::kMaxContactOffset)
         .field("col", &ContactOffsetSetter::col);
 }

@@ -2,15 +2,16 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/EngineCodecs.h"
+#include "platform/core/Physics.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Ui.h"
 #include "vehicle/CameraIntro.h"
 #include "vehicle/FollowCamera.h"
 #include "vehicle/ParkingGuides.h"
-#include "platform/core/TypeRegistry.h"
-#include "platform/core/Ui.h"
 #include "vehicle/VehicleAutomation.h"
 #include "vehicle/VehicleController.h"
-#include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleControls.h"
+#include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleRegistry.h"
 
 namespace platform {
@@ -27,41 +28,69 @@ struct EnumNames<HoldRole> {
 
 namespace {
 
+// Every number of the driving model has a range: wide enough for any car content may
+// want, narrow enough that the model's forces and Box2D's sums stay finite.
 void registerController(TypeRegistry& types) {
     using V = VehicleController;
     types.add<V>("VehicleController")
         .field("engineTorque", &V::engineTorque)
+        .range(0, 1e6)
         .field("brakeTorque", &V::brakeTorque)
+        .range(0, 1e6)
         .field("maxSpeed", &V::maxSpeed)
+        .range(0, 1000)
         .field("fuelTankCapacity", &V::fuelTankCapacity)
+        .range(0, 1e9)
         .field("fuelTank", &V::fuelTank)
+        .range(0, 1e9)
         .property<bool>("engineRunning", [](const V& v) { return v.engineRunning(); })
         .field("neutralGear", &V::neutralGear)
         .field("mass", &V::mass)
+        .range(1, PhysicsLimits::kMaxMass)
         .field("wheelBase", &V::wheelBase)
+        .range(0, 100)
         .field("trackWidth", &V::trackWidth)
+        .range(0, 100)
         .field("wheelRadius", &V::wheelRadius)
+        .range(0.01, 10)
         .field("steerLock", &V::steerLock)
+        .range(0, 90)
         .field("steerLockAtSpeed", &V::steerLockAtSpeed)
+        .range(0, 90)
         .field("steerSpeed", &V::steerSpeed)
+        .range(0, 1000)
         .field("frontGrip", &V::frontGrip)
+        .range(0, 100)
         .field("rearGrip", &V::rearGrip)
+        .range(0, 100)
         .field("rollingResistance", &V::rollingResistance)
+        .range(0, 100)
         .field("drag", &V::drag)
+        .range(0, 1e4)
         .field("engineBraking", &V::engineBraking)
+        .range(0, 1e6)
         .field("reverseSpeedFraction", &V::reverseSpeedFraction)
+        .range(0, 1)
         .field("throttleRise", &V::throttleRise)
+        .range(0, 1000)
         .field("fuelConsumption", &V::fuelConsumption)
+        .range(0, 1e6)
         .field("idleFuelConsumption", &V::idleFuelConsumption)
+        .range(0, 1e6)
         .field("handbrakeTorque", &V::handbrakeTorque)
+        .range(0, 1e6)
         .field("handbrakeGrip", &V::handbrakeGrip)
+        .range(0, 1)
         .field("startupTime", &V::startupTime)
+        .range(0, 3600)
         .field("isPlayer", &V::isPlayer)
         .field("engineSound", &V::engineSound)
         .field("startSound", &V::startSound)
         .field("thudSound", &V::thudSound)
         .field("engineVolume", &V::engineVolume)
+        .range(0, 1)
         .field("thudSpeed", &V::thudSpeed)
+        .range(0, 1000)
         .property<bool>("engineStarting", [](const V& v) { return v.engineStarting(); })
         .property<std::string>("gear", [](const V& v) { return std::string(gearLetter(v.gear())); })
         .property<float>("speed", [](const V& v) { return v.forwardSpeed(); })

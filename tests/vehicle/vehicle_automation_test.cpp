@@ -139,3 +139,53 @@ TEST_F(VehicleAutomation, StateReportsTheControlModeAndSceneButtonsChangeIt) {
 }
 
 }  // namespace
+
+// A number past a field's range is refused before anything changes, and the car drives on.
+// Each of these was once taken, and Box2D's asserts ended the process as the car drove.
+TEST_F(VehicleAutomation, SetfieldRefusesNumbersPastAFieldsRangeAndTheCarDrivesOn) {
+    start();
+    struct Case {
+        const char* target;
+        const char* path;
+        double value;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"VehicleController.mass", "/Car", 3.4e38,
+         "VehicleController.mass: 3.4e+38 is outside the allowed range 1 to 1000000"},
+        {"VehicleController.mass", "/Car", 1e-38, "1e-38 is outside the allowed range 1 to"},
+        {"VehicleController.engineTorque", "/Car", 1e30,
+         "VehicleController.engineTorque: 1e+30 is outside the allowed range 0 to 1000000"},
+        {"VehicleController.wheelBase", "/Car", 1e30, "outside the allowed range 0 to 100"},
+        {"RigidBody.mass", "/Car", 3.4e38, "RigidBody.mass: 3.4e+38 is outside"},
+        {"CircleCollider.radius", "/Cones/Cone_0", 1e30,
+         "CircleCollider.radius: 1e+30 is outside the allowed range 0 to 10000"},
+        {"BoxCollider.density", "/Car/WheelLF", 3.4e38,
+         "BoxCollider.density: 3.4e+38 is outside the allowed range 0 to 1000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const json read = {{"op", "field"}, {"target", c.target}, {"path", c.path}};
+        const json before = ask(read);
+        ASSERT_EQ(before["ok"], true) << before.dump();
+        const json answer =
+            ask({{"op", "setfield"}, {"target", c.target}, {"path", c.path}, {"value", c.value}});
+        EXPECT_EQ(answer["ok"], false);
+        EXPECT_NE(answer.value("error", "").find(c.says), std::string::npos) << answer.dump();
+        EXPECT_EQ(ask(read)["value"], before["value"]);
+    }
+    // The ends of a range are taken.
+    EXPECT_EQ(
+        ask({{"op", "setfield"}, {"target", "VehicleController.wheelBase"}, {"value", 100}})["ok"],
+        true);
+    EXPECT_EQ(
+        ask({{"op", "setfield"}, {"target", "VehicleController.wheelBase"}, {"value", 2.6}})["ok"],
+        true);
+
+    ASSERT_EQ(ask({{"op", "call"}, {"target", "VehicleController.StartEngine"}})["ok"], true);
+    ASSERT_EQ(ask({{"op", "run"}, {"seconds", 1}})["ok"], true);
+    ASSERT_EQ(ask({{"op", "input"}, {"throttle", 1}, {"steer", 0.5}})["ok"], true);
+    ASSERT_EQ(ask({{"op", "run"}, {"seconds", 3}})["ok"], true);
+    EXPECT_GT(ask({{"op", "field"}, {"target", "VehicleController.speed"}})["value"].get<double>(),
+              5.0);
+}

@@ -468,7 +468,7 @@ void CatalogueExpansion::resolveFieldValues(json& node, const std::string& file,
                     : std::string(keys::kComponents) + "[" + std::to_string(i) + "]";
             for (auto field = fields->begin(); field != fields->end(); ++field) {
                 try {
-                    resolveReferences(field.value());
+                    resolveFieldValue(field.value());
                 } catch (const ContentError& e) {
                     throw error(file, place, owner + "." + field.key() + ": " + e.what());
                 }
@@ -491,7 +491,7 @@ void CatalogueExpansion::resolveFieldValues(json& node, const std::string& file,
             }
             for (auto field = byType->begin(); field != byType->end(); ++field) {
                 try {
-                    resolveReferences(field.value());
+                    resolveFieldValue(field.value());
                 } catch (const ContentError& e) {
                     throw error(file, target,
                                 std::string(keys::kOverride) + ": " + byType.key() + "." +
@@ -502,25 +502,44 @@ void CatalogueExpansion::resolveFieldValues(json& node, const std::string& file,
     }
 }
 
-void CatalogueExpansion::resolveReferences(json& value) {
-    if (value.is_object()) {
-        if (value.contains(keys::kCatalogueReference)) {
-            value = catalogueList(value);
-            return;
-        }
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            resolveReferences(it.value());
-        }
-    } else if (value.is_array()) {
-        for (json& element : value) {
-            resolveReferences(element);
-        }
+void CatalogueExpansion::resolveFieldValue(json& value) {
+    // The value's address stays its own: expanded nodes only move as a whole.
+    if (const std::string* origin = resolveReferences(value)) {
+        origins_[&value] = origin;
     }
 }
 
-json CatalogueExpansion::catalogueList(const json& reference) {
+const std::string* CatalogueExpansion::resolveReferences(json& value) {
+    const std::string* origin = nullptr;
+    if (value.is_object()) {
+        if (value.contains(keys::kCatalogueReference)) {
+            value = catalogueList(value, origin);
+            return origin;
+        }
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (const std::string* inner = resolveReferences(it.value())) {
+                origin = inner;
+            }
+        }
+    } else if (value.is_array()) {
+        for (json& element : value) {
+            if (const std::string* inner = resolveReferences(element)) {
+                origin = inner;
+            }
+        }
+    }
+    return origin;
+}
+
+const std::string* CatalogueExpansion::originOf(const json& fieldValue) const {
+    const auto it = origins_.find(&fieldValue);
+    return it != origins_.end() ? it->second : nullptr;
+}
+
+json CatalogueExpansion::catalogueList(const json& reference, const std::string*& label) {
     checkContentKeys(reference, {keys::kCatalogueReference, keys::kCatalogueKey});
     const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
+    label = &source.label;
     const auto key = reference.find(keys::kCatalogueKey);
     if (key == reference.end()) {
         return *source.entries;

@@ -50,6 +50,10 @@ class CatalogueExpansion {
     /// returned as it is.
     const json& lent(const json& value) const;
 
+    /// The catalogue file ("catalogues/cars.json") a component field's value in an expanded
+    /// node was taken from, in whole or in part, or null: messages about the value name it.
+    const std::string* originOf(const json& fieldValue) const;
+
   private:
     struct Catalogue {
         std::string label;                    // "catalogues/levels.json"
@@ -65,9 +69,14 @@ class CatalogueExpansion {
     void expandInPlace(json& node, const std::string& file, const std::string& place);
     /// Replaces the catalogue references in the node's component fields and overrides.
     void resolveFieldValues(json& node, const std::string& file, const std::string& place);
-    /// Replaces every {"$catalogue": ...} inside a field value, at any depth.
-    void resolveReferences(json& value);
-    json catalogueList(const json& reference);
+    /// Replaces every {"$catalogue": ...} inside a field value, at any depth; notes the
+    /// value's origin.
+    void resolveFieldValue(json& value);
+    /// Replaces every {"$catalogue": ...} inside `value`; the label of the last catalogue
+    /// used, or null.
+    const std::string* resolveReferences(json& value);
+    /// The list a reference stands for; sets `label` to its catalogue's file.
+    json catalogueList(const json& reference, const std::string*& label);
     /// Appends to `list` the children a "childrenFrom" value makes, each expanded in turn.
     void addChildrenFrom(const json& recipe, json& list, const std::string& file,
                          const std::string& place);
@@ -88,6 +97,7 @@ class CatalogueExpansion {
     std::vector<std::string> expanding_;           // catalogues making children, outermost first
     std::vector<const json*> lent_;                // lists lent, by marker number
     std::map<const json*, bool> plain_;            // needsNoExpansion() of children lists
+    std::map<const json*, const std::string*> origins_;  // field values from catalogues
 };
 
 }  // namespace platform

@@ -144,31 +144,44 @@ TypeRegistry::TypeBuilder<C>& colliderSetting(TypeRegistry::TypeBuilder<C>& buil
 
 // The settings every collider shares, as properties so that content and the automation set
 // them through the setters.
+// The numbers are the physics' limits, so content and scripts stay within what it takes.
 template <class C>
 TypeRegistry::TypeBuilder<C>& colliderFields(TypeRegistry::TypeBuilder<C>& builder) {
+    using L = PhysicsLimits;
     colliderSetting(builder, "isTrigger", &Collider::isTrigger, &Collider::setIsTrigger);
-    colliderSetting(builder, "center", &Collider::center, &Collider::setCenter);
-    colliderSetting(builder, "friction", &Collider::friction, &Collider::setFriction);
-    colliderSetting(builder, "restitution", &Collider::restitution, &Collider::setRestitution);
-    colliderSetting(builder, "density", &Collider::density, &Collider::setDensity);
+    colliderSetting(builder, "center", &Collider::center, &Collider::setCenter)
+        .range(-L::kMaxLength, L::kMaxLength);
+    colliderSetting(builder, "friction", &Collider::friction, &Collider::setFriction)
+        .range(0, L::kMaxFriction);
+    colliderSetting(builder, "restitution", &Collider::restitution, &Collider::setRestitution)
+        .range(0, L::kMaxRestitution);
+    colliderSetting(builder, "density", &Collider::density, &Collider::setDensity)
+        .range(0, L::kMaxDensity);
     return colliderSetting(builder, "contactOffset", &Collider::contactOffset,
-                           &Collider::setContactOffset);
+                           &Collider::setContactOffset)
+        .range(0, L::kMaxContactOffset);
 }
 
 void registerPhysics(TypeRegistry& types) {
+    using L = PhysicsLimits;
     types.add<RigidBody>("RigidBody")
         .field("bodyType", &RigidBody::bodyType)
         .field("mass", &RigidBody::mass)
+        .range(L::kMinMass, L::kMaxMass)
         .field("linearDamping", &RigidBody::linearDamping)
+        .range(0, L::kMaxDamping)
         .field("angularDamping", &RigidBody::angularDamping)
+        .range(0, L::kMaxDamping)
         .field("bullet", &RigidBody::bullet);
 
     auto box = types.add<BoxCollider>("BoxCollider");
-    colliderSetting(colliderFields(box), "size", &BoxCollider::size, &BoxCollider::setSize);
+    colliderSetting(colliderFields(box), "size", &BoxCollider::size, &BoxCollider::setSize)
+        .range(0, L::kMaxLength);
 
     auto circle = types.add<CircleCollider>("CircleCollider");
     colliderSetting(colliderFields(circle), "radius", &CircleCollider::radius,
-                    &CircleCollider::setRadius);
+                    &CircleCollider::setRadius)
+        .range(0, L::kMaxLength);
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ class SceneBuilder::Context : public FieldContext {
 
 namespace {
 
+// How far an object may be put: far past any level, and well short of where the physics
+// loses its footing (metres, degrees, factors).
+constexpr NumberRange kPositionRange{-1e5, 1e5};
+constexpr NumberRange kRotationRange{-1e5, 1e5};
+constexpr NumberRange kScaleRange{-1e4, 1e4};
+
 std::string rootSlot(std::size_t index) {
     return "/<" + std::string(keys::kObjects) + "[" + std::to_string(index) + "]>";
 }
@@ -203,6 +209,9 @@ void SceneBuilder::applyPose(GameObject& object, const json& node, const std::st
             } else if (key == keys::kPosition || key == keys::kRotation || key == keys::kScale) {
                 Vec3 v;
                 FieldCodec<Vec3>::read(value, v, context);
+                checkRange(value, key == keys::kPosition   ? kPositionRange
+                                  : key == keys::kRotation ? kRotationRange
+                                                           : kScaleRange);
                 if (key == keys::kPosition) {
                     object.setLocalPosition(v);
                 } else if (key == keys::kRotation) {
@@ -323,8 +332,11 @@ void SceneBuilder::applyFields() {
             for (const Assignment& a : pending.fields) {
                 context_->setRelativeRoot(a.relativeRoot);
                 const auto fail = [&](const char* what) {
+                    // A value taken from a catalogue: its list's elements are the entries.
+                    const std::string* origin = catalogues_.originOf(*a.value);
                     return error(*a.file, pathOf(*built.object),
-                                 pending.type->name + "." + a.field->name + ": " + what);
+                                 pending.type->name + "." + a.field->name + ": " + what +
+                                     (origin != nullptr ? " (taken from " + *origin + ")" : ""));
                 };
                 try {
                     a.field->set(*pending.component, *a.value, *context_);

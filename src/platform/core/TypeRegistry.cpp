@@ -17,6 +17,44 @@ json jsonFloat(float value) {
     return std::strtod(buf, nullptr);
 }
 
+namespace {
+// A range's end as an author would write it: whole numbers in full, others shortest.
+std::string numberText(float value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15f) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+}  // namespace
+
+bool NumberRange::contains(double value) const {
+    // Fields hold 32-bit floats (or ints well inside their range): the ends and the value
+    // are compared as the field would hold them, so 0.001 is within a range from 0.001.
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        return false;
+    }
+    const float v = static_cast<float>(value);
+    return v >= static_cast<float>(min) && v <= static_cast<float>(max);
+}
+
+std::string NumberRange::describe() const {
+    return numberText(static_cast<float>(min)) + " to " + numberText(static_cast<float>(max));
+}
+
+void checkRange(const json& value, const NumberRange& range) {
+    if (value.is_number()) {
+        if (!range.contains(value.get<double>())) {
+            throw ContentError(value.dump() + " is outside the allowed range " + range.describe());
+        }
+    } else if (value.is_array()) {
+        for (const json& element : value) {
+            checkRange(element, range);
+        }
+    }
+}
+
 const char* argKindName(ArgKind kind) {
     switch (kind) {
         case ArgKind::None:
@@ -50,7 +88,9 @@ void FieldCodec<int>::read(const json& j, int& out, FieldContext&) {
     throw ContentError("expected an integer, got " + j.dump());
 }
 
-void FieldCodec<float>::read(const json& j, float& out, FieldContext&) {
+namespace {
+// A number as a 32-bit float; one too large for a float is an error, never an infinity.
+float readNumber(const json& j) {
     if (!j.is_number()) {
         throw ContentError("expected a number, got " + j.dump());
     }
@@ -58,19 +98,15 @@ void FieldCodec<float>::read(const json& j, float& out, FieldContext&) {
     if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
         throw ContentError("number out of range for a float: " + j.dump());
     }
-    out = static_cast<float>(v);
+    return static_cast<float>(v);
 }
+}  // namespace
+
+void FieldCodec<float>::read(const json& j, float& out, FieldContext&) { out = readNumber(j); }
 
 json FieldCodec<float>::write(float v, FieldContext&) { return jsonFloat(v); }
 
 namespace {
-float readNumber(const json& j) {
-    if (!j.is_number()) {
-        throw ContentError("expected a number, got " + j.dump());
-    }
-    return static_cast<float>(j.get<double>());
-}
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';

@@ -7,11 +7,17 @@
 // its behaviours with one explicit call at start-up. Field values travel as JSON:
 // numbers, booleans, strings, [x, y, z] vectors, [r, g, b, a] colours, object references
 // as scene paths, asset references by name, arrays as lists and records as objects.
+//
+// A numeric field may declare the numbers it accepts (TypeBuilder::range, RecordBuilder::
+// range). Every writer of fields goes through FieldInfo::set (the scene loader, catalogues,
+// the automation driver), which checks the range before the field changes, so content and
+// scripts are held to the one declaration.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,10 +58,26 @@ public:
     virtual const TypeRegistry& types() const = 0;
 };
 
+/// The numbers a field accepts, both ends included.
+struct NumberRange {
+    double min = 0.0;
+    double max = 0.0;
+    /// Whether `value`, as the field would hold it, lies within the range.
+    bool contains(double value) const;
+    /// "0 to 10000": the ends as content would write them.
+    std::string describe() const;
+};
+
+/// Throws ContentError ("3e+38 is outside the allowed range 0 to 10000") for the first
+/// number in `value`, itself or an element of a list at any depth, outside `range`.
+void checkRange(const json& value, const NumberRange& range);
+
 struct FieldInfo {
     std::string name;
     std::string typeLabel;  // "float", "int", "GameObject", "Image[]", ...
     bool readOnly = false;
+    /// The numbers the field accepts; none for fields without numbers or without a limit.
+    std::optional<NumberRange> range;
     std::function<void(Component&, const json&, FieldContext&)> set;
     std::function<json(const Component&, FieldContext&)> get;
 };
@@ -103,6 +125,7 @@ struct RecordInfo {
         std::string name;
         std::function<void(void*, const json&, FieldContext&)> set;
         std::function<json(const void*, FieldContext&)> get;
+        std::optional<NumberRange> range = std::nullopt;
     };
     std::string name;
     std::vector<Field> fields;
@@ -316,6 +339,22 @@ public:
             return *this;
         }
 
+        /// The field added last accepts only numbers from `min` to `max`: a value with any
+        /// other number is refused with a ContentError before the field changes.
+        TypeBuilder& range(double min, double max) {
+            if (info_.fields.empty()) {
+                throw std::logic_error("range() names no field: add the field first");
+            }
+            FieldInfo& f = info_.fields.back();
+            f.range = NumberRange{min, max};
+            f.set = [set = std::move(f.set), r = *f.range](Component& c, const json& j,
+                                                           FieldContext& ctx) {
+                checkRange(j, r);
+                set(c, j, ctx);
+            };
+            return *this;
+        }
+
         TypeBuilder& op(std::string name, void (T::*fn)()) {
             return addOp(std::move(name), ArgKind::None,
                          [fn](T& t, const OpArgument&) { (t.*fn)(); });
@@ -388,6 +427,21 @@ public:
                  [member](const void* r, FieldContext& ctx) {
                      return FieldCodec<V>::write(static_cast<const R*>(r)->*member, ctx);
                  }});
+            return *this;
+        }
+        /// The field added last accepts only numbers from `min` to `max` (as
+        /// TypeBuilder::range).
+        RecordBuilder& range(double min, double max) {
+            if (info_.fields.empty()) {
+                throw std::logic_error("range() names no field: add the field first");
+            }
+            RecordInfo::Field& f = info_.fields.back();
+            f.range = NumberRange{min, max};
+            f.set = [set = std::move(f.set), r = *f.range](void* record, const json& j,
+                                                           FieldContext& ctx) {
+                checkRange(j, r);
+                set(record, j, ctx);
+            };
             return *this;
         }
 
