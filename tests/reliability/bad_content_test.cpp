@@ -61,6 +61,19 @@ struct BrokenContent {
     std::vector<std::string> message;  // what standard error must say, in pieces
 };
 
+// A scene whose one root has `depth` generations of children below it.
+std::string nestedScene(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) {
+        text += R"({"name": "a", "children": [)";
+    }
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) {
+        text += "]}";
+    }
+    return text + "]}";
+}
+
 std::vector<BrokenContent> brokenContents() {
     const std::string scene = kGoodScene;
     return {
@@ -111,6 +124,18 @@ std::vector<BrokenContent> brokenContents() {
          1,
          {"scenes/Tiny.json", "invalid JSON"}},
         {"SceneEmptyFile", "scenes/Tiny.json", "", 1, {"scenes/Tiny.json"}},
+        {"SceneNestedTenThousandObjectsDeep",
+         "scenes/Tiny.json",
+         nestedScene(10000),
+         1,
+         {"scenes/Tiny.json: lists and objects nest deeper than 128 levels"}},
+        {"SceneNumberPastItsRange",
+         "scenes/Tiny.json",
+         replaced(scene, R"({"type": "Text", "fields": {"text": "Hello"}})",
+                  R"({"type": "CircleCollider", "fields": {"radius": 1e30}})"),
+         1,
+         {"scenes/Tiny.json: /Canvas/Panel: CircleCollider.radius: 1e+30 is outside the allowed "
+          "range 0 to 10000"}},
         {"SceneNotAnObject", "scenes/Tiny.json", "[1, 2, 3]", 1, {"scenes/Tiny.json"}},
         {"PrefabWrongType",
          "prefabs/Sign.json",

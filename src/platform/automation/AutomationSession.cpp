@@ -5,8 +5,9 @@
 
 #include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
-#include "platform/core/ObjectPaths.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPaths.h"
 #include "platform/headless/HeadlessRuntime.h"
 
 namespace platform {
@@ -19,30 +20,6 @@ constexpr std::size_t kMaxLineBytes = 1 << 20;
 constexpr int kMaxDepth = 64;
 // 36000 s at 1/60 s: the longest run a request may ask for, so no request runs for hours.
 constexpr long long kMaxFramesPerRequest = 2160000;
-
-bool tooDeep(std::string_view line) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) {
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 json failure(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 }  // namespace
@@ -117,7 +94,7 @@ json AutomationSession::handleLine(std::string_view line) {
     if (line.size() > kMaxLineBytes) {
         return failure("the request line is longer than 1 MiB");
     }
-    if (tooDeep(line)) {
+    if (nestsDeeperThan(line, kMaxDepth)) {
         return failure("the request nests deeper than 64 levels");
     }
     json request;

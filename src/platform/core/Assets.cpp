@@ -137,7 +137,7 @@ Table readTable(const json& root, AssetLibrary& library) {
 }  // namespace
 
 void AssetLibrary::loadFromJson(const std::string& text, const std::string& fileName) {
-    const json root = parseContentJson(text, fileName);
+    const json root = parseContentFile(text, fileName);
     Table table;
     try {
         table = readTable(root, *this);

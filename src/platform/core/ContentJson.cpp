@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace platform {
 
-json parseContentJson(std::string_view text, const std::string& fileLabel) {
-    if (std::optional<json> parsed = parseJsonFast(text)) {
-        return std::move(*parsed);
-    }
+namespace {
+
+json parseThorough(std::string_view text, const std::string& fileLabel) {
     try {
         return json::parse(text);
     } catch (const json::exception& e) {
@@ -23,6 +23,51 @@ json parseContentJson(std::string_view text, const std::string& fileLabel) {
         }
         throw ContentError(fileLabel + ": invalid JSON: " + what);
     }
+}
+
+}  // namespace
+
+json parseContentJson(std::string_view text, const std::string& fileLabel) {
+    if (std::optional<json> parsed = parseJsonFast(text)) {
+        return std::move(*parsed);
+    }
+    return parseThorough(text, fileLabel);
+}
+
+json parseContentFile(std::string_view text, const std::string& fileLabel) {
+    // The fast parser leaves anything nested that deeply, so only what it leaves is scanned.
+    if (std::optional<json> parsed = parseJsonFast(text)) {
+        return std::move(*parsed);
+    }
+    if (nestsDeeperThan(text, kMaxContentNesting)) {
+        throw ContentError(fileLabel + ": lists and objects nest deeper than " +
+                           std::to_string(kMaxContentNesting) + " levels");
+    }
+    return parseThorough(text, fileLabel);
+}
+
+bool nestsDeeperThan(std::string_view text, int levels) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > levels) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 std::string readContentText(const std::filesystem::path& file, const std::string& fileLabel) {
@@ -47,7 +92,7 @@ std::string readContentText(const std::filesystem::path& file, const std::string
 }
 
 json readContentJson(const std::filesystem::path& file, const std::string& fileLabel) {
-    return parseContentJson(readContentText(file, fileLabel), fileLabel);
+    return parseContentFile(readContentText(file, fileLabel), fileLabel);
 }
 
 void checkContentKeys(const json& object, std::initializer_list<std::string_view> allowed) {

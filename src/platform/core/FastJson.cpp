@@ -109,6 +109,12 @@ std::optional<json> parseJsonFast(std::string_view text) {
     // One parser per thread (scenes load in the background too): it keeps its buffers,
     // sized for the largest text it has read, between files.
     thread_local simdjson::dom::parser parser;
+    // Set once per thread: the buffers then grow with the texts, keeping this depth.
+    thread_local const bool bounded = parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY,
+                                                      kMaxContentNesting) == simdjson::SUCCESS;
+    if (!bounded) {
+        return std::nullopt;
+    }
     const simdjson::padded_string padded(text);
     simdjson::dom::element root;
     if (parser.parse(padded).get(root) != simdjson::SUCCESS) {

@@ -46,6 +46,10 @@ class SceneBuilder::Context : public FieldContext {
 
 namespace {
 
+// How deeply objects may sit below a root, prefab instances in prefabs counted as levels
+// too: building, activating and destroying walk the tree recursively.
+constexpr std::size_t kMaxObjectNesting = 128;
+
 // How far an object may be put: far past any level, and well short of where the physics
 // loses its footing (metres, degrees, factors).
 constexpr NumberRange kPositionRange{-1e5, 1e5};
@@ -115,6 +119,16 @@ GameObject* SceneBuilder::buildNode(const json& node, const Site& site,
                                     std::vector<RootSettings>& root) {
     if (!node.is_object()) {
         throw error(*site.file, slotOf(site), "expected an object, got " + node.dump());
+    }
+    // Each file is held to kMaxContentNesting, but prefabs placed in prefabs stack theirs.
+    std::size_t nesting = expanding_.size();
+    for (const GameObject* p = site.parent; p != nullptr; p = p->parent()) {
+        ++nesting;
+    }
+    if (nesting > kMaxObjectNesting) {
+        throw error(*site.file, placeOfNode(node, site),
+                    "objects and prefab instances nest deeper than " +
+                        std::to_string(kMaxObjectNesting) + " levels");
     }
     // A child made from a catalogue entry: messages about it, and about everything written
     // with it, name the entry as well as the file.

@@ -64,7 +64,7 @@ void SceneLoader::build(Engine& engine, const std::filesystem::path& file) {
 void SceneLoader::buildFromText(Engine& engine, std::string_view text,
                                 const std::string& fileLabel) {
     requireStaging(engine);
-    buildScene(engine, parseContentJson(text, fileLabel), fileLabel);
+    buildScene(engine, parseContentFile(text, fileLabel), fileLabel);
 }
 
 }  // namespace platform

@@ -63,7 +63,7 @@ std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& f
         }
     }
     // Parsed outside the lock; a file that fails to parse is not kept.
-    auto document = std::make_shared<const json>(parseContentJson(text, fileLabel));
+    auto document = std::make_shared<const json>(parseContentFile(text, fileLabel));
     std::lock_guard lock(documents.mutex);
     if (const auto it = documents.byPath.find(key); it != documents.byPath.end()) {
         documents.textBytes -= it->second.text.size();

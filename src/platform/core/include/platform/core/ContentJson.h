@@ -21,20 +21,36 @@ namespace platform {
 /// first error.
 json parseContentJson(std::string_view text, const std::string& fileLabel);
 
+/// How deeply lists and objects may nest in a content file (the shipped content needs
+/// about 20). The loaders walk documents recursively, so a deeper file is refused before
+/// they could run out of stack.
+constexpr int kMaxContentNesting = 128;
+
+/// parseContentJson for a file the loaders build from; also throws ContentError naming
+/// `fileLabel` when lists and objects nest deeper than kMaxContentNesting:
+///   "scenes/Deep.json: lists and objects nest deeper than 128 levels"
+json parseContentFile(std::string_view text, const std::string& fileLabel);
+
+/// Whether lists and objects in `text` nest deeper than `levels`; brackets in strings do
+/// not count. Reads the text only, so it answers for text that is not valid JSON too.
+bool nestsDeeperThan(std::string_view text, int levels);
+
 /// The fast path of parseContentJson: the value of `text` as simdjson reads it, or nothing
 /// where it cannot stand in for nlohmann's parser. That is any text it rejects (the
 /// thorough parser then words the message), and the few values it would hold differently:
 /// an integer past 64 bits (a float to nlohmann) and a negative zero ("-0" is a signed
-/// integer to nlohmann, "-0.0" a float). Where it gives a value, the value is the thorough
-/// parser's, of the same JSON types; it is there because it is the quicker parser.
+/// integer to nlohmann, "-0.0" a float). It also leaves text that nests deeper than
+/// kMaxContentNesting. Where it gives a value, the value is the thorough parser's, of the
+/// same JSON types; it is there because it is the quicker parser.
 std::optional<json> parseJsonFast(std::string_view text);
 
 /// The whole text of a file; throws ContentError naming `fileLabel` when it cannot be read.
 std::string readContentText(const std::filesystem::path& file, const std::string& fileLabel);
 
-/// Reads and parses a file; throws ContentError naming `fileLabel` when the file cannot be
-/// read or is not valid JSON. `fileLabel` is what messages show (a path relative to the
-/// content folder), so messages never carry the machine's folders.
+/// Reads and parses a file (as parseContentFile); throws ContentError naming `fileLabel`
+/// when the file cannot be read, is not valid JSON or nests too deeply. `fileLabel` is what
+/// messages show (a path relative to the content folder), so messages never carry the machine's
+/// folders.
 json readContentJson(const std::filesystem::path& file, const std::string& fileLabel);
 
 /// As readContentJson, but the parsed document is shared, read only, with every other
