@@ -1,5 +1,5 @@
 // GameManager: the car's tuning from the saved ratings, the life bar and fuel monitoring.
-#include "GameManager.h"
+#include "driving/GameManager.h"
 #include "data/GameKeys.h"
 #include "data/SavedValues.h"
 #include "driving/GameManager.h"
