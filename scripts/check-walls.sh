@@ -49,7 +49,7 @@ while IFS= read -r problem; do
   fail "$problem"
 done < <(
   # shellcheck disable=SC2086
-  grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $sources /dev/null |
+  grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' $sources /dev/null |
     awk -v layers="$layers" -v files="$sources" '
       BEGIN {
         n = split(layers, rows, "\n")
@@ -64,7 +64,11 @@ done < <(
         file = $0; sub(/:.*/, "", file)
         rest = substr($0, length(file) + 2)
         line = rest; sub(/:.*/, "", line)
-        header = rest; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
+        # <...> too: a namespace reached through a linked target compiles either way.
+        angled = rest ~ /^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*</
+        header = rest
+        if (angled) { sub(/^[^<]*</, "", header); sub(/>.*/, "", header) }
+        else { sub(/^[^"]*"/, "", header); sub(/".*/, "", header) }
         dir = file; sub(/\/[^\/]*$/, "", dir)
         owner = dir
         while (owner != "" && !(owner in uses)) {
@@ -73,6 +77,7 @@ done < <(
         }
         if (owner == "") { print file " belongs to no declared layer (add its folder to scripts/check-walls.sh)"; next }
         if (header ~ /\.\./) { print file ":" line " includes \"" header "\": no .. in includes"; next }
+        if (angled && header !~ /^(platform|vehicle|data|services|driving|frontend|props|app)\//) next
         if (header !~ /\//) {
           if (!((dir "/" header) in exists) && !((owner "/" header) in exists))
             print file ":" line " includes \"" header "\", which is not a header of its own target"
