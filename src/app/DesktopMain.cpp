@@ -6,7 +6,6 @@
 #include "DataFolderLock.h"
 #include "app/GameContent.h"
 #include "app/ContentLocation.h"
-#include "app/GameContent.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopRuntime.h"

@@ -9,7 +9,6 @@
 #include "DataFolderLock.h"
 #include "app/DesktopAutomation.h"
 #include "app/ContentLocation.h"
-#include "app/DesktopAutomation.h"
 #include "DesktopMain.h"
 #include "app/GameContent.h"
 #include "app/LaunchOptions.h"

@@ -2,7 +2,6 @@
 #include "driving/GameManager.h"
 #include "data/GameKeys.h"
 #include "data/SavedValues.h"
-#include "driving/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"

@@ -20,7 +20,6 @@
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/DesktopTypes.h"
 #include "platform/desktop/SimulatedAdService.h"
-#include "platform/software/SoftwareWindow.h"
 
 namespace platform {
 namespace {
