@@ -8,7 +8,7 @@
 #include "platform/core/Ui.h"
 
 float loadingBarFraction(const platform::LoadOperation& load) {
-    return std::clamp(load.progress() / 0.9f, 0.0f, 1.0f);
+    return std::clamp(load.progress(), 0.0f, 1.0f);
 }
 
 namespace {
@@ -63,9 +63,16 @@ platform::Task loadSceneInBackground(platform::Engine& engine, std::string scene
 }
 
 void LoadingBar::update() {
-    auto* image = gameObject().getComponent<platform::Image>();
     const auto load = engine().pendingLoad();
-    if (image != nullptr) {
-        image->setFill(load ? loadingBarFraction(*load) : 0.0f);
+    show(load ? loadingBarFraction(*load) : 0.0f);
+}
+
+void LoadingBar::onSceneLoadProgress(const platform::LoadOperation& load) {
+    show(loadingBarFraction(load));
+}
+
+void LoadingBar::show(float fraction) {
+    if (auto* image = gameObject().getComponent<platform::Image>()) {
+        image->setFill(fraction);
     }
 }

@@ -770,6 +770,71 @@ std::vector<BrokenLoad> brokenLoads() {
     };
 }
 
+// The next scene replaces the current one before the frame after its build is drawn, so
+// the frame the build ends in is the one a player sees the loading bar in.
+struct BarCase {
+    const char* name;
+    const char* startIn;
+    std::vector<json> steps;  // ending in the scene change
+    const char* bar;
+    const char* next;
+};
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoadingBarShown : public testing::TestWithParam<BarCase> {};
+
+TEST_P(LoadingBarShown, PartFilledOnTheLastFrameDrawnBeforeTheSceneChange) {
+    const BarCase& c = GetParam();
+    Game game;
+    for (const char* key : {"FirstRun", "FirstAdsRun"}) {
+        game.ask({{"op", "prefs.set"}, {"key", key}, {"int", 1}});
+    }
+    game.start(c.startIn);
+    game.frames(2);
+    for (const json& step : c.steps) {
+        game.ask(step);
+    }
+    const auto built = [&game] {
+        const json loading = game.ask({{"op", "state"}})["loading"];
+        return !loading.is_null() && loading["progress"].get<float>() > 0.0f;
+    };
+    for (int i = 0; i < 600 && !built(); ++i) {
+        game.frames(1);  // the boot scene asks for its load by itself
+    }
+    ASSERT_EQ(game.ask({{"op", "state"}})["scene"], c.startIn) << "the frame about to be drawn";
+    ASSERT_TRUE(game.shown(c.bar));
+    const float fill = game.get(c.bar, "fill").get<float>();
+    EXPECT_GT(fill, 0.5f);
+    EXPECT_LT(fill, 1.0f) << "one step, the swap, is still to come";
+    game.frames(1);
+    EXPECT_EQ(game.ask({{"op", "state"}})["scene"], c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLoadingScreen, LoadingBarShown,
+    testing::Values(
+        BarCase{"Boot", "Boot", {}, "/Canvas/Loading_Screen/Track/Bar", "Menu"},
+        BarCase{"MenuToGarage",
+                "Menu",
+                {pressing("Menu.Select_Vehicle")},
+                "/Canvas/All_Screen/Loading_Screen/Track/Bar",
+                "Cars"},
+        BarCase{"GarageHome",
+                "Cars",
+                {pressing("Cars.Go_To_Home_Screen")},
+                "/Canvas/Loading_Screen/Track/Bar",
+                "Menu"},
+        BarCase{"DrivingHome",
+                "Speedway",
+                {pressing("GameManager.StartGame"), pressing("GameManager.PauseGame"),
+                 pressing("GameManager.GoToHomeScreen")},
+                "/Canvas/LoadingScreen/Bar",
+                "Menu"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 class BrokenSceneLoad : public testing::TestWithParam<BrokenLoad> {};
 
 TEST_P(BrokenSceneLoad, BringsThePlayerBackToAWorkingScreenWithAMessageNamingTheFile) {

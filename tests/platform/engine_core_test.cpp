@@ -533,6 +533,52 @@ TEST_F(EngineCore, TaskWaitingForALoadDiesWithTheOldScene) {
     EXPECT_EQ(engine().runningTaskCount(), 0u);
 }
 
+// Records what the end-of-frame load step tells it, as a loading bar would show it.
+struct LoadWatcher : Behaviour {
+    static std::vector<std::string>* seen;
+    void onSceneLoadProgress(const platform::LoadOperation& load) override {
+        seen->push_back(gameObject().name() + " " + load.sceneName() + " " +
+                        std::to_string(load.progress()).substr(0, 3));
+    }
+};
+std::vector<std::string>* LoadWatcher::seen = nullptr;
+
+TEST_F(EngineCore, TheFrameALoadIsBuiltInTellsTheCurrentSceneOnce) {
+    std::vector<std::string> seen;
+    LoadWatcher::seen = &seen;
+    engine().scenes().addBuilder("Next", [](platform::Engine& e) {
+        e.createObject("Incoming").addComponent<LoadWatcher>();
+    });
+    engine().scenes().addBuilder("Broken", [](platform::Engine&) {
+        throw std::runtime_error("scenes/Broken.json: invalid JSON");
+    });
+    auto& shown = engine().createObject("Shown");
+    shown.addComponent<LoadWatcher>();
+    auto& hidden = engine().createObject("Hidden");
+    hidden.addComponent<LoadWatcher>();
+    hidden.setActive(false);
+    frames(1);  // both started; the hidden one never is
+    auto& late = engine().createObject("Late");
+    late.addComponent<LoadWatcher>();
+
+    engine().loadSceneAsync("Broken");
+    frames(1);
+    EXPECT_TRUE(seen.empty()) << "a failed build moves no load on";
+    EXPECT_TRUE(loggedError("Broken"));
+
+    engine().loadSceneAsync("Next");
+    EXPECT_TRUE(seen.empty()) << "nothing when asked";
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shown Next 0.9", "Late Next 0.9"}))
+        << "active started components of the running scene, not the scene being built";
+    frames(1);
+    EXPECT_EQ(engine().activeSceneName(), "Next");
+    EXPECT_EQ(seen.size(), 2u) << "the swap itself tells nobody";
+    frames(2);
+    EXPECT_EQ(seen.size(), 2u);
+    LoadWatcher::seen = nullptr;
+}
+
 struct PathCase {
     const char* path;
     const char* expectedName;  // null: nothing found

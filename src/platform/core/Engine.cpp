@@ -684,6 +684,13 @@ void Engine::advanceLoads() {
             return;
         }
         op->progress_ = 0.9f;
+        // The swap comes at the end of the next frame, before it is drawn: this frame is
+        // the last one a loading screen is seen in.
+        forEachActiveComponent(activeComponents_, [&op](Component& c) {
+            if (c.started_) {
+                c.onSceneLoadProgress(*op);
+            }
+        });
         return;
     }
     unloadScene();

@@ -21,8 +21,9 @@ namespace platform {
 class Engine;
 }
 
-/// The share of a load shown on a loading bar: the load's progress / 0.9, within 0..1
-/// (engines report 0.9 for a load that is built and waiting to replace the scene).
+/// The share of a scene change shown on a loading bar, within 0..1: the load's progress,
+/// so a load that is built and waiting to replace the scene (0.9) shows nearly full, as
+/// one step, the swap, is still to come.
 float loadingBarFraction(const platform::LoadOperation& load);
 
 /// Seconds of real time the message about a failed load stays up once the player is back
@@ -38,8 +39,14 @@ inline constexpr const char* kFallbackScene = "Menu";
 platform::Task loadSceneInBackground(platform::Engine& engine, std::string sceneName,
                                      std::function<void()> firstStep = {});
 
-/// Shows the running load's progress on the Image of its own object, every frame.
+/// Shows the running load's progress on the Image of its own object, every frame and
+/// again once the load is built, as the next scene replaces this one before another frame
+/// of it is drawn.
 class LoadingBar : public platform::Behaviour {
 public:
     void update() override;
+    void onSceneLoadProgress(const platform::LoadOperation& load) override;
+
+private:
+    void show(float fraction);
 };

@@ -13,6 +13,10 @@
 //   update()       every frame, in creation order, also at time scale 0.
 //   onTriggerEnter/Stay/Exit(other), onCollisionEnter(collision)
 //                  after each physics step, before update(); see Physics.h.
+//   onSceneLoadProgress(load)
+//                  at the end of a frame whose load step moved a background load on
+//                  while the current scene stays (built, waiting to be swapped in), so
+//                  the frame about to be drawn can show it. Started components only.
 //   onDisable()    when it stops being enabled and active (also before destruction).
 //   onDestroy()    once, when the component or its object is destroyed.
 //
@@ -32,6 +36,7 @@ namespace platform {
 class Engine;
 class GameObject;
 class Collider;
+class LoadOperation;
 class RigidBody;
 struct Collision;
 struct TypeInfo;
@@ -64,6 +69,7 @@ public:
     virtual void onTriggerStay(Collider& other) { (void)other; }
     virtual void onTriggerExit(Collider& other) { (void)other; }
     virtual void onCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void onSceneLoadProgress(const LoadOperation& load) { (void)load; }
     virtual void onDestroy() {}
 
     /// This component as a rigid body, or null: lets the physics find an object's body on
