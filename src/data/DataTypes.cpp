@@ -15,7 +15,10 @@ void registerDataTypes(platform::TypeRegistry& r) {
         .field("levelNo", &Level::LevelInformation::levelNo)
         .field("levelTitle", &Level::LevelInformation::levelTitle)
         .field("levelObjective", &Level::LevelInformation::levelObjective)
-        .field("levelCashReward", &Level::LevelInformation::levelCashReward);
+        .field("levelCashReward", &Level::LevelInformation::levelCashReward)
+        // Seconds; 0 means the level has no par.
+        .field("parTime", &Level::LevelInformation::parTime)
+        .range(0, 3600);
     // The garage saves the ratings for the drive, which holds them to the same range.
     constexpr double kMaxRating = SavedFloats::kMaxRating;
     r.addRecord<CarInfo::Car_Info>("Car_Info")

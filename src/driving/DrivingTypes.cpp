@@ -7,6 +7,8 @@
 #include "driving/HitFeedback.h"
 #include "driving/LevelComplete.h"
 #include "driving/LevelFail.h"
+#include "driving/LevelGrade.h"
+#include "driving/LevelTimer.h"
 #include "driving/ParkingAids.h"
 #include "driving/ProximityBeep.h"
 #include "driving/DrivingTypes.h"
@@ -130,6 +132,42 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .field("beeping", &ProximityBeep::beeping)
         .field("interval", &ProximityBeep::interval)
         .field("beeps", &ProximityBeep::beeps);
+    r.add<LevelTimer>("LevelTimer")
+        .field("timeText", &LevelTimer::timeText)
+        .field("parText", &LevelTimer::parText)
+        .field("startParText", &LevelTimer::startParText)
+        .field("withinParColor", &LevelTimer::withinParColor)
+        .field("pastParColor", &LevelTimer::pastParColor)
+        .property<float>("seconds", [](const LevelTimer& t) { return t.seconds(); })
+        .property<bool>("running", [](const LevelTimer& t) { return t.running(); })
+        .property<float>("parTime", [](const LevelTimer& t) { return t.parTime(); })
+        .op("StartTimer", &LevelTimer::StartTimer)
+        .op("StopTimer", &LevelTimer::StopTimer);
+    r.add<LevelGrade>("LevelGrade")
+        .field("timer", &LevelGrade::timer)
+        .field("hitFeedback", &LevelGrade::hitFeedback)
+        .field("starObjects", &LevelGrade::starObjects)
+        .field("hitText", &LevelGrade::hitText)
+        .field("timeText", &LevelGrade::timeText)
+        .field("bestText", &LevelGrade::bestText)
+        .field("hitMarker", &LevelGrade::hitMarker)
+        .field("timeMarker", &LevelGrade::timeMarker)
+        .field("earnedColor", &LevelGrade::earnedColor)
+        .field("missedColor", &LevelGrade::missedColor)
+        .field("firstStarDelay", &LevelGrade::firstStarDelay)
+        .field("starInterval", &LevelGrade::starInterval)
+        .field("popSeconds", &LevelGrade::popSeconds)
+        .property<bool>("graded", [](const LevelGrade& g) { return g.graded(); })
+        .property<int>("stars", [](const LevelGrade& g) { return g.stars(); })
+        .property<int>("starsShown", [](const LevelGrade& g) { return g.starsShown(); })
+        .property<std::string>("hitReason", [](const LevelGrade& g) { return g.hitReason(); })
+        .property<std::string>("timeReason", [](const LevelGrade& g) { return g.timeReason(); })
+        .property<std::string>("hitLine", [](const LevelGrade& g) { return g.hitLine(); })
+        .property<std::string>("timeLine", [](const LevelGrade& g) { return g.timeLine(); })
+        .property<float>("seconds", [](const LevelGrade& g) { return g.seconds(); })
+        .property<float>("bestTime", [](const LevelGrade& g) { return g.bestTime(); })
+        .property<bool>("newBest", [](const LevelGrade& g) { return g.newBest(); })
+        .op("GradeWin", &LevelGrade::GradeWin);
     r.add<ParkingAids>("ParkingAids")
         .field("button", &ParkingAids::button)
         .field("label", &ParkingAids::label)

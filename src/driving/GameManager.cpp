@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
+#include "driving/LevelTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
@@ -135,6 +136,9 @@ void GameManager::ActivePlayerRefranceSetTrue() { ActivePlayerRefrance = true; }
 
 void GameManager::StartGame() {
     engine().setTimeScale(1.0f);
+    if (auto* timer = gameObject().getComponent<LevelTimer>()) {
+        timer->StartTimer();
+    }
     playButtonClick();
     ChangeScreen("GamePlayScreen");
 }

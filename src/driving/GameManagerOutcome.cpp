@@ -4,6 +4,8 @@
 
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
+#include "driving/LevelGrade.h"
+#include "driving/LevelTimer.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
 #include "platform/core/Engine.h"
@@ -15,6 +17,12 @@ namespace {
 void showInterstitial() {
     if (AdvertisementManager::instance != nullptr) {
         AdvertisementManager::instance->ShowInterstitial();
+    }
+}
+
+void stopTimer(const platform::GameObject& manager) {
+    if (auto* timer = manager.getComponent<LevelTimer>()) {
+        timer->StopTimer();
     }
 }
 }  // namespace
@@ -42,11 +50,16 @@ void GameManager::Level_Complete() {
             prefs.setInt(GameKeys::LevelCompletedByPlayer, unlocked);
         }
     }
+    stopTimer(gameObject());
+    if (auto* grade = gameObject().getComponent<LevelGrade>()) {
+        grade->GradeWin();
+    }
     StopEngine();
     ChangeScreen("CompleteScreen");
 }
 
 void GameManager::Level_Fail() {
+    stopTimer(gameObject());
     StopEngine();
     ChangeScreen("FailScreen");
 }

@@ -36,7 +36,7 @@ constexpr std::uint64_t kSeed = 0x4b657262;  // "Kerb"
 
 // The state the scripted run ends in. When the content, the driving model or the physics
 // change on purpose, the test prints the new value: paste it here.
-constexpr std::uint64_t kPinnedStateHash = 0x2669880395efec66;
+constexpr std::uint64_t kPinnedStateHash = 0x535adb1224adf03c;
 
 /// FNV-1a, 64 bits, over the bytes of each value added.
 class StateHash {

@@ -17,6 +17,8 @@
 //   CarBuyStatus<car>                           int 0 or 1, car 0..cars-1
 //   GlobalVolume, GlobalSoundsVolume, GlobalUISoundsVolume, GlobalMusicVolume  float 0..1
 //   CarSpeed, CarBrake, CarMaxSpeed, CarFuelCapacity  float 0..10 (the garage's ratings)
+//   LevelStars<level>                           int 0..3, level 0..levels-1
+//   LevelBestTime<level>                        float above 0, level 0..levels-1
 // and no other key.
 #include <gtest/gtest.h>
 
@@ -122,6 +124,10 @@ std::string checkSavedKeys(const platform::Prefs& prefs, int levels, int cars, i
     };
     for (int car = 0; car < cars; ++car) {
         ranges[GameKeys::CarBuyStatusKey(car)] = {false, 0, 1};
+    }
+    for (int level = 0; level < levels; ++level) {
+        ranges[GameKeys::LevelStarsKey(level)] = {false, 0, 3};
+        ranges[GameKeys::LevelBestTimeKey(level)] = {true, 1e-3, std::numeric_limits<float>::max()};
     }
     for (const platform::PrefEntry& entry : prefs.all()) {
         const auto range = ranges.find(entry.key);

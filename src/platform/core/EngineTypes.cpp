@@ -84,6 +84,8 @@ void registerUi(TypeRegistry& types) {
         .field("label", &Button::label)
         .field("key", &Button::key)
         .field("padButton", &Button::padButton)
+        .field("extraKey", &Button::extraKey)
+        .field("extraPadButton", &Button::extraPadButton)
         .field("color", &Button::color)
         .field("choice", &Button::choice)
         .field("selected", &Button::selected);

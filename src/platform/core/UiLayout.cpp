@@ -103,16 +103,17 @@ bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index) {
     return false;
 }
 
-template <class NameOf>
-ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view name, NameOf nameOf) {
+// `named(control, name)` says whether a button or toggle answers to the name.
+template <class Named>
+ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view name, Named named) {
     for (std::size_t i = nodes.size(); i-- > 0;) {
         const UiNode& node = nodes[i];
         if (!isInteractable(node)) {
             continue;
         }
         const ControlRef ref = controlOf(node);
-        const std::string& own = ref.button != nullptr ? nameOf(*ref.button) : nameOf(*ref.toggle);
-        if (sameName(own, name) && !coveredByBlocker(nodes, i)) {
+        const bool answers = ref.button != nullptr ? named(*ref.button, name) : named(*ref.toggle, name);
+        if (answers && !coveredByBlocker(nodes, i)) {
             return ref;
         }
     }
@@ -194,13 +195,25 @@ ControlRef controlAt(const std::vector<UiNode>& nodes, float x, float y) {
 }
 
 ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName) {
-    return controlForName(nodes, keyName,
-                          [](const auto& c) -> const std::string& { return c.key; });
+    return controlForName(nodes, keyName, [](const auto& c, std::string_view name) {
+        if constexpr (requires { c.extraKey; }) {
+            if (sameName(c.extraKey, name)) {
+                return true;
+            }
+        }
+        return sameName(c.key, name);
+    });
 }
 
 ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button) {
-    return controlForName(nodes, button,
-                          [](const auto& c) -> const std::string& { return c.padButton; });
+    return controlForName(nodes, button, [](const auto& c, std::string_view name) {
+        if constexpr (requires { c.extraPadButton; }) {
+            if (sameName(c.extraPadButton, name)) {
+                return true;
+            }
+        }
+        return sameName(c.padButton, name);
+    });
 }
 
 }  // namespace platform::ui

@@ -14,6 +14,7 @@ struct LevelInformation {
     std::string levelTitle;      // authored text, shown on the level button
     std::string levelObjective;  // shown in the driving scene
     int levelCashReward = 0;     // added to the cash when collected
+    float parTime = 0.0f;        // s a win may take and still earn the time star; 0 = no par
 };
 }  // namespace Level
 

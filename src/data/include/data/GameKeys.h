@@ -26,8 +26,17 @@ struct GameKeys {
     /// Integer flag, on unless 0 (a missing key counts as on): parking guide lines and
     /// proximity beep while driving.
     static constexpr const char* ParkingAids = "ParkingAids";
+    /// Per level, composed with the level index like CarBuyStatus: the most stars a win of
+    /// the level earned (int 0..3, 0 = never won) and its best time (float game seconds
+    /// from the start button to the win, 0 = none). Neither ever gets worse.
+    static constexpr const char* LevelStars = "LevelStars";
+    static constexpr const char* LevelBestTime = "LevelBestTime";
 
     /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
     /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.
     static std::string CarBuyStatusKey(int index) { return CarBuyStatus + std::to_string(index); }
+    /// "LevelStars0", "LevelStars12": the stars key of level `index`.
+    static std::string LevelStarsKey(int index) { return LevelStars + std::to_string(index); }
+    /// "LevelBestTime0", "LevelBestTime12": the best-time key of level `index`.
+    static std::string LevelBestTimeKey(int index) { return LevelBestTime + std::to_string(index); }
 };

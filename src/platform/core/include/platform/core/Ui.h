@@ -91,6 +91,10 @@ public:
     std::string label;     // drawn on the button when no child text says otherwise
     std::string key;       // keyboard shortcut, SDL key name ("Escape", "Return", "P")
     std::string padButton; // game-controller button ("a", "b", "start", ...)
+    /// A second shortcut for the same click, for a button whose screen keeps a shortcut
+    /// that reaches the same operation from other screens too (instant retry).
+    std::string extraKey;
+    std::string extraPadButton;
     Color color{0.18f, 0.55f, 0.95f, 1};
     /// One option of a choice (a gear, sound on or off): the option in force is `selected`
     /// and is drawn in `color` with a ring, never dimmed, even while not interactable (the
