@@ -3,6 +3,9 @@
 #include "ControlModeDisplay.h"
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
+#include "frontend/LevelTileStars.h"
+#include "frontend/StarCount.h"
+#include "frontend/TileGrid.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
@@ -11,6 +14,19 @@
 #include "platform/core/Ui.h"
 
 void registerFrontendTypes(platform::TypeRegistry& r) {
+    r.add<TileGrid>("TileGrid")
+        .field("columns", &TileGrid::columns)
+        .field("rows", &TileGrid::rows)
+        .field("gap", &TileGrid::gap)
+        .op("Arrange", &TileGrid::Arrange);
+    r.add<LevelTileStars>("LevelTileStars").op("Refresh", &LevelTileStars::Refresh);
+    r.add<StarCount>("StarCount")
+        .field("firstLevel", &StarCount::firstLevel)
+        .field("levelCount", &StarCount::levelCount)
+        .field("text", &StarCount::text)
+        .property<int>("stars", [](const StarCount& c) { return c.stars(); })
+        .property<int>("maxStars", [](const StarCount& c) { return c.maxStars(); })
+        .op("Refresh", &StarCount::Refresh);
     r.add<Loading>("Loading")
         .field("Splash_Screen", &Loading::Splash_Screen)
         .field("GDPR_Screen", &Loading::GDPR_Screen)

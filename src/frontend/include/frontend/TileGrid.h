@@ -1,0 +1,21 @@
+#pragma once
+// Lays the children of its object out as a grid of equal tiles inside the object's rect:
+// `columns` to a row, in child order from the top left, rows as many as the children need
+// (or `rows` when that is more). Each tile keeps `gap` reference pixels from its
+// neighbours. The children's own placement is replaced when the object is created, so a
+// list built from a catalogue needs no per-entry position.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+class TileGrid : public platform::Behaviour {
+public:
+    int columns = 5;
+    int rows = 0;
+    platform::Vec2 gap{12, 12};
+
+    /// Places every child now; also done when the object is created.
+    void Arrange();
+
+    void awake() override;
+};
