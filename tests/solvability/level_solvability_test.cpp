@@ -16,8 +16,12 @@
 
 #include "Autopilot.h"
 #include "app/GameContent.h"
+#include "data/GameData.h"
 #include "data/GameKeys.h"
+#include "data/LevelRecords.h"
 #include "driving/GameManager.h"
+#include "driving/LevelGrade.h"
+#include "driving/LevelTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
@@ -101,9 +105,29 @@ TEST_P(EveryLevel, IsWonByDrivingTheFirstCarIntoTheBay) {
     EXPECT_EQ(engine.prefs().getInt(GameKeys::LevelCompletedByPlayer, -1), opened)
         << route.label << ": the win did not open the level after it";
 
+    // Every level has a par time, and the autopilot, a careful driver, makes it with all
+    // three stars: the par leaves room for a human on top of the autopilot's time.
+    const Level::LevelInformation* info =
+        GameData::instance != nullptr ? GameData::instance->levelOrFirst(route.index) : nullptr;
+    ASSERT_NE(info, nullptr);
+    EXPECT_GT(info->parTime, 0.0f) << route.label << ": the catalogue entry has no parTime";
+    const LevelTimer* timer = engine.findObjectOfType<LevelTimer>();
+    const LevelGrade* grade = engine.findObjectOfType<LevelGrade>();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_LT(timer->seconds(), info->parTime)
+        << route.label << ": the autopilot's time is over the level's par";
+    EXPECT_NEAR(timer->seconds(), run.seconds, 0.05) << route.label << ": the level's clock";
+    EXPECT_EQ(grade->stars(), 3) << route.label << ": " << grade->hitLine() << ", "
+                                 << grade->timeLine();
+    EXPECT_EQ(savedLevelStars(engine.prefs(), route.index), 3) << route.label;
+    EXPECT_FLOAT_EQ(savedLevelBestTime(engine.prefs(), route.index), timer->seconds())
+        << route.label;
+
     const char* gear = route.parkGear == platform::Gear::Reverse ? "R" : "D";
-    std::printf("| %d | %s | %s | %.1f s | %.0f | %.0f | %.2f | %d |\n", route.index + 1,
-                route.title.c_str(), gear, run.seconds, static_cast<double>(run.fuelLeft),
+    std::printf("| %d | %s | %s | %.1f s | %.0f s | %.0f | %.0f | %.2f | %d |\n", route.index + 1,
+                route.title.c_str(), gear, run.seconds, static_cast<double>(info->parTime),
+                static_cast<double>(run.fuelLeft),
                 static_cast<double>(run.fuelCapacity), static_cast<double>(run.playerLife),
                 run.shuffles);
     RecordProperty("seconds", std::to_string(run.seconds));
