@@ -12,8 +12,8 @@ int savedLevelStars(const platform::Prefs& prefs, int index) {
     const std::string key = GameKeys::LevelStarsKey(index);
     const int stars = prefs.getInt(key, 0);
     if (stars < 0 || stars > kMaxLevelStars) {
-        platform::log::warning("saved " + key + " is " + std::to_string(stars) +
-                               ", outside 0.." + std::to_string(kMaxLevelStars) + "; read as 0");
+        platform::log::warning("saved " + key + " is " + std::to_string(stars) + ", outside 0.." +
+                               std::to_string(kMaxLevelStars) + "; read as 0");
         return 0;
     }
     return stars;

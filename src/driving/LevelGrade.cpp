@@ -85,9 +85,8 @@ void LevelGrade::update() {
     for (int i = 0; i < static_cast<int>(starObjects.size()); ++i) {
         const bool earned = i < stars_;
         const float begin = firstStarDelay + starInterval * static_cast<float>(i);
-        const float t = popSeconds > 0.0f
-                            ? static_cast<float>(sinceGraded_ - begin) / popSeconds
-                            : (sinceGraded_ >= begin ? 1.0f : 0.0f);
+        const float t = popSeconds > 0.0f ? static_cast<float>(sinceGraded_ - begin) / popSeconds
+                                          : (sinceGraded_ >= begin ? 1.0f : 0.0f);
         if (earned && t >= 1.0f) {
             ++shown;
         }

@@ -4,7 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
-void LevelTileStars::start() { Refresh(); }
+void LevelTileStars::start() {
+    Refresh();
+}
 
 void LevelTileStars::Refresh() {
     for (int i = 0; i < gameObject().childCount(); ++i) {

@@ -9,11 +9,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ui.h"
 
-void StarCount::start() { Refresh(); }
+void StarCount::start() {
+    Refresh();
+}
 
 void StarCount::Refresh() {
-    const int levels =
-        GameData::instance != nullptr ? static_cast<int>(GameData::instance->allLevelInformation.size()) : 0;
+    const int levels = GameData::instance != nullptr
+                           ? static_cast<int>(GameData::instance->allLevelInformation.size())
+                           : 0;
     const int first = std::clamp(firstLevel, 0, levels);
     const int end = levelCount > 0 ? std::min(levels, first + levelCount) : levels;
     stars_ = 0;

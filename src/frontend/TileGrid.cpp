@@ -5,7 +5,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ui.h"
 
-void TileGrid::awake() { Arrange(); }
+void TileGrid::awake() {
+    Arrange();
+}
 
 void TileGrid::Arrange() {
     const int count = gameObject().childCount();

@@ -13,11 +13,11 @@
 #include "data/GameKeys.h"
 #include "data/LevelRecords.h"
 #include "driving/GameManager.h"
-#include "frontend/Cars.h"
 #include "driving/HitFeedback.h"
 #include "driving/LevelGrade.h"
 #include "driving/LevelTimer.h"
 #include "driving/StarGrade.h"
+#include "frontend/Cars.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MemoryPrefs.h"
@@ -68,8 +68,8 @@ TEST(StarGrade, EachStarMissedSaysWhy) {
 struct Attempt {
     int stars;
     float seconds;
-    int savedStars;     // after the attempt
-    float savedBest;    // after the attempt
+    int savedStars;   // after the attempt
+    float savedBest;  // after the attempt
     bool moreStars;
     bool newBestTime;
 };
@@ -128,7 +128,7 @@ TEST_F(SavedRecordReads, ValuesOutOfRangeReadAsNoRecordWithOneLogLine) {
 // --- The driving scene as shipped -----------------------------------------------------------
 
 class ShippedDrivingScene : public testing_support::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         kerbside::setupGame(engine(), KERBSIDE_CONTENT_DIR);
         engine().prefs().setInt(GameKeys::LastLevelSelectedIndex, 0);
@@ -206,8 +206,10 @@ TEST_F(ShippedDrivingScene, AWinShowsItsStarsTheReasonsAndTheBestTime) {
 
     // The stars pop in one after the other.
     EXPECT_EQ(grade->starsShown(), 0);
-    const platform::GameObject* first = engine().findByPath("/Canvas/CompleteScreen/Card/Stars/Star_1/Filled");
-    const platform::GameObject* second = engine().findByPath("/Canvas/CompleteScreen/Card/Stars/Star_2/Filled");
+    const platform::GameObject* first =
+        engine().findByPath("/Canvas/CompleteScreen/Card/Stars/Star_1/Filled");
+    const platform::GameObject* second =
+        engine().findByPath("/Canvas/CompleteScreen/Card/Stars/Star_2/Filled");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     run(2.0f);
@@ -241,9 +243,21 @@ TEST_F(ShippedDrivingScene, InstantRetryRestartsFromEachScreen) {
     };
     const Case cases[] = {
         {"GamePlayScreen", [](GameManager& gm) { gm.StartGame(); }},
-        {"PauseScreen", [](GameManager& gm) { gm.StartGame(); gm.PauseGame(); }},
-        {"CompleteScreen", [](GameManager& gm) { gm.StartGame(); gm.Level_Complete(); }},
-        {"FailScreen", [](GameManager& gm) { gm.StartGame(); gm.Level_Fail(); }},
+        {"PauseScreen",
+         [](GameManager& gm) {
+             gm.StartGame();
+             gm.PauseGame();
+         }},
+        {"CompleteScreen",
+         [](GameManager& gm) {
+             gm.StartGame();
+             gm.Level_Complete();
+         }},
+        {"FailScreen",
+         [](GameManager& gm) {
+             gm.StartGame();
+             gm.Level_Fail();
+         }},
     };
     for (const Case& c : cases) {
         for (const bool pad : {false, true}) {
@@ -255,8 +269,9 @@ TEST_F(ShippedDrivingScene, InstantRetryRestartsFromEachScreen) {
             ASSERT_TRUE(screen(c.screen)->activeInHierarchy());
 
             const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
-            const platform::ui::ControlRef retry = pad ? platform::ui::controlForPadButton(nodes, "back")
-                                                       : platform::ui::controlForKey(nodes, "Backspace");
+            const platform::ui::ControlRef retry =
+                pad ? platform::ui::controlForPadButton(nodes, "back")
+                    : platform::ui::controlForKey(nodes, "Backspace");
             ASSERT_NE(retry.button, nullptr);
             ASSERT_EQ(retry.button->bindings.size(), 1u);
             EXPECT_EQ(retry.button->bindings[0].operation, "RestartLevel");
@@ -266,7 +281,8 @@ TEST_F(ShippedDrivingScene, InstantRetryRestartsFromEachScreen) {
             EXPECT_TRUE(screen("LoadingScreen")->activeInHierarchy());
 
             // The same level again, from its start screen, with a clock of its own.
-            for (int frame = 0; frame < 600 && engine().findObjectOfType<GameManager>() == gm; ++frame) {
+            for (int frame = 0; frame < 600 && engine().findObjectOfType<GameManager>() == gm;
+                 ++frame) {
                 frames(1);
             }
             frames(1);
@@ -281,7 +297,7 @@ TEST_F(ShippedDrivingScene, InstantRetryRestartsFromEachScreen) {
 // --- The level selection and the menu --------------------------------------------------------
 
 class ShippedFrontend : public testing_support::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         kerbside::setupGame(engine(), KERBSIDE_CONTENT_DIR);
         platform::Prefs& prefs = engine().prefs();
@@ -297,9 +313,9 @@ protected:
         return t != nullptr ? t->text : "<no text at " + path + ">";
     }
     bool lit(const std::string& tile, int star) {
-        const platform::GameObject* o = engine().findByPath(
-            "/Canvas/Level_Selection_Screen/Levels_Card/All_Game_Levels/" + tile + "/Stars/Star_" +
-            std::to_string(star) + "/Filled");
+        const platform::GameObject* o =
+            engine().findByPath("/Canvas/Level_Selection_Screen/Levels_Card/All_Game_Levels/" +
+                                tile + "/Stars/Star_" + std::to_string(star) + "/Filled");
         return o != nullptr && o->activeSelf();
     }
 };

@@ -127,9 +127,8 @@ TEST_P(EveryLevel, IsWonByDrivingTheFirstCarIntoTheBay) {
     const char* gear = route.parkGear == platform::Gear::Reverse ? "R" : "D";
     std::printf("| %d | %s | %s | %.1f s | %.0f s | %.0f | %.0f | %.2f | %d |\n", route.index + 1,
                 route.title.c_str(), gear, run.seconds, static_cast<double>(info->parTime),
-                static_cast<double>(run.fuelLeft),
-                static_cast<double>(run.fuelCapacity), static_cast<double>(run.playerLife),
-                run.shuffles);
+                static_cast<double>(run.fuelLeft), static_cast<double>(run.fuelCapacity),
+                static_cast<double>(run.playerLife), run.shuffles);
     RecordProperty("seconds", std::to_string(run.seconds));
     RecordProperty("fuelLeft", std::to_string(run.fuelLeft));
     RecordProperty("life", std::to_string(run.playerLife));

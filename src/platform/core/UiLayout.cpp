@@ -112,7 +112,8 @@ ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view nam
             continue;
         }
         const ControlRef ref = controlOf(node);
-        const bool answers = ref.button != nullptr ? named(*ref.button, name) : named(*ref.toggle, name);
+        const bool answers =
+            ref.button != nullptr ? named(*ref.button, name) : named(*ref.toggle, name);
         if (answers && !coveredByBlocker(nodes, i)) {
             return ref;
         }

@@ -21,7 +21,7 @@ class HitFeedback;
 class LevelTimer;
 
 class LevelGrade : public platform::Behaviour {
-public:
+  public:
     /// The clock and the hit count; null finds the scene's own on the first frame.
     LevelTimer* timer = nullptr;
     HitFeedback* hitFeedback = nullptr;
@@ -62,8 +62,7 @@ public:
     void start() override;
     void update() override;
 
-private:
-
+  private:
     void showStar(int index, float scale, bool filled);
     void showLines();
 

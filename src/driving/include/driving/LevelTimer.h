@@ -16,7 +16,7 @@ class TypeRegistry;
 class GameManager;
 
 class LevelTimer : public platform::Behaviour {
-public:
+  public:
     platform::Text* timeText = nullptr;      ///< HUD: "12.3 s"
     platform::Text* parText = nullptr;       ///< HUD: "par 20 s"
     platform::Text* startParText = nullptr;  ///< start screen: "Par 20 s · best 9.8 s"
@@ -37,8 +37,7 @@ public:
     void start() override;
     void update() override;
 
-private:
-
+  private:
     void showTime();
 
     double elapsed_ = 0.0;

@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 
 class LevelTileStars : public platform::Behaviour {
-public:
+  public:
     void Refresh();
 
     void start() override;

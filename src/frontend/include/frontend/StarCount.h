@@ -11,7 +11,7 @@ class Text;
 }
 
 class StarCount : public platform::Behaviour {
-public:
+  public:
     int firstLevel = 0;
     int levelCount = 0;
     /// Where the count is written; null writes it to a Text on this object.
@@ -24,7 +24,7 @@ public:
 
     void start() override;
 
-private:
+  private:
     int stars_ = 0;
     int maxStars_ = 0;
 };

@@ -9,7 +9,7 @@
 #include "platform/core/Math.h"
 
 class TileGrid : public platform::Behaviour {
-public:
+  public:
     int columns = 5;
     int rows = 0;
     platform::Vec2 gap{12, 12};
