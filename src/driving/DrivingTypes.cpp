@@ -1,4 +1,5 @@
 #include "driving/AddForce.h"
+#include "driving/AttemptRecorder.h"
 #include "driving/ConeKnock.h"
 #include "driving/FirstLevelHints.h"
 #include "driving/BayPointer.h"
@@ -173,4 +174,11 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .field("label", &ParkingAids::label)
         .field("aidsOn", &ParkingAids::aidsOn)
         .op("ToggleParkingAids", &ParkingAids::ToggleParkingAids);
+    r.add<AttemptRecorder>("AttemptRecorder")
+        .field("_GameManager", &AttemptRecorder::_GameManager)
+        .readOnlyField("outcome", &AttemptRecorder::outcome)
+        .readOnlyField("recordedFrames", &AttemptRecorder::recordedFrames)
+        .readOnlyField("recordedSeconds", &AttemptRecorder::recordedSeconds)
+        .readOnlyField("bestSeconds", &AttemptRecorder::bestSeconds)
+        .readOnlyField("savedAsBest", &AttemptRecorder::savedAsBest);
 }

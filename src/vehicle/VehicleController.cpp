@@ -42,8 +42,7 @@ void VehicleController::update() {
     if (neutralGear) {
         direction_ = Gear::Drive;  // leaving neutral by the flag alone selects drive
     }
-    readGearControls();
-    input_ = gatherInput();
+    takeCommand();
     updateEngine(dt);
     updatePedalAndSteering(dt);
     burnFuel(dt);
@@ -59,6 +58,32 @@ void VehicleController::update() {
     if (body_ != nullptr) {
         velocityBeforeSteps_ = body_->velocity();
     }
+}
+
+void VehicleController::setScriptedCommand(std::optional<DriveCommand> command) {
+    scripted_ = command;
+    if (command) {
+        setGear(command->gearBefore);
+        if (command->engineStarted) {
+            StartEngine();
+        }
+    }
+}
+
+void VehicleController::takeCommand() {
+    command_.gearBefore = gear();
+    if (scripted_) {
+        setGear(scripted_->gear);
+        input_ = scripted_->input;
+        gearKeysHeld_ = vehicle::gearControlsHeld(inputState());  // keys held now shift nothing later
+    } else {
+        readGearControls();
+        input_ = gatherInput();
+    }
+    command_.engineStarted = startCount_ != startCountSeen_;
+    startCountSeen_ = startCount_;
+    command_.input = input_;
+    command_.gear = gear();
 }
 
 // --- Engine ---------------------------------------------------------------------------------

@@ -108,8 +108,9 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options)
         options_.frameTimer = true;
     }
     installInputState(&input_);
-    prefs_ = std::make_unique<SqlitePrefs>(options_.dataDirectory ? *options_.dataDirectory
-                                                                  : defaultDataDirectory());
+    const std::filesystem::path dataDirectory =
+        options_.dataDirectory ? *options_.dataDirectory : defaultDataDirectory();
+    prefs_ = std::make_unique<SqlitePrefs>(dataDirectory);
     sound_ = std::make_unique<MixerSoundService>(options_.contentDirectory);
     gain_ = std::make_unique<desktop::OutputGainSound>(*sound_);
     ads_ = std::make_unique<SimulatedAdService>(*prefs_, settings_.ads);
@@ -122,6 +123,7 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options)
     services.ads = ads_.get();
     services.app = app_.get();
     services.seed = options_.seed ? *options_.seed : freshSeed();
+    services.dataDirectory = dataDirectory;
     engine_ = std::make_unique<Engine>(services);
     engine_->setContentDirectory(options_.contentDirectory);
     engine_->settings() = settings_;

@@ -19,6 +19,7 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
     services.app = &app_;
     services.calls = &calls_;
     services.seed = options.seed;
+    services.dataDirectory = options.dataDirectory.value_or(std::filesystem::path{});
     engine_ = std::make_unique<Engine>(services);
     engine_->setContentDirectory(options.contentDirectory);
 }

@@ -43,6 +43,19 @@ std::optional<Gear> gearFromLetter(std::string_view letter);
 
 enum class EngineState { Off, Starting, Running };
 
+/// What the car took from its driver in one frame's update: the gear it stood in when the
+/// frame began (the on-screen selector shifts between frames), whether a start-up sequence
+/// was begun since the last update, the combined input and the gear after the gear keys.
+/// Recording these for every frame, with the frame's time, is enough to drive the same
+/// attempt again step for step (vehicle/DriveRecording.h).
+struct DriveCommand {
+    Gear gearBefore = Gear::Drive;
+    bool engineStarted = false;
+    VehicleInput input{};
+    Gear gear = Gear::Drive;
+    friend bool operator==(const DriveCommand&, const DriveCommand&) = default;
+};
+
 class VehicleController : public Behaviour {
   public:
     // --- Read and written by the game (32-bit floats) ------------------------------------
@@ -114,6 +127,14 @@ class VehicleController : public Behaviour {
     const VehicleInput& lastInput() const { return input_; }
     /// Whether this is the car the player's sources drive now.
     bool isActivePlayer() const;
+    /// What this frame's update took from the driver (see DriveCommand).
+    const DriveCommand& lastCommand() const { return command_; }
+    /// Drives the car from a recording, called between frames as the on-screen controls
+    /// act: selects the command's gearBefore and begins the start-up when it says one was
+    /// begun, and the next updates take its input and gear instead of the player's
+    /// sources, the held input and the gear controls. Nothing: the driver drives again.
+    void setScriptedCommand(std::optional<DriveCommand> command);
+    bool scripted() const { return scripted_.has_value(); }
 
     // --- What the model does now ---------------------------------------------------------
     /// The throttle pedal as the engine sees it: the input's throttle, risen at
@@ -145,6 +166,7 @@ class VehicleController : public Behaviour {
     void updateEngine(float dt);
     void burnFuel(float dt);
     void readGearControls();
+    void takeCommand();
     VehicleInput gatherInput() const;
     void updatePedalAndSteering(float dt);
     void syncMass();
@@ -164,6 +186,9 @@ class VehicleController : public Behaviour {
     Gear direction_ = Gear::Drive;  // drive or reverse: what leaving neutral selects
     std::optional<VehicleInput> heldInput_;
     VehicleInput input_{};
+    DriveCommand command_{};
+    std::optional<DriveCommand> scripted_;
+    int startCountSeen_ = 0;
     float pedal_ = 0.0f;
     float steerPosition_ = 0.0f;  // -1..1 of the current lock
     float revs_ = 0.0f;

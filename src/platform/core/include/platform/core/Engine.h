@@ -55,6 +55,8 @@ public:
     AppSettings& settings() { return settings_; }
     const AppSettings& settings() const { return settings_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// The player's data folder (Services::dataDirectory): empty when files are not kept.
+    const std::filesystem::path& dataDirectory() const { return services_.dataDirectory; }
     /// The game's debug log: one line to the log and, headless, to the call record.
     void debugLog(std::string_view line);
 

@@ -3,6 +3,7 @@
 // (headless or desktop) that creates the engine does, and keeps them alive longer.
 
 #include <cstdint>
+#include <filesystem>
 
 namespace platform {
 
@@ -21,6 +22,9 @@ struct Services {
     /// null on the desktop.
     CallLog* calls = nullptr;
     std::uint64_t seed = 0x5eed;
+    /// The player's data folder, for files the game keeps beside its preferences (replays);
+    /// empty when there is none (tests, the headless game without a data folder).
+    std::filesystem::path dataDirectory;
 };
 
 }  // namespace platform
