@@ -5,6 +5,7 @@
 #include "driving/BayPointer.h"
 #include "driving/FuelRefill.h"
 #include "driving/GameManager.h"
+#include "driving/GhostCar.h"
 #include "driving/HitFeedback.h"
 #include "driving/LevelComplete.h"
 #include "driving/LevelFail.h"
@@ -181,4 +182,13 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .readOnlyField("recordedSeconds", &AttemptRecorder::recordedSeconds)
         .readOnlyField("bestSeconds", &AttemptRecorder::bestSeconds)
         .readOnlyField("savedAsBest", &AttemptRecorder::savedAsBest);
+    r.add<GhostCar>("GhostCar")
+        .field("recorder", &GhostCar::recorder)
+        .field("look", &GhostCar::look)
+        .field("label", &GhostCar::label)
+        .readOnlyField("ghostsOn", &GhostCar::ghostsOn)
+        .readOnlyField("ghostShown", &GhostCar::ghostShown)
+        .readOnlyField("ghostTime", &GhostCar::ghostTime)
+        .readOnlyField("ghostSeconds", &GhostCar::ghostSeconds)
+        .op("ToggleGhosts", &GhostCar::ToggleGhosts);
 }

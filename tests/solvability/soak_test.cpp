@@ -108,6 +108,7 @@ std::string checkSavedKeys(const platform::Prefs& prefs, int levels, int cars, i
         {GameKeys::ReviewIsGiven, {false, 0, 1}},
         {GameKeys::GameController, {false, 0, 2}},
         {GameKeys::ParkingAids, {false, 0, 1}},
+        {GameKeys::ShowGhosts, {false, 0, 1}},
         {GameKeys::LastCarSelectedIndex, {false, 0, cars - 1.0}},
         {GameKeys::LastLevelSelectedIndex, {false, 0, levels - 1.0}},
         {GameKeys::LevelCompletedByPlayer, {false, 0, levels - 1.0}},

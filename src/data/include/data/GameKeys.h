@@ -31,6 +31,9 @@ struct GameKeys {
     /// from the start button to the win, 0 = none). Neither ever gets worse.
     static constexpr const char* LevelStars = "LevelStars";
     static constexpr const char* LevelBestTime = "LevelBestTime";
+    /// Integer flag, on unless 0 (a missing key counts as on): the ghost of the level's best
+    /// run drives beside the car.
+    static constexpr const char* ShowGhosts = "ShowGhosts";
 
     /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
     /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.
