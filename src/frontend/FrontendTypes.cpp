@@ -4,6 +4,7 @@
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
 #include "frontend/LevelTileStars.h"
+#include "frontend/PrivacyChoices.h"
 #include "frontend/StarCount.h"
 #include "frontend/TileGrid.h"
 #include "frontend/FrontendTypes.h"
@@ -33,6 +34,7 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .field("Loading_Screen", &Loading::Loading_Screen)
         .readOnlyField("sceneToLoad", &Loading::sceneToLoad)
         .op("Accept", &Loading::Accept)
+        .op("Decline", &Loading::Decline)
         .op("Privacy", &Loading::Privacy);
     r.add<Menu>("Menu")
         .field("All_Screen", &Menu::All_Screen)
@@ -102,5 +104,14 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("Previous_Level_Selection", &Cars::Previous_Level_Selection)
         .op("Select_Level_Index", &Cars::Select_Level_Index);
     r.add<ControlModeDisplay>("ControlModeDisplay");
+    r.add<PrivacyChoices>("PrivacyChoices")
+        .field("Choices_Screen", &PrivacyChoices::Choices_Screen)
+        .field("AcceptButton", &PrivacyChoices::AcceptButton)
+        .field("DeclineButton", &PrivacyChoices::DeclineButton)
+        .field("Current_Choice", &PrivacyChoices::Current_Choice)
+        .op("Open", &PrivacyChoices::Open)
+        .op("Accept", &PrivacyChoices::Accept)
+        .op("Decline", &PrivacyChoices::Decline)
+        .op("Close", &PrivacyChoices::Close);
     r.add<CameraMove>("CameraMove").op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
 
 namespace {
@@ -36,6 +37,9 @@ platform::Task Loading::GDPR_Permission_Screen() {
     setActive(Splash_Screen, false);
     engine().setTimeScale(0.0f);
     if (engine().prefs().getInt(GameKeys::FirstAdsRun, 0) != 0) {
+        if (AdvertisementManager::instance != nullptr) {
+            AdvertisementManager::instance->ApplyPersonalisedAdsChoice();
+        }
         if (!engine().ads().isInitialized()) {
             engine().ads().initialize();
         }
@@ -50,6 +54,15 @@ platform::Task Loading::GDPR_Permission_Screen() {
 
 void Loading::Accept() {
     engine().ads().grantConsent();
+    answerConsent(true);
+}
+
+void Loading::Decline() { answerConsent(false); }
+
+void Loading::answerConsent(bool accepted) {
+    if (AdvertisementManager::instance != nullptr) {
+        AdvertisementManager::instance->ChoosePersonalisedAds(accepted);
+    }
     if (!engine().ads().isInitialized()) {
         engine().ads().initialize();
     }

@@ -77,6 +77,15 @@ void AdvertisementManager::ShowRewardedVideo(RewardType rType) {
     ads.showRewardedDefault();
 }
 
+void AdvertisementManager::ChoosePersonalisedAds(bool accepted) {
+    engine().prefs().setInt(GameKeys::PersonalisedAds, accepted ? 1 : 0);
+    ApplyPersonalisedAdsChoice();
+}
+
+void AdvertisementManager::ApplyPersonalisedAdsChoice() {
+    engine().ads().setPersonalisedAds(engine().prefs().getInt(GameKeys::PersonalisedAds, 0) != 0);
+}
+
 void AdvertisementManager::InterstitialAdCompletedHandler(const std::string&, const std::string&) {
     engine().debugLog("Interstitial ad has been closed.");
 }

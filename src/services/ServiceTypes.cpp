@@ -25,6 +25,8 @@ void registerServiceTypes(platform::TypeRegistry& r) {
         .op("ShowBanner", &AdvertisementManager::ShowBanner)
         .op("HideBanner", &AdvertisementManager::HideBanner)
         .op("ShowInterstitial", &AdvertisementManager::ShowInterstitial)
+        .op("ChoosePersonalisedAds", &AdvertisementManager::ChoosePersonalisedAds)
+        .op("ApplyPersonalisedAdsChoice", &AdvertisementManager::ApplyPersonalisedAdsChoice)
         // Controls pass the reward type by its number (0 NoReward, 1 FreeCash, 2 DoubleReward).
         .op("ShowRewardedVideo", platform::ArgKind::Int,
             [](AdvertisementManager& m, const platform::OpArgument& a) {

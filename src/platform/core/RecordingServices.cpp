@@ -154,6 +154,11 @@ void RecordingAdService::grantConsent() {
     consent_ = true;
 }
 
+void RecordingAdService::setPersonalisedAds(bool personalised) {
+    log_.record("ads", "setPersonalisedAds", {{"personalised", personalised}});
+    personalised_ = personalised;
+}
+
 bool RecordingAdService::isInitialized() {
     log_.record("ads", "isInitialized");
     return initialized_;

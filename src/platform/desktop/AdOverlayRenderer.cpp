@@ -28,8 +28,13 @@ float testBadge(GpuBatch& batch, TextRenderer& text, float x, float y, float hei
     return width;
 }
 
+// Names what kind of ad the test ad stands for, so a refusal can be seen on screen.
+std::string kindOfAd(const SimulatedAdService& ads) {
+    return ads.personalised() ? "personalised" : "non-personalised";
+}
+
 void drawBanner(GpuBatch& batch, TextRenderer& text, const SimulatedAdService::Banner& banner,
-                int w, int h) {
+                const std::string& kind, int w, int h) {
     const float s = ui::canvasScale(w, h);
     const ui::PixelRect r = bannerRect(banner.position, banner.size, w, h);
     fillRoundedRect(batch, r, 0.0f, kPaper);
@@ -44,7 +49,7 @@ void drawBanner(GpuBatch& batch, TextRenderer& text, const SimulatedAdService::B
     style.align = TextAlign::Left;
     style.bold = true;
     const float left = r.x + pad + badgeW + 14.0f * s;
-    text.draw(batch, "Banner from " + banner.network,
+    text.draw(batch, "Banner from " + banner.network + " \xC2\xB7 " + kind,
               {left, r.y, r.x + r.width - left - pad, r.height}, style);
 }
 
@@ -95,7 +100,9 @@ void drawInterstitial(GpuBatch& batch, TextRenderer& text, const SimulatedAdServ
     const auto& overlay = *ads.overlay();
     drawBackdrop(batch, w, h);
     drawCard(batch, text, layout.card, s, "Test interstitial",
-             overlay.network + " \xC2\xB7 placement " + overlay.placement, "car", palette::kAccent);
+             overlay.network + " \xC2\xB7 " + kindOfAd(ads) + " \xC2\xB7 placement " +
+                 overlay.placement,
+             "car", palette::kAccent);
 
     const ui::PixelRect& c = layout.close;
     Mesh mesh;
@@ -130,7 +137,9 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
     const auto& overlay = *ads.overlay();
     drawBackdrop(batch, w, h);
     drawCard(batch, text, layout.card, s, "Test rewarded video",
-             "Watch to the end to earn the reward \xC2\xB7 " + overlay.network, "coin",
+             "Watch to the end to earn the reward \xC2\xB7 " + overlay.network + " \xC2\xB7 " +
+                 kindOfAd(ads),
+             "coin",
              palette::kGold);
 
     const float progress = static_cast<float>(
@@ -193,7 +202,7 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
 void drawAds(GpuBatch& batch, TextRenderer& text, const SimulatedAdService& ads, int windowWidth,
              int windowHeight, const AdPointer& pointer) {
     for (const auto& banner : ads.banners()) {
-        drawBanner(batch, text, banner, windowWidth, windowHeight);
+        drawBanner(batch, text, banner, kindOfAd(ads), windowWidth, windowHeight);
     }
     if (const auto* overlay = ads.overlay()) {
         if (overlay->kind == SimulatedAdService::OverlayKind::Interstitial) {

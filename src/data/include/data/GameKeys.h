@@ -7,6 +7,10 @@
 struct GameKeys {
     static constexpr const char* FirstRun = "FirstRun";
     static constexpr const char* FirstAdsRun = "FirstAdsRun";
+    /// Integer flag, the player's answer on the consent screen or in the privacy choices:
+    /// 1 accepted personalised ads, 0 declined. Missing until answered, and counted as
+    /// declined: the ads are then non-personalised.
+    static constexpr const char* PersonalisedAds = "PersonalisedAds";
     static constexpr const char* ReviewIsGiven = "ReviewIsGiven";
     static constexpr const char* GameController = "GameController";
     static constexpr const char* LastCarSelectedIndex = "LastCarSelectedIndex";

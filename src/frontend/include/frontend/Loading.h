@@ -2,7 +2,8 @@
 // The boot scene's controller: a splash for 3 seconds while the music starts, the
 // data-privacy consent screen once per installation (its flag is saved the moment it
 // shows, before the player answers), the ad service's initialisation, then, 3 seconds
-// behind the loading screen, the menu.
+// behind the loading screen, the menu. Accepting and declining lead on alike; the answer
+// only decides whether the ads are personalised.
 
 #include <string>
 
@@ -20,9 +21,12 @@ public:
     platform::GameObject* GDPR_Screen = nullptr;
     platform::GameObject* Loading_Screen = nullptr;
 
-    /// The consent screen's accept control: grants consent, initialises the ad service if
-    /// needed and goes on to the menu.
+    /// The consent screen's accept control: grants consent, saves the answer (personalised
+    /// ads), initialises the ad service if needed and goes on to the menu.
     void Accept();
+    /// The consent screen's decline control: grants nothing, saves the answer
+    /// (non-personalised ads), and goes on exactly as Accept does.
+    void Decline();
     /// The consent screen's privacy control: opens the privacy-policy page.
     void Privacy();
 
@@ -35,6 +39,8 @@ public:
 
 private:
     friend void registerFrontendTypes(platform::TypeRegistry& registry);
+
+    void answerConsent(bool accepted);
 
     std::string sceneToLoad = "Menu";
 };

@@ -23,6 +23,13 @@ public:
     void ShowInterstitial();
     void ShowRewardedVideo(RewardType rType);
 
+    /// The player's answer on personalised ads: saved as PersonalisedAds and passed on to
+    /// the service. Consent itself is granted by the control that accepts.
+    void ChoosePersonalisedAds(bool accepted);
+    /// Passes the saved answer on to the service, as every start must before ads are asked
+    /// for; no answer yet asks for non-personalised ads.
+    void ApplyPersonalisedAdsChoice();
+
     void InterstitialAdCompletedHandler(const std::string& network, const std::string& location);
     /// Pays what the video was requested for: FreeCash adds the settings' free-cash amount
     /// to the saved cash; the other types pay nothing.

@@ -48,6 +48,9 @@ public:
     virtual void unsubscribe(AdNotice notice, const void* owner) = 0;
 
     virtual void grantConsent() = 0;
+    /// Whether the networks may use data from this device to choose ads: false asks them for
+    /// non-personalised ads from the next request on, whatever consent was granted before.
+    virtual void setPersonalisedAds(bool personalised) = 0;
     virtual bool isInitialized() = 0;
     virtual void initialize() = 0;
 };

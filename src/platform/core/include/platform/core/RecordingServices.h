@@ -87,6 +87,7 @@ public:
     void subscribe(AdNotice notice, const void* owner, AdNoticeHandler handler) override;
     void unsubscribe(AdNotice notice, const void* owner) override;
     void grantConsent() override;
+    void setPersonalisedAds(bool personalised) override;
     bool isInitialized() override;
     void initialize() override;
 
@@ -97,6 +98,8 @@ public:
               const std::string& placement = ad_networks::kDefaultPlacement);
     std::size_t subscriberCount(AdNotice notice) const;
     bool consentGranted() const { return consent_; }
+    /// The last setPersonalisedAds request; empty before the first.
+    std::optional<bool> personalisedAds() const { return personalised_; }
 
 private:
     void unsubscribeQuietly(AdNotice notice, const void* owner);
@@ -113,6 +116,7 @@ private:
     std::map<std::string, Readiness> ready_;
     std::vector<Subscription> subscriptions_;
     bool consent_ = false;
+    std::optional<bool> personalised_;
     bool initialized_ = false;
 };
 

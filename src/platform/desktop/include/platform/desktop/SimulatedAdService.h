@@ -50,10 +50,14 @@ public:
     void subscribe(AdNotice notice, const void* owner, AdNoticeHandler handler) override;
     void unsubscribe(AdNotice notice, const void* owner) override;
     void grantConsent() override;
+    void setPersonalisedAds(bool personalised) override { personalisedRequested_ = personalised; }
     bool isInitialized() override { return initialized_; }
     void initialize() override;
 
     bool consentGranted() const;
+    /// Whether the test ads stand for personalised ones: consent granted and personalised
+    /// ads asked for on this run. Until the game asks, ads are non-personalised.
+    bool personalised() const { return personalisedRequested_ && consentGranted(); }
 
     // --- What the desktop draws and routes input to -------------------------------------
     struct Banner {
@@ -104,6 +108,7 @@ private:
     AdSettings settings_;
     Clock clock_;
     bool initialized_ = false;
+    bool personalisedRequested_ = false;
     std::vector<Banner> banners_;
     std::optional<Overlay> overlay_;
     std::optional<double> lastInterstitialAt_;
