@@ -225,6 +225,20 @@ TEST_F(SimulatedAds, ConsentHoldsForANewServiceOnTheSamePreferences) {
     EXPECT_FALSE(SimulatedAdService(otherPlayer, settings).consentGranted());
 }
 
+// The test ads stand for personalised ones only with consent granted and personalised ads
+// asked for on this run; a refusal after a grant makes them non-personalised again.
+TEST_F(SimulatedAds, AdsArePersonalisedOnlyWithConsentAndWhenAskedFor) {
+    EXPECT_FALSE(service().personalised()) << "non-personalised until the game asks";
+    service().setPersonalisedAds(true);
+    EXPECT_FALSE(service().personalised()) << "asked for, but no consent granted";
+    service().grantConsent();
+    EXPECT_TRUE(service().personalised());
+    service().setPersonalisedAds(false);
+    EXPECT_FALSE(service().personalised()) << "the refusal holds over the earlier grant";
+    SimulatedAdService nextStart(prefs, settings, [this] { return now; });
+    EXPECT_FALSE(nextStart.personalised()) << "each start passes the answer on again";
+}
+
 // --- Settings ---------------------------------------------------------------------------
 
 TEST(AppSettingsFile, ReadsEveryKey) {

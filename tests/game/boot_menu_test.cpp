@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "GameFixture.h"
 #include "data/GameKeys.h"
@@ -101,6 +102,96 @@ TEST_F(Boot, LaterStartSkipsConsentAndLoadsSixSecondsAfterTheFirstFrame) {
         EXPECT_EQ(calls().count("scene", "loadAsync"), 1u);
     }
 }
+
+// Where in the recorded calls the first `call` of the ads service is; -1 when none.
+long adsCallAt(const platform::CallLog& log, const char* call) {
+    long i = 0;
+    for (const auto& e : log.entries()) {
+        if (e["service"] == "ads" && e["call"] == call) {
+            return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+struct ConsentAnswer {
+    const char* name;
+    bool accept;
+};
+
+class BootAnswer : public Boot, public testing::WithParamInterface<ConsentAnswer> {};
+
+// Accepting and declining each save the answer and lead on to the menu alike; only the
+// grant and the kind of ads asked for differ.
+TEST_P(BootAnswer, IsSavedAndTheBootGoesOnToTheMenuEitherWay) {
+    const ConsentAnswer answer = GetParam();
+    startBoot();
+    frames(1);
+    run(3.1f);
+    ASSERT_TRUE(consent->activeSelf());
+    EXPECT_EQ(prefs().getInt(GameKeys::FirstAdsRun, 0), 1) << "written when the screen shows";
+    EXPECT_FALSE(prefs().hasKey(GameKeys::PersonalisedAds)) << "no answer before the player gives one";
+
+    answer.accept ? loading->Accept() : loading->Decline();
+    EXPECT_EQ(prefs().getInt(GameKeys::PersonalisedAds, -1), answer.accept ? 1 : 0);
+    EXPECT_EQ(prefs().getInt(GameKeys::FirstAdsRun, 0), 1);
+    EXPECT_EQ(calls().count("ads", "grantConsent"), answer.accept ? 1u : 0u);
+    const auto asked = calls().matching("ads", "setPersonalisedAds");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]["personalised"], answer.accept);
+    EXPECT_LT(adsCallAt(calls(), "setPersonalisedAds"), adsCallAt(calls(), "initialize"))
+        << "the kind of ads is set before the service starts serving";
+    EXPECT_EQ(calls().count("ads", "initialize"), 1u);
+    EXPECT_FALSE(consent->activeSelf());
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
+    EXPECT_EQ(calls().count("sound", "playUI"), 1u) << "the answer does not click";
+    run(2.9f);
+    EXPECT_EQ(calls().count("scene", "loadAsync"), 0u);
+    run(0.2f);
+    ASSERT_EQ(calls().count("scene", "loadAsync"), 1u);
+    frames(2);
+    EXPECT_EQ(engine().activeSceneName(), "Menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BootAnswer,
+                         testing::Values(ConsentAnswer{"Accept", true},
+                                         ConsentAnswer{"Decline", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct SavedAnswer {
+    const char* name;
+    std::optional<int> saved;
+    bool personalised;
+};
+
+class LaterBoot : public Boot, public testing::WithParamInterface<SavedAnswer> {};
+
+// A later start passes the saved answer on before the service is initialised; a start after
+// the screen was left unanswered asks for non-personalised ads.
+TEST_P(LaterBoot, AsksForTheKindOfAdsSavedBeforeInitialising) {
+    const SavedAnswer c = GetParam();
+    prefs().setInt(GameKeys::FirstAdsRun, 1);
+    if (c.saved) {
+        prefs().setInt(GameKeys::PersonalisedAds, *c.saved);
+    }
+    startBoot();
+    frames(1);
+    run(3.05f);
+    EXPECT_FALSE(consent->activeSelf());
+    const auto asked = calls().matching("ads", "setPersonalisedAds");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]["personalised"], c.personalised);
+    ASSERT_GE(adsCallAt(calls(), "initialize"), 0);
+    EXPECT_LT(adsCallAt(calls(), "setPersonalisedAds"), adsCallAt(calls(), "initialize"));
+    EXPECT_EQ(calls().count("ads", "grantConsent"), 0u) << "the grant is never repeated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, LaterBoot,
+                         testing::Values(SavedAnswer{"Unanswered", std::nullopt, false},
+                                         SavedAnswer{"Declined", 0, false},
+                                         SavedAnswer{"Accepted", 1, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class MenuTest : public testing_support::GameFixture {
 protected:

@@ -407,6 +407,12 @@ std::vector<Screen> allScreens() {
          {{"Menu.Change_Screen", menu + "Menu_Screen"},
           {"Menu.Change_Screen", menu + "Setting_Screen"}},
          "/Canvas/All_Screen/Setting_Screen"},
+        {"menu-privacy",
+         "Menu",
+         {{"Menu.Change_Screen", menu + "Menu_Screen"},
+          {"Menu.Change_Screen", menu + "Setting_Screen"},
+          {"PrivacyChoices.Open", nullptr}},
+         "/Canvas/All_Screen/Setting_Screen/Privacy_Choices_Screen"},
         {"menu-rated",
          "Menu",
          {{"Menu.Change_Screen", menu + "Menu_Screen"},
@@ -516,6 +522,108 @@ TEST(ScreenPictures, EveryScreenRendersWithTheDesktopRenderer) {
     }
 }
 
+// Declining is offered as plainly as accepting: side by side, the same size and colour, on
+// the consent screen and in the settings' privacy choices, at every window size.
+TEST(ConsentScreens, DeclineAndAcceptAreSideBySideAndOfEqualWeight) {
+    const std::string menu = "/Canvas/All_Screen/";
+    struct Case {
+        const char* screen;
+        std::string card;
+    };
+    for (const Case& c : {Case{"boot-consent", "/Canvas/GDPR_Screen/Card/"},
+                          Case{"menu-privacy", menu + "Setting_Screen/Privacy_Choices_Screen/Card/"}}) {
+        const auto screens = allScreens();
+        const auto it = std::find_if(screens.begin(), screens.end(),
+                                     [&](const Screen& s) { return std::string(s.name) == c.screen; });
+        ASSERT_NE(it, screens.end());
+        Game game;
+        open(game, *it);
+        for (const Window w : {Window{1280, 720}, Window{800, 600}}) {
+            SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(w.width));
+            const auto nodes = platform::ui::layoutUi(game.engine(), w.width, w.height);
+            auto node = [&](const std::string& name) -> const platform::ui::UiNode* {
+                const GameObject* o = game.find(c.card + name);
+                for (const auto& n : nodes) {
+                    if (n.object == o && o != nullptr) {
+                        return &n;
+                    }
+                }
+                return nullptr;
+            };
+            const auto* decline = node("Decline_Button");
+            const auto* accept = node("Accept_Button");
+            ASSERT_TRUE(decline != nullptr && accept != nullptr);
+            ASSERT_TRUE(decline->button != nullptr && accept->button != nullptr);
+            EXPECT_FLOAT_EQ(decline->bounds.width, accept->bounds.width);
+            EXPECT_FLOAT_EQ(decline->bounds.height, accept->bounds.height);
+            EXPECT_FLOAT_EQ(decline->bounds.y, accept->bounds.y) << "not side by side";
+            EXPECT_LE(decline->bounds.x + decline->bounds.width, accept->bounds.x);
+            EXPECT_TRUE(decline->button->color == accept->button->color);
+            EXPECT_EQ(decline->button->choice, accept->button->choice);
+            EXPECT_TRUE(platform::ui::isInteractable(*decline) && platform::ui::isInteractable(*accept));
+            for (const auto* b : {decline, accept}) {
+                const auto hit = platform::ui::pressTargetAt(nodes, b->bounds.centerX(), b->bounds.centerY());
+                EXPECT_EQ(hit.control.button, b->button) << "covered: " << b->object->path();
+            }
+        }
+    }
+}
+
+// The settings' privacy choices reopen the question: each answer is saved, passed to the ad
+// service and shown the next time; closing keeps the answer.
+TEST(PrivacyChoices, ChangeTheAnswerFromTheSettingsScreen) {
+    const std::string card = "/Canvas/All_Screen/Setting_Screen/Privacy_Choices_Screen/Card/";
+    const auto screens = allScreens();
+    const auto it = std::find_if(screens.begin(), screens.end(),
+                                 [](const Screen& s) { return std::string(s.name) == "menu-privacy"; });
+    ASSERT_NE(it, screens.end());
+    Game game;
+    game.prefs().setInt("FirstAdsRun", 1);
+    open(game, *it);
+    EXPECT_EQ(game.get(card + "Current_Choice", "text"), "Not answered yet: ads are not personalised.");
+    EXPECT_EQ(game.get(card + "Decline_Button", "selected"), false);
+    EXPECT_EQ(game.get(card + "Accept_Button", "selected"), false);
+    game.ask({{"op", "calls"}});
+
+    struct Step {
+        const char* press;
+        int saved;
+        bool personalised;
+        std::size_t grants;
+        const char* shown;
+    };
+    for (const Step& step : {Step{"PrivacyChoices.Decline", 0, false, 0, "Now: ads not based on your data."},
+                             Step{"PrivacyChoices.Accept", 1, true, 1, "Now: ads that suit you."},
+                             Step{"PrivacyChoices.Decline", 0, false, 0, "Now: ads not based on your data."}}) {
+        SCOPED_TRACE(step.press);
+        game.press(step.press);
+        EXPECT_FALSE(game.shown("/Canvas/All_Screen/Setting_Screen/Privacy_Choices_Screen"));
+        EXPECT_TRUE(game.shown("/Canvas/All_Screen/Setting_Screen"));
+        EXPECT_EQ(game.prefs().getInt("PersonalisedAds", -1), step.saved);
+        EXPECT_EQ(game.prefs().getInt("FirstAdsRun", 0), 1) << "the consent flag keeps its meaning";
+        const json calls = game.ask({{"op", "calls"}})["calls"];
+        std::vector<json> asked;
+        std::size_t grants = 0;
+        for (const json& c : calls) {
+            if (c["service"] == "ads" && c["call"] == "setPersonalisedAds") {
+                asked.push_back(c);
+            }
+            grants += c["service"] == "ads" && c["call"] == "grantConsent" ? 1 : 0;
+        }
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0]["personalised"], step.personalised);
+        EXPECT_EQ(grants, step.grants);
+
+        game.press("PrivacyChoices.Open");
+        EXPECT_EQ(game.get(card + "Current_Choice", "text"), step.shown);
+        EXPECT_EQ(game.get(card + "Accept_Button", "selected"), step.saved == 1);
+        EXPECT_EQ(game.get(card + "Decline_Button", "selected"), step.saved == 0);
+    }
+    game.press("PrivacyChoices.Close");
+    EXPECT_FALSE(game.shown("/Canvas/All_Screen/Setting_Screen/Privacy_Choices_Screen"));
+    EXPECT_EQ(game.prefs().getInt("PersonalisedAds", -1), 0) << "closing keeps the answer";
+}
+
 // The keyboard's way back: Escape leads from each screen to where a player expects.
 struct KeyCase {
     const char* screen;  // a name from allScreens()
@@ -543,6 +651,8 @@ TEST_P(ScreenKeys, ReachTheExpectedControl) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScreenKeys,
                          testing::Values(KeyCase{"boot-consent", "Return", "Accept"},
+                                         KeyCase{"boot-consent", "Escape", "Decline"},
+                                         KeyCase{"menu-privacy", "Escape", "Close"},
                                          KeyCase{"menu-claim", "Return", "Change_Screen"},
                                          KeyCase{"menu-main", "Escape", "Change_Screen"},
                                          KeyCase{"menu-main", "Return", "Select_Vehicle"},
@@ -556,7 +666,11 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ScreenKeys,
 
 // --- A player's first session, then a second start ----------------------------------------------
 
-TEST(FirstSession, FromTheConsentToAWonLevelAndBackThenASecondStartSkipsTheConsent) {
+class FirstSession : public testing::TestWithParam<const char*> {};
+
+// The game plays the same whichever answer the consent screen gets.
+TEST_P(FirstSession, FromTheConsentToAWonLevelAndBackThenASecondStartSkipsTheConsent) {
+    const std::string answer = GetParam();
     DataFolder data;
     const json cars = readCatalogue("cars")["entries"];
     {
@@ -565,7 +679,7 @@ TEST(FirstSession, FromTheConsentToAWonLevelAndBackThenASecondStartSkipsTheConse
         game.run(3.2);
         ASSERT_TRUE(game.shown("/Canvas/GDPR_Screen"));
         ASSERT_FALSE(game.shown("/Canvas/Splash_Screen"));
-        game.press("Loading.Accept");
+        game.press("Loading." + answer);
         game.until("Menu");
 
         // First visit: the welcome gift.
@@ -655,7 +769,10 @@ TEST(FirstSession, FromTheConsentToAWonLevelAndBackThenASecondStartSkipsTheConse
     again.until("Menu");
     EXPECT_TRUE(again.shown("/Canvas/All_Screen/Menu_Screen"));
     EXPECT_FALSE(again.shown("/Canvas/All_Screen/Claim_Reward_Screen"));
+    EXPECT_EQ(again.prefs().getInt("PersonalisedAds", -1), answer == "Accept" ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherAnswer, FirstSession, testing::Values("Accept", "Decline"));
 
 // --- A scene that cannot be loaded -----------------------------------------------------------
 

@@ -9,6 +9,7 @@
 //
 // The saved keys and their ranges (levels, cars and level sets counted in the content):
 //   FirstRun, FirstAdsRun, ReviewIsGiven        int 0 or 1
+//   PersonalisedAds                             int 0 or 1
 //   GameController                              int 0..2 (buttons, tilt, wheel)
 //   LastCarSelectedIndex                        int 0..cars-1
 //   LastLevelSelectedIndex, LevelCompletedByPlayer  int 0..levels-1
@@ -105,6 +106,7 @@ std::string checkSavedKeys(const platform::Prefs& prefs, int levels, int cars, i
     std::map<std::string, KeyRange, std::less<>> ranges = {
         {GameKeys::FirstRun, {false, 0, 1}},
         {GameKeys::FirstAdsRun, {false, 0, 1}},
+        {GameKeys::PersonalisedAds, {false, 0, 1}},
         {GameKeys::ReviewIsGiven, {false, 0, 1}},
         {GameKeys::GameController, {false, 0, 2}},
         {GameKeys::ParkingAids, {false, 0, 1}},
