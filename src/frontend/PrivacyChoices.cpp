@@ -35,7 +35,9 @@ void PrivacyChoices::Accept() {
     answer(true);
 }
 
-void PrivacyChoices::Decline() { answer(false); }
+void PrivacyChoices::Decline() {
+    answer(false);
+}
 
 void PrivacyChoices::Close() {
     clickSound();
@@ -59,7 +61,7 @@ void PrivacyChoices::showAnswer() {
     markSelected(AcceptButton, answered && accepted);
     markSelected(DeclineButton, answered && !accepted);
     if (Current_Choice != nullptr) {
-        Current_Choice->text = !answered ? "Not answered yet: ads are not personalised."
+        Current_Choice->text = !answered  ? "Not answered yet: ads are not personalised."
                                : accepted ? "Now: ads that suit you."
                                           : "Now: ads not based on your data.";
     }

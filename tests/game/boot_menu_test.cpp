@@ -131,7 +131,8 @@ TEST_P(BootAnswer, IsSavedAndTheBootGoesOnToTheMenuEitherWay) {
     run(3.1f);
     ASSERT_TRUE(consent->activeSelf());
     EXPECT_EQ(prefs().getInt(GameKeys::FirstAdsRun, 0), 1) << "written when the screen shows";
-    EXPECT_FALSE(prefs().hasKey(GameKeys::PersonalisedAds)) << "no answer before the player gives one";
+    EXPECT_FALSE(prefs().hasKey(GameKeys::PersonalisedAds))
+        << "no answer before the player gives one";
 
     answer.accept ? loading->Accept() : loading->Decline();
     EXPECT_EQ(prefs().getInt(GameKeys::PersonalisedAds, -1), answer.accept ? 1 : 0);

@@ -530,11 +530,13 @@ TEST(ConsentScreens, DeclineAndAcceptAreSideBySideAndOfEqualWeight) {
         const char* screen;
         std::string card;
     };
-    for (const Case& c : {Case{"boot-consent", "/Canvas/GDPR_Screen/Card/"},
-                          Case{"menu-privacy", menu + "Setting_Screen/Privacy_Choices_Screen/Card/"}}) {
+    for (const Case& c :
+         {Case{"boot-consent", "/Canvas/GDPR_Screen/Card/"},
+          Case{"menu-privacy", menu + "Setting_Screen/Privacy_Choices_Screen/Card/"}}) {
         const auto screens = allScreens();
-        const auto it = std::find_if(screens.begin(), screens.end(),
-                                     [&](const Screen& s) { return std::string(s.name) == c.screen; });
+        const auto it = std::find_if(screens.begin(), screens.end(), [&](const Screen& s) {
+            return std::string(s.name) == c.screen;
+        });
         ASSERT_NE(it, screens.end());
         Game game;
         open(game, *it);
@@ -560,9 +562,11 @@ TEST(ConsentScreens, DeclineAndAcceptAreSideBySideAndOfEqualWeight) {
             EXPECT_LE(decline->bounds.x + decline->bounds.width, accept->bounds.x);
             EXPECT_TRUE(decline->button->color == accept->button->color);
             EXPECT_EQ(decline->button->choice, accept->button->choice);
-            EXPECT_TRUE(platform::ui::isInteractable(*decline) && platform::ui::isInteractable(*accept));
+            EXPECT_TRUE(platform::ui::isInteractable(*decline) &&
+                        platform::ui::isInteractable(*accept));
             for (const auto* b : {decline, accept}) {
-                const auto hit = platform::ui::pressTargetAt(nodes, b->bounds.centerX(), b->bounds.centerY());
+                const auto hit =
+                    platform::ui::pressTargetAt(nodes, b->bounds.centerX(), b->bounds.centerY());
                 EXPECT_EQ(hit.control.button, b->button) << "covered: " << b->object->path();
             }
         }
@@ -574,13 +578,15 @@ TEST(ConsentScreens, DeclineAndAcceptAreSideBySideAndOfEqualWeight) {
 TEST(PrivacyChoices, ChangeTheAnswerFromTheSettingsScreen) {
     const std::string card = "/Canvas/All_Screen/Setting_Screen/Privacy_Choices_Screen/Card/";
     const auto screens = allScreens();
-    const auto it = std::find_if(screens.begin(), screens.end(),
-                                 [](const Screen& s) { return std::string(s.name) == "menu-privacy"; });
+    const auto it = std::find_if(screens.begin(), screens.end(), [](const Screen& s) {
+        return std::string(s.name) == "menu-privacy";
+    });
     ASSERT_NE(it, screens.end());
     Game game;
     game.prefs().setInt("FirstAdsRun", 1);
     open(game, *it);
-    EXPECT_EQ(game.get(card + "Current_Choice", "text"), "Not answered yet: ads are not personalised.");
+    EXPECT_EQ(game.get(card + "Current_Choice", "text"),
+              "Not answered yet: ads are not personalised.");
     EXPECT_EQ(game.get(card + "Decline_Button", "selected"), false);
     EXPECT_EQ(game.get(card + "Accept_Button", "selected"), false);
     game.ask({{"op", "calls"}});
@@ -592,9 +598,10 @@ TEST(PrivacyChoices, ChangeTheAnswerFromTheSettingsScreen) {
         std::size_t grants;
         const char* shown;
     };
-    for (const Step& step : {Step{"PrivacyChoices.Decline", 0, false, 0, "Now: ads not based on your data."},
-                             Step{"PrivacyChoices.Accept", 1, true, 1, "Now: ads that suit you."},
-                             Step{"PrivacyChoices.Decline", 0, false, 0, "Now: ads not based on your data."}}) {
+    for (const Step& step :
+         {Step{"PrivacyChoices.Decline", 0, false, 0, "Now: ads not based on your data."},
+          Step{"PrivacyChoices.Accept", 1, true, 1, "Now: ads that suit you."},
+          Step{"PrivacyChoices.Decline", 0, false, 0, "Now: ads not based on your data."}}) {
         SCOPED_TRACE(step.press);
         game.press(step.press);
         EXPECT_FALSE(game.shown("/Canvas/All_Screen/Setting_Screen/Privacy_Choices_Screen"));

@@ -99,10 +99,10 @@ void drawInterstitial(GpuBatch& batch, TextRenderer& text, const SimulatedAdServ
     const AdOverlayLayout layout = adOverlayLayout(w, h);
     const auto& overlay = *ads.overlay();
     drawBackdrop(batch, w, h);
-    drawCard(batch, text, layout.card, s, "Test interstitial",
-             overlay.network + " \xC2\xB7 " + kindOfAd(ads) + " \xC2\xB7 placement " +
-                 overlay.placement,
-             "car", palette::kAccent);
+    drawCard(
+        batch, text, layout.card, s, "Test interstitial",
+        overlay.network + " \xC2\xB7 " + kindOfAd(ads) + " \xC2\xB7 placement " + overlay.placement,
+        "car", palette::kAccent);
 
     const ui::PixelRect& c = layout.close;
     Mesh mesh;
@@ -139,8 +139,7 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
     drawCard(batch, text, layout.card, s, "Test rewarded video",
              "Watch to the end to earn the reward \xC2\xB7 " + overlay.network + " \xC2\xB7 " +
                  kindOfAd(ads),
-             "coin",
-             palette::kGold);
+             "coin", palette::kGold);
 
     const float progress = static_cast<float>(
         std::clamp(ads.overlayAge() / SimulatedAdService::kRewardedLength, 0.0, 1.0));

@@ -11,7 +11,7 @@ class Text;
 }  // namespace platform
 
 class PrivacyChoices : public platform::Behaviour {
-public:
+  public:
     platform::GameObject* Choices_Screen = nullptr;
     platform::GameObject* AcceptButton = nullptr;
     platform::GameObject* DeclineButton = nullptr;
@@ -27,7 +27,7 @@ public:
     /// Leaves the answer as it is.
     void Close();
 
-private:
+  private:
     void answer(bool accepted);
     void showAnswer();
 };
