@@ -83,12 +83,16 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"click.wav", 44100, 0.04, 0.09, false}, {"music.wav", 22050, 16.0, 24.0, true},
+    {"click.wav", 44100, 0.04, 0.09, false}, {"music.wav", 22050, 60.0, 150.0, true},
     {"engine.wav", 44100, 0.9, 1.1, true},   {"start.wav", 44100, 0.6, 1.0, false},
     {"thud.wav", 44100, 0.15, 0.5, false},   {"cone.wav", 44100, 0.2, 0.5, false},
     {"barrier.wav", 44100, 0.3, 0.6, false}, {"carhit.wav", 44100, 0.4, 0.8, false},
-    {"beep.wav", 44100, 0.05, 0.15, false},
+    {"beep.wav", 44100, 0.05, 0.15, false},  {"music2.wav", 22050, 60.0, 150.0, true},
+    {"squeal.wav", 44100, 0.9, 1.1, true},   {"win.wav", 44100, 1.0, 2.5, false},
+    {"lose.wav", 44100, 1.0, 2.5, false},    {"fuel.wav", 44100, 0.3, 0.8, false},
 };
+
+const char* const kMusicTracks[] = {"music.wav", "music2.wav"};
 
 // Share of a clip's energy between lowHz and highHz, from its spectrum (zero-padded to a
 // power of two, radix-2 FFT).
@@ -173,8 +177,16 @@ TEST_F(SynthClips, EachIsSixteenBitMonoOfTheExpectedLengthAndLevel) {
     }
 }
 
-TEST_F(SynthClips, MusicStaysSmall) {
-    EXPECT_LT(fs::file_size(*folder_ / "music.wav"), 1'200'000u);
+// Two tracks of 16-bit mono at 22.05 kHz: over four minutes together and under 8 MB.
+TEST_F(SynthClips, MusicRunsMinutesAndStaysSmall) {
+    std::uintmax_t bytes = 0;
+    double seconds = 0.0;
+    for (const char* track : kMusicTracks) {
+        bytes += fs::file_size(*folder_ / track);
+        seconds += static_cast<double>(fs::file_size(*folder_ / track) - 44) / (2.0 * 22050.0);
+    }
+    EXPECT_GE(seconds, 150.0);
+    EXPECT_LT(bytes, 8'000'000u);
 }
 
 TEST_F(SynthClips, OneShotsStartAndEndInSilence) {
@@ -218,6 +230,32 @@ TEST_F(SynthClips, LoopsHaveNoSeam) {
     }
 }
 
+// The music plays its tracks in turn, each repeating or running into the next: every join
+// (a track into itself, and either into the other) must be as smooth as the inside.
+TEST_F(SynthClips, MusicTracksJoinEachOtherWithoutASeam) {
+    std::vector<Decoded> tracks(std::size(kMusicTracks));
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        ASSERT_TRUE(decode(*folder_ / kMusicTracks[i], tracks[i]));
+    }
+    for (const Decoded& from : tracks) {
+        for (const Decoded& to : tracks) {
+            const std::vector<double>& a = from.samples;
+            const std::vector<double>& b = to.samples;
+            double largestStep = 0.0;
+            for (const std::vector<double>* x : {&a, &b}) {
+                for (std::size_t i = 0; i + 1 < x->size(); ++i) {
+                    largestStep = std::max(largestStep, std::abs((*x)[i + 1] - (*x)[i]));
+                }
+            }
+            EXPECT_LE(std::abs(b.front() - a.back()), largestStep);
+            // Around the join the two sides carry on as one: the last step into it and the
+            // first out of it differ by no more than steps inside do.
+            EXPECT_LE(std::abs((b[0] - a[a.size() - 1]) - (a[a.size() - 1] - a[a.size() - 2])),
+                      0.5 * largestStep);
+        }
+    }
+}
+
 TEST(SynthBandShare, MeasuresWhereAToneSits) {
     constexpr int kRate = 8000;
     std::vector<double> tone(kRate);
@@ -243,6 +281,36 @@ TEST_F(SynthClips, HitsAndTheBeepCarryMostOfTheirEnergyBetween200HzAnd4kHz) {
     ASSERT_TRUE(decode(*folder_ / "thud.wav", thud));
     EXPECT_LT(bandEnergyShare(thud.samples, thud.format.freq, 200.0, 4000.0), 0.5)
         << "the measure tells a low clip from a bright one";
+}
+
+// The engine loop is no low buzz: it carries energy in every octave from 100 Hz to 3.2 kHz
+// and most of it between 200 Hz and 4 kHz.
+TEST_F(SynthClips, EngineCarriesEnergyFrom100HzTo4kHz) {
+    Decoded engine;
+    ASSERT_TRUE(decode(*folder_ / "engine.wav", engine));
+    const int rate = engine.format.freq;
+    EXPECT_GT(bandEnergyShare(engine.samples, rate, 100.0, 4000.0), 0.9);
+    EXPECT_GT(bandEnergyShare(engine.samples, rate, 200.0, 4000.0), 0.7);
+    EXPECT_GT(bandEnergyShare(engine.samples, rate, 500.0, 4000.0), 0.3);
+    for (double low = 100.0; low < 3200.0; low *= 2.0) {
+        SCOPED_TRACE(low);
+        EXPECT_GT(bandEnergyShare(engine.samples, rate, low, 2.0 * low), 0.03);
+    }
+}
+
+// Every new clip sounds where laptop speakers play; the table printed is the one in the
+// clips' README.
+TEST_F(SynthClips, NewClipsCarryMostOfTheirEnergyBetween200HzAnd4kHz) {
+    for (const char* file : {"engine.wav", "squeal.wav", "win.wav", "lose.wav", "fuel.wav",
+                             "music.wav", "music2.wav"}) {
+        SCOPED_TRACE(file);
+        Decoded clip;
+        ASSERT_TRUE(decode(*folder_ / file, clip));
+        const double share = bandEnergyShare(clip.samples, clip.format.freq, 200.0, 4000.0);
+        std::printf("%-12s %.3f s, %.1f %% of its energy between 200 Hz and 4 kHz\n", file,
+                    static_cast<double>(clip.samples.size()) / clip.format.freq, 100.0 * share);
+        EXPECT_GT(share, 0.6);
+    }
 }
 
 TEST(SynthRecipes, AreDeterministic) {

@@ -14,7 +14,9 @@ const std::vector<ClipRecipe>& clipRecipes() {
         {"engine.wav", makeEngine, true}, {"start.wav", makeStart, false},
         {"thud.wav", makeThud, false},    {"cone.wav", makeConeHit, false},
         {"barrier.wav", makeBarrierHit, false}, {"carhit.wav", makeCarHit, false},
-        {"beep.wav", makeBeep, false},
+        {"beep.wav", makeBeep, false},    {"music2.wav", makeMusicTwo, true},
+        {"squeal.wav", makeSqueal, true}, {"win.wav", makeWin, false},
+        {"lose.wav", makeLose, false},    {"fuel.wav", makeFuel, false},
     };
     return recipes;
 }

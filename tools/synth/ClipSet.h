@@ -16,7 +16,8 @@ struct ClipRecipe {
     bool loops;  // built to repeat seamlessly
 };
 
-/// Every clip: click, music, engine, start, thud and the three hits (cone, barrier, car).
+/// Every clip: click, music, engine, start, thud, the three hits (cone, barrier, car),
+/// the beep, the second music track, the tyre squeal, the win and lose stingers and fuel.
 const std::vector<ClipRecipe>& clipRecipes();
 
 struct WrittenClip {

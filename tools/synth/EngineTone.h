@@ -1,12 +1,13 @@
 #pragma once
 // The engine's harmonic recipe, shared by the idle hum and the start-up: the partials of a
-// firing pulse, the even harmonics (the firing frequency's) strongest, with a soft roll-off.
+// firing pulse, the even harmonics (the firing frequency's) strongest, shaped by the
+// resonances of the exhaust and the intake so the tone carries up to a few kHz.
 
 #include <array>
 
 namespace synth {
 
-inline constexpr int kEngineHarmonics = 48;
+inline constexpr int kEngineHarmonics = 80;
 
 struct EngineTone {
     std::array<double, kEngineHarmonics> amplitude{};

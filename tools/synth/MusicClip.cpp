@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 
 #include "Clips.h"
@@ -10,7 +13,8 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr double kBeat = 60.0 / 96.0;
-constexpr int kBars = 8;
+constexpr int kBars = 8;  // one pass of a tune's progression
+constexpr int kTrackBars = 32;
 constexpr double kBar = 4.0 * kBeat;
 
 struct Chord {
@@ -19,13 +23,26 @@ struct Chord {
 };
 
 // C - Am - F - G - C - Em - F - G, voiced close together so the pad moves smoothly.
-constexpr std::array<Chord, kBars> kChords{{
+constexpr std::array<Chord, kBars> kMajorChords{{
     {36, {60, 64, 67}},
     {33, {57, 60, 64}},
     {41, {57, 60, 65}},
     {43, {59, 62, 67}},
     {36, {60, 64, 67}},
     {40, {59, 64, 67}},
+    {41, {57, 60, 65}},
+    {43, {59, 62, 67}},
+}};
+
+// Am - F - C - G - Dm - Am - F - G: the second tune, in the relative minor. Its last two
+// bars are the first tune's, so either tune runs seamlessly into either.
+constexpr std::array<Chord, kBars> kMinorChords{{
+    {33, {57, 60, 64}},
+    {41, {57, 60, 65}},
+    {36, {55, 60, 64}},
+    {43, {59, 62, 67}},
+    {38, {57, 62, 65}},
+    {33, {57, 60, 64}},
     {41, {57, 60, 65}},
     {43, {59, 62, 67}},
 }};
@@ -77,11 +94,76 @@ double bell(double t, double hz, double held) {
     return tone * smoothRamp(t, 0.008) * std::exp(-t / 0.6) * released(t, held, 0.15);
 }
 
-std::vector<float> padPart(std::size_t n) {
+struct Beat {
+    double at;
+    double beats;
+};
+
+// Rhythms a generated bar of melody may take.
+const std::array<std::vector<Beat>, 4> kRhythms{{
+    {{0.0, 1.0}, {1.0, 0.5}, {1.5, 0.5}, {2.0, 1.0}, {3.0, 1.0}},
+    {{0.0, 1.5}, {1.5, 0.5}, {2.0, 1.5}, {3.5, 0.5}},
+    {{0.0, 0.5}, {0.5, 0.5}, {1.0, 1.0}, {2.0, 0.5}, {2.5, 0.5}, {3.0, 1.0}},
+    {{0.0, 2.0}, {2.0, 1.0}, {3.0, 1.0}},
+}};
+
+// One track: a chord per bar and the melody over it.
+struct Track {
+    std::vector<Chord> chords;
+    std::vector<Note> melody;
+    bool arpeggio = false;  // eighth-note chord tones under the tune, but for the last two bars
+};
+
+void addWrittenMelody(std::vector<Note>& notes, int firstBar, int fromBar, int toBar) {
+    for (const MelodyNote& m : kMelody) {
+        if (m.bar >= fromBar && m.bar < toBar) {
+            notes.push_back({(firstBar + m.bar) * kBar + m.beat * kBeat, 0.9 * m.beats * kBeat,
+                             static_cast<double>(m.midi), 1.0});
+        }
+    }
+}
+
+// A tune that walks between the chord tones near the last note, one rhythm per bar.
+void addGeneratedMelody(std::vector<Note>& notes, const std::vector<Chord>& chords, int fromBar,
+                        int toBar, std::uint32_t seed) {
+    Noise choice(seed);
+    int current = 76;
+    for (int bar = fromBar; bar < toBar; ++bar) {
+        const auto& pad = chords[static_cast<std::size_t>(bar)].pad;
+        std::vector<int> tones;
+        for (int octave : {12, 24}) {
+            for (int midi : pad) {
+                if (midi + octave >= 69 && midi + octave <= 86) {
+                    tones.push_back(midi + octave);
+                }
+            }
+        }
+        const auto pick = [&](float r) { return static_cast<std::size_t>((r * 0.5f + 0.5f) * 0.999f * 4.0f); };
+        const std::vector<Beat>& rhythm = kRhythms[pick(choice.next())];
+        for (const Beat& b : rhythm) {
+            std::vector<int> near;
+            for (int t : tones) {
+                if (t != current && std::abs(t - current) <= 5) {
+                    near.push_back(t);
+                }
+            }
+            if (near.empty()) {
+                near = tones;
+            }
+            const auto index = static_cast<std::size_t>((choice.next() * 0.5f + 0.5f) * 0.999f *
+                                                        static_cast<float>(near.size()));
+            current = near[index];
+            notes.push_back({bar * kBar + b.at * kBeat, 0.9 * b.beats * kBeat,
+                             static_cast<double>(current), 1.0});
+        }
+    }
+}
+
+std::vector<float> padPart(const Track& track, std::size_t n) {
     std::vector<Note> notes;
-    for (int bar = 0; bar < kBars; ++bar) {
-        for (int midi : kChords[static_cast<std::size_t>(bar)].pad) {
-            notes.push_back({bar * kBar, kBar, static_cast<double>(midi), 1.0});
+    for (std::size_t bar = 0; bar < track.chords.size(); ++bar) {
+        for (int midi : track.chords[bar].pad) {
+            notes.push_back({static_cast<double>(bar) * kBar, kBar, static_cast<double>(midi), 1.0});
         }
     }
     std::vector<float> part(n, 0.0f);
@@ -90,12 +172,12 @@ std::vector<float> padPart(std::size_t n) {
     return part;
 }
 
-std::vector<float> bassPart(std::size_t n) {
+std::vector<float> bassPart(const Track& track, std::size_t n) {
     // Root, a fifth on the "and" of two, root again, and the octave leading on.
     std::vector<Note> notes;
-    for (int bar = 0; bar < kBars; ++bar) {
-        const double root = kChords[static_cast<std::size_t>(bar)].bass;
-        const double t0 = bar * kBar;
+    for (std::size_t bar = 0; bar < track.chords.size(); ++bar) {
+        const double root = track.chords[bar].bass;
+        const double t0 = static_cast<double>(bar) * kBar;
         notes.push_back({t0, 1.4 * kBeat, root, 1.0});
         notes.push_back({t0 + 1.5 * kBeat, 0.45 * kBeat, root + 7.0, 0.7});
         notes.push_back({t0 + 2.0 * kBeat, 1.4 * kBeat, root, 0.9});
@@ -106,11 +188,18 @@ std::vector<float> bassPart(std::size_t n) {
     return part;
 }
 
-std::vector<float> melodyPart(std::size_t n) {
-    std::vector<Note> notes;
-    for (const MelodyNote& m : kMelody) {
-        notes.push_back({m.bar * kBar + m.beat * kBeat, 0.9 * m.beats * kBeat,
-                         static_cast<double>(m.midi), 1.0});
+std::vector<float> melodyPart(const Track& track, std::size_t n) {
+    std::vector<Note> notes = track.melody;
+    if (track.arpeggio) {
+        for (std::size_t bar = 0; bar + 2 < track.chords.size(); ++bar) {
+            const auto& pad = track.chords[bar].pad;
+            for (int eighth = 0; eighth < 8; ++eighth) {
+                const int step = eighth % 4 == 3 ? 1 : eighth % 4;
+                notes.push_back({static_cast<double>(bar) * kBar + eighth * 0.5 * kBeat,
+                                 0.4 * kBeat, static_cast<double>(pad[static_cast<std::size_t>(step)]),
+                                 0.3});
+            }
+        }
     }
     std::vector<float> part(n, 0.0f);
     renderLooped(part, kRate, notes, bell, 0.15);
@@ -119,20 +208,65 @@ std::vector<float> melodyPart(std::size_t n) {
     return part;
 }
 
+std::vector<float> render(const Track& track) {
+    const auto n = static_cast<std::size_t>(std::llround(kTrackBars * kBar * kRate));
+    const std::vector<float> pads = padPart(track, n);
+    const std::vector<float> low = bassPart(track, n);
+    const std::vector<float> tune = melodyPart(track, n);
+    std::vector<float> mix(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        mix[i] = 0.16f * pads[i] + 0.34f * low[i] + 0.38f * tune[i];
+    }
+    removeMean(mix);
+    return mix;
+}
+
+// The first tune: a pass of pad and bass alone, the written melody, a pass of variations,
+// the written melody again.
+Track firstTrack() {
+    Track track;
+    for (int pass = 0; pass < kTrackBars / kBars; ++pass) {
+        track.chords.insert(track.chords.end(), kMajorChords.begin(), kMajorChords.end());
+    }
+    addWrittenMelody(track.melody, 8, 0, kBars);
+    addGeneratedMelody(track.melody, track.chords, 16, 24, 0x3A11u);
+    addWrittenMelody(track.melody, 24, 0, kBars);
+    return track;
+}
+
+// The second tune: generated melody over the minor progression with an arpeggio, ending on
+// the first tune's last two bars.
+Track secondTrack() {
+    Track track;
+    for (int pass = 0; pass < kTrackBars / kBars; ++pass) {
+        track.chords.insert(track.chords.end(), kMinorChords.begin(), kMinorChords.end());
+    }
+    addGeneratedMelody(track.melody, track.chords, 0, kTrackBars - 2, 0xB2E7u);
+    addWrittenMelody(track.melody, kTrackBars - kBars, kBars - 2, kBars);
+    track.arpeggio = true;
+    return track;
+}
+
+// Both tracks, scaled by one gain so the join from either into the other keeps its level.
+const std::array<std::vector<float>, 2>& tracks() {
+    static const std::array<std::vector<float>, 2> rendered = [] {
+        std::array<std::vector<float>, 2> t{render(firstTrack()), render(secondTrack())};
+        const float peak = std::max(peakOf(t[0]), peakOf(t[1]));
+        const auto gain = static_cast<float>(std::pow(10.0, -6.0 / 20.0) / peak);
+        for (auto& track : t) {
+            for (float& s : track) {
+                s *= gain;
+            }
+        }
+        return t;
+    }();
+    return rendered;
+}
+
 }  // namespace
 
-Clip makeMusic() {
-    const auto n = static_cast<std::size_t>(std::llround(kBars * kBar * kRate));
-    Clip clip{kRate, std::vector<float>(n)};
-    const std::vector<float> pads = padPart(n);
-    const std::vector<float> low = bassPart(n);
-    const std::vector<float> tune = melodyPart(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        clip.samples[i] = 0.16f * pads[i] + 0.34f * low[i] + 0.38f * tune[i];
-    }
-    removeMean(clip.samples);
-    normalizePeak(clip.samples, -6.0);
-    return clip;
-}
+Clip makeMusic() { return Clip{kRate, tracks()[0]}; }
+
+Clip makeMusicTwo() { return Clip{kRate, tracks()[1]}; }
 
 }  // namespace synth
