@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
+#include "services/AudioController.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleRegistry.h"
 
@@ -15,5 +16,6 @@ void FuelRefill::onTriggerEnter(platform::Collider& other) {
     if (car != nullptr) {
         car->fuelTank = car->fuelTank + kFuelPickupAmount;
     }
+    playMomentSound("fuel");
     engine().destroy(gameObject());
 }

@@ -60,6 +60,7 @@ void GameManager::start() {
     levelIndex = savedLevelIndex();
     _levelCompleted = false;
     _levelFailed = false;
+    outcomeSounded_ = false;
     engine().setTimeScale(0.0f);
     _pauseButtonClicked = false;
     ChangeScreen("StartScreen");

@@ -41,6 +41,7 @@ void GameManager::runOutcomeChecks() {
 
 void GameManager::Level_Complete() {
     _levelCompleted = true;
+    soundOutcomeOnce("win");
     platform::Prefs& prefs = engine().prefs();
     const int played = savedLevelIndex();
     if (played < levelCount() - 1) {
@@ -60,8 +61,16 @@ void GameManager::Level_Complete() {
 
 void GameManager::Level_Fail() {
     stopTimer(gameObject());
+    soundOutcomeOnce("lose");
     StopEngine();
     ChangeScreen("FailScreen");
+}
+
+void GameManager::soundOutcomeOnce(const char* moment) {
+    if (!outcomeSounded_) {
+        outcomeSounded_ = true;
+        playMomentSound(moment);
+    }
 }
 
 void GameManager::RewardPlayerWithCash() {

@@ -11,8 +11,10 @@
 AudioController* AudioController::instance = nullptr;
 
 namespace {
-platform::MusicRequest backgroundMusic(float volume) {
+platform::MusicRequest backgroundMusic(float volume,
+                                       const std::vector<const platform::AudioClip*>& playlist) {
     platform::MusicRequest r;
+    r.followedBy = playlist;
     r.volume = volume;
     r.loop = true;
     r.persist = true;
@@ -42,7 +44,7 @@ void AudioController::start() {
     SettingGlobalSoundAndMusicVolume();
     // A silent click and a silent music start get the channels going on the first frame.
     engine().sound().playUI(uiButtonClickAudioClip, 0.0f);
-    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(0.0f));
+    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(0.0f, backgroundMusicPlaylist));
 }
 
 void AudioController::SettingGlobalSoundAndMusicVolume() {
@@ -62,7 +64,7 @@ void AudioController::PlayUIButtonSound() {
 
 void AudioController::PlayBackgroundMusic() {
     engine().sound().stopAllMusic();
-    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(1.0f));
+    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(1.0f, backgroundMusicPlaylist));
 }
 
 void AudioController::PlayHitSound(const std::string& kind) {
@@ -70,6 +72,17 @@ void AudioController::PlayHitSound(const std::string& kind) {
                                       : kind == "car" ? carHitAudioClip
                                                       : barrierHitAudioClip;
     lastHitSound = clip != nullptr ? clip->name() : "";
+    if (clip != nullptr) {
+        engine().sound().playEffect(clip, 1.0f, false);
+    }
+}
+
+void AudioController::PlayMomentSound(const std::string& moment) {
+    const platform::AudioClip* clip = moment == "win"    ? levelWinAudioClip
+                                      : moment == "lose" ? levelLoseAudioClip
+                                      : moment == "fuel" ? fuelPickupAudioClip
+                                                         : nullptr;
+    lastMomentSound = clip != nullptr ? clip->name() : "";
     if (clip != nullptr) {
         engine().sound().playEffect(clip, 1.0f, false);
     }
@@ -93,5 +106,11 @@ void playButtonClick() {
 void playHitSound(const std::string& kind) {
     if (AudioController::instance != nullptr) {
         AudioController::instance->PlayHitSound(kind);
+    }
+}
+
+void playMomentSound(const std::string& moment) {
+    if (AudioController::instance != nullptr) {
+        AudioController::instance->PlayMomentSound(moment);
     }
 }

@@ -1,6 +1,8 @@
 // VehicleController: the engine's sounds on the sound-effects channel. The engine loop's
-// pitch follows the revs; the start-up plays once per start; a solid hit thuds.
+// pitch follows the revs; the start-up plays once per start; a solid hit thuds; the tyres
+// squeal while the car slides sideways or brakes hard at speed.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -16,6 +18,15 @@ constexpr float kTopPitch = 2.0f;
 // Velocity lost beyond the threshold that makes the loudest thud.
 constexpr float kThudRange = 8.0f;
 constexpr float kQuietestThud = 0.25f;
+// Sideways speed of the body (m/s) at which the tyres start to squeal, and below which a
+// squeal stops: the gap keeps a slide at the edge from stuttering.
+constexpr float kSquealSlip = 2.0f;
+constexpr float kSquealSlipEnd = 1.4f;
+// Hard braking (or the handbrake) squeals above this ground speed, m/s.
+constexpr float kSquealBrake = 0.7f;
+constexpr float kSquealBrakeSpeed = 5.0f;
+// Sideways speed of the loudest squeal, m/s.
+constexpr float kLoudestSquealSlip = 6.0f;
 
 const AudioClip* clipOr(const AudioClip* chosen, Engine& engine, const char* name) {
     return chosen != nullptr ? chosen : engine.assets().find<AudioClip>(name);
@@ -31,6 +42,7 @@ void VehicleController::playStartSound() {
 }
 
 void VehicleController::updateSound() {
+    updateSqueal();
     if (!engineRunning()) {
         if (engineLoopPlaying_) {
             engine().sound().stopEffect(engineSoundId_);
@@ -53,7 +65,44 @@ void VehicleController::updateSound() {
     sound.setEffect(engineSoundId_, volume, pitch);
 }
 
+void VehicleController::updateSqueal() {
+    if (body_ == nullptr) {
+        return;
+    }
+    const Vec3 v = body_->velocity();
+    const Vec3 f = gameObject().forward();
+    const float along = v.x * f.x + v.z * f.z;
+    const float speed = std::sqrt(v.x * v.x + v.z * v.z);
+    const float slip = std::sqrt(std::max(0.0f, speed * speed - along * along));
+    const bool braking =
+        (input_.brake >= kSquealBrake || input_.handbrake) && speed > kSquealBrakeSpeed;
+    const bool squealing = squealSoundId_ != 0;
+    if (!(braking || slip > (squealing ? kSquealSlipEnd : kSquealSlip))) {
+        stopSqueal();
+        return;
+    }
+    const float volume = std::clamp(0.4f + 0.6f * slip / kLoudestSquealSlip, 0.4f, 1.0f) *
+                         std::clamp(engineVolume, 0.0f, 1.0f);
+    SoundService& sound = engine().sound();
+    if (!squealing) {
+        const AudioClip* clip = engine().assets().find<AudioClip>("TyreSqueal");
+        if (clip == nullptr) {
+            return;
+        }
+        squealSoundId_ = sound.playEffect(clip, volume, true);
+    }
+    sound.setEffect(squealSoundId_, volume, 1.0f);
+}
+
+void VehicleController::stopSqueal() {
+    if (squealSoundId_ != 0) {
+        engine().sound().stopEffect(squealSoundId_);
+        squealSoundId_ = 0;
+    }
+}
+
 void VehicleController::stopSounds() {
+    stopSqueal();
     SoundService& sound = engine().sound();
     if (startSoundId_ != 0) {
         sound.stopEffect(startSoundId_);

@@ -97,6 +97,7 @@ void registerController(TypeRegistry& types) {
         .property<float>("steerAngle", [](const V& v) { return v.steerAngle(); })
         .property<float>("throttle", [](const V& v) { return v.appliedThrottle(); })
         .property<float>("revs", [](const V& v) { return v.revs(); })
+        .property<bool>("squealing", [](const V& v) { return v.squealing(); })
         .op("StartEngine", &V::StartEngine)
         .op("KillEngine", &V::KillEngine)
         .op("GearDrive", &V::GearDrive)

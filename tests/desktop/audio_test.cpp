@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "AudioDevice.h"
+#include "JoinedWav.h"
 #include "SdlMixer.h"
 #include "Wav.h"
 #include "platform/core/Assets.h"
@@ -107,6 +110,7 @@ class MixerSoundServiceTest : public ::testing::Test {
         return *spy_;
     }
     int lastChannel() { return spy().channelsStarted.back(); }
+    fs::path audioFolder() const { return content_ / "audio"; }
 
     static AudioClip clip(const std::string& file) {
         AudioClip c(file);
@@ -130,6 +134,52 @@ class MixerSoundServiceTest : public ::testing::Test {
 };
 
 // --- Device -------------------------------------------------------------------------------
+
+// --- Playlists ----------------------------------------------------------------------------
+
+// The tracks' samples back to back, exactly: the join adds no gap and changes no sample.
+TEST_F(MixerSoundServiceTest, APlaylistJoinsItsTracksSampleForSample) {
+    const std::string dir = audioFolder().string();
+    synth::Clip rising{8000, {0.0f, 0.25f, 0.5f}};
+    synth::writeWav(dir + "/rising.wav", rising);
+    std::string error;
+    const std::vector<std::uint8_t> joined =
+        platform::audio::joinWavs({dir + "/rising.wav", dir + "/tone.wav", dir + "/rising.wav"}, error);
+    ASSERT_FALSE(joined.empty()) << error;
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(joined.data(), static_cast<int>(joined.size())), 1,
+                             &spec, &buffer, &bytes),
+              nullptr);
+    std::vector<std::int16_t> pcm(bytes / 2);
+    std::memcpy(pcm.data(), buffer, bytes);
+    SDL_FreeWAV(buffer);
+    EXPECT_EQ(spec.freq, 8000);
+    EXPECT_EQ(spec.channels, 1);
+    ASSERT_EQ(pcm.size(), 3u + tone().samples.size() + 3u);
+    EXPECT_EQ(pcm[1], 8192);
+    EXPECT_EQ(pcm[3], 0) << "the tone starts right after the first track";
+    EXPECT_EQ(pcm[pcm.size() - 1], 16384);
+
+    synth::writeWav(dir + "/fast.wav", synth::Clip{44100, {0.0f, 0.1f}});
+    EXPECT_TRUE(platform::audio::joinWavs({dir + "/tone.wav", dir + "/fast.wav"}, error).empty());
+    EXPECT_NE(error.find("differs in format"), std::string::npos) << error;
+    EXPECT_TRUE(platform::audio::joinWavs({dir + "/tone.wav", dir + "/missing.wav"}, error).empty());
+}
+
+TEST_F(MixerSoundServiceTest, MusicWithFollowingTracksPlaysThemAsOneLoopingStream) {
+    MusicRequest request;
+    request.followedBy = {&other_};
+    const int id = service().playMusic(&tone_, request);
+    EXPECT_NE(id, 0);
+    ASSERT_EQ(spy().musicStarts.size(), 1u);
+    EXPECT_EQ(spy().musicStarts[0].loops, -1) << "the whole list comes round again";
+    EXPECT_EQ(service().playMusic(&tone_, request), id) << "asking again keeps it playing";
+    AudioClip missing = clip("audio/missing.wav");
+    request.followedBy = {&missing};
+    EXPECT_EQ(service().playMusic(&tone_, request), 0) << "a track that cannot load plays nothing";
+}
 
 TEST_F(MixerSoundServiceTest, OpensTheDummyDriverWithoutComplaint) {
     EXPECT_TRUE(service().isSilent());

@@ -14,6 +14,8 @@
 #include "driving/LevelFail.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
+#include "services/AudioController.h"
+#include "platform/core/Assets.h"
 #include "vehicle/VehicleController.h"
 #include "FieldRead.h"
 
@@ -392,6 +394,66 @@ TEST_F(LevelOutcome, FuelPickupAddsFiveHundredPerPlayerColliderAndGoes) {
     EXPECT_FLOAT_EQ(scene.car()->fuelTank, 1080.0f) << "no upper limit; the can goes at the end of the frame";
     frames(1);
     EXPECT_EQ(engine().findByPath("/Levels/Level_0/FuelCan"), nullptr) << "gone at the end of the frame";
+}
+
+// Each moment of a level is heard once, with its own clip, on the sound-effects channel.
+class LevelMomentSounds : public LevelOutcome {
+protected:
+    void startWithMomentClips() {
+        startDriving();
+        AudioController& audio = *AudioController::instance;
+        audio.levelWinAudioClip = &engine().assets().add<platform::AudioClip>("LevelWin");
+        audio.levelLoseAudioClip = &engine().assets().add<platform::AudioClip>("LevelLose");
+        audio.fuelPickupAudioClip = &engine().assets().add<platform::AudioClip>("FuelPickup");
+    }
+    std::vector<std::string> effectsPlayed() {
+        std::vector<std::string> names;
+        for (const auto& e : runtime().sound().effects()) {
+            if (e.clip != nullptr && !e.loop && e.clip->name() != "Thud" && e.clip->name() != "EngineStart") {
+                names.push_back(e.clip->name());
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(LevelMomentSounds, WinningPlaysTheFanfareOnce) {
+    startWithMomentClips();
+    EXPECT_TRUE(effectsPlayed().empty());
+    parkAllFour(true);
+    frames(3);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"LevelWin"});
+    EXPECT_EQ(AudioController::instance->lastMomentSound, "LevelWin");
+}
+
+TEST_F(LevelMomentSounds, LosingPlaysTheStingerOnceHoweverLongTheFailScreenShows) {
+    startWithMomentClips();
+    for (int i = 0; i < 3; ++i) {
+        nextContact();
+        solidHit();
+    }
+    frames(30);
+    ASSERT_EQ(scene.activeScreen(), "FailScreen");
+    const std::vector<std::string> played = effectsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "LevelLose"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "LevelWin"), 0);
+}
+
+TEST_F(LevelMomentSounds, PickingUpFuelPlaysItsSoundOnlyForThePlayer) {
+    startWithMomentClips();
+    auto& can = *scene.pickup->getComponent<platform::Collider>();
+    engine().physics().deliverTrigger(TriggerEvent::Enter, can, *scene.carCollider("LFTyer"));
+    EXPECT_TRUE(effectsPlayed().empty()) << "a wheel is not the player";
+    engine().physics().deliverTrigger(TriggerEvent::Enter, can, *scene.carCollider("Player"));
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"FuelPickup"});
+}
+
+TEST_F(LevelMomentSounds, UnknownMomentsAndMissingClipsPlayNothing) {
+    startDriving();
+    AudioController::instance->PlayMomentSound("win");
+    AudioController::instance->PlayMomentSound("party");
+    EXPECT_TRUE(effectsPlayed().empty());
+    EXPECT_EQ(AudioController::instance->lastMomentSound, "");
 }
 
 TEST_F(LevelOutcome, PushPadPushesItsOwnBodyAlongItsForwardAxis) {

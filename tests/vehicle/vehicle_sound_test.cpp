@@ -78,7 +78,7 @@ class VehicleSound : public testing::Test {
         engine = std::make_unique<platform::Engine>(services);
         engine->setContentDirectory(KERBSIDE_CONTENT_DIR);
         platform::registerVehicleTypes(engine->types());
-        for (const char* clip : {"Engine", "EngineStart", "Thud"}) {
+        for (const char* clip : {"Engine", "EngineStart", "Thud", "TyreSqueal"}) {
             engine->assets().add<AudioClip>(clip);
         }
         // A wall just ahead of the car's nose.
@@ -171,6 +171,46 @@ TEST_F(VehicleSound, AMediumHitThudsQuieter) {
 
 TEST_F(VehicleSound, ANudgeMakesNoThud) {
     EXPECT_TRUE(hitAt(3.0f).empty());
+}
+
+// The tyres squeal while the car slides sideways or brakes hard at speed, and only then.
+TEST_F(VehicleSound, TyresSquealOnlyWhenSlidingOrBrakingHard) {
+    struct Case {
+        const char* how;
+        platform::Vec3 velocity;  // the car faces +z
+        platform::VehicleInput input;
+        bool squeals;
+    };
+    const Case cases[] = {
+        {"driving straight", {0, 0, 12}, {0.5f, 0.0f, 0.0f, false}, false},
+        {"braking gently", {0, 0, 12}, {0.0f, 0.3f, 0.0f, false}, false},
+        {"braking hard", {0, 0, 12}, {0.0f, 1.0f, 0.0f, false}, true},
+        {"braking hard at a crawl", {0, 0, 2}, {0.0f, 1.0f, 0.0f, false}, false},
+        {"the handbrake at speed", {0, 0, 12}, {0.0f, 0.0f, 0.0f, true}, true},
+        {"sliding sideways", {6, 0, 8}, {0.0f, 0.0f, 0.0f, false}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        sound.effects.clear();
+        car->gameObject().setPosition({0, 0, -40});  // far from the wall
+        car->setHeldInput(c.input);
+        car->rigidBody()->setVelocity(c.velocity);
+        run(2.0f * vehicle_testing::kFrame);
+        const auto squeals = sound.of("TyreSqueal");
+        EXPECT_EQ(!squeals.empty(), c.squeals);
+        EXPECT_EQ(car->squealing(), c.squeals);
+        if (!squeals.empty()) {
+            EXPECT_EQ(squeals.size(), 1u) << "one loop for one slide";
+            EXPECT_TRUE(squeals[0].loop);
+        }
+        car->setHeldInput(std::nullopt);
+        car->rigidBody()->setVelocity({0, 0, 0});
+        run(2.0f * vehicle_testing::kFrame);
+        EXPECT_FALSE(car->squealing());
+        for (const auto& s : sound.of("TyreSqueal")) {
+            EXPECT_FALSE(s.playing) << "stopped once the car is still";
+        }
+    }
 }
 
 }  // namespace

@@ -64,6 +64,29 @@ void RecordingSoundService::stopAllUI() {
     uiSounds_.clear();
 }
 
+int RecordingSoundService::playEffect(const AudioClip* clip, float volume, bool loop) {
+    const int id = nextId_++;
+    effects_.push_back({clip, volume, loop});
+    effectIds_.push_back(id);
+    return id;
+}
+
+void RecordingSoundService::setEffect(int id, float volume, float pitch) {
+    const auto it = std::find(effectIds_.begin(), effectIds_.end(), id);
+    if (it != effectIds_.end()) {
+        Effect& e = effects_[static_cast<std::size_t>(it - effectIds_.begin())];
+        e.volume = volume;
+        e.pitch = pitch;
+    }
+}
+
+void RecordingSoundService::stopEffect(int id) {
+    const auto it = std::find(effectIds_.begin(), effectIds_.end(), id);
+    if (it != effectIds_.end()) {
+        effects_[static_cast<std::size_t>(it - effectIds_.begin())].playing = false;
+    }
+}
+
 int RecordingSoundService::playMusic(const AudioClip* clip, const MusicRequest& r) {
     log_.record("sound", "playMusic",
                 {{"clip", clipName(clip)},

@@ -97,6 +97,9 @@ private:
     void updateLifeBar();
     void runOutcomeChecks();
     void monitorFuel();
+    /// The level's outcome is heard once, however often the checks run after it.
+    void soundOutcomeOnce(const char* moment);
 
     bool sceneLoadStarted_ = false;
+    bool outcomeSounded_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "JoinedWav.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
@@ -43,6 +44,32 @@ Mix_Music* ClipCache::music(const AudioClip& clip) {
             reportFailure(clip, Mix_GetError());
         }
         it = music_.emplace(clip.file, loaded).first;
+    }
+    return it->second.get();
+}
+
+Mix_Music* ClipCache::playlist(const std::vector<const AudioClip*>& clips) {
+    std::string key;
+    std::vector<std::string> paths;
+    for (const AudioClip* clip : clips) {
+        key += (key.empty() ? "" : "+") + clip->file;
+        paths.push_back(pathOf(*clip));
+    }
+    auto it = music_.find(key);
+    if (it == music_.end()) {
+        std::string error;
+        std::vector<std::uint8_t> bytes = joinWavs(paths, error);
+        Mix_Music* loaded = nullptr;
+        if (bytes.empty()) {
+            log::error("sound: cannot join the playlist '" + key + "': " + error);
+        } else {
+            std::vector<std::uint8_t>& kept = joined_[key] = std::move(bytes);
+            loaded = Mix_LoadMUS_RW(SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size())), 1);
+            if (loaded == nullptr) {
+                log::error("sound: cannot play the playlist '" + key + "': " + Mix_GetError());
+            }
+        }
+        it = music_.emplace(key, loaded).first;
     }
     return it->second.get();
 }

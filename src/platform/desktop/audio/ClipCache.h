@@ -5,10 +5,12 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class AudioClip;
@@ -27,6 +29,9 @@ class ClipCache {
     Mix_Chunk* chunk(const AudioClip& clip);
     /// The clip as music, or null when its file is missing or unreadable.
     Mix_Music* music(const AudioClip& clip);
+    /// The clips joined end to end as one music stream (all of one format), or null when
+    /// one is missing or they differ. Kept under their files joined by "+".
+    Mix_Music* playlist(const std::vector<const AudioClip*>& clips);
 
   private:
     struct FreeChunk {
@@ -42,6 +47,8 @@ class ClipCache {
     // Null entries are files that failed to load.
     std::map<std::string, std::unique_ptr<Mix_Chunk, FreeChunk>> chunks_;
     std::map<std::string, std::unique_ptr<Mix_Music, FreeMusic>> music_;
+    // The joined files' bytes, which their music streams read from while they live.
+    std::map<std::string, std::vector<std::uint8_t>> joined_;
 };
 
 }  // namespace platform::audio

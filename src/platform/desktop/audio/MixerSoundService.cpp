@@ -106,11 +106,20 @@ int MixerSoundService::playMusic(const AudioClip* clip, const MusicRequest& requ
     if (!ready() || clip == nullptr) {
         return 0;
     }
-    Mix_Music* music = clips_->music(*clip);
+    // A playlist plays as one stream of its tracks joined, which loops as a whole.
+    std::vector<const AudioClip*> tracks{clip};
+    std::string file = clip->file;
+    for (const AudioClip* next : request.followedBy) {
+        if (next != nullptr) {
+            tracks.push_back(next);
+            file += "+" + next->file;
+        }
+    }
+    Mix_Music* music = tracks.size() > 1 ? clips_->playlist(tracks) : clips_->music(*clip);
     if (music == nullptr) {
         return 0;
     }
-    const int id = music_->play(music, clip->file, request, nextId_++);
+    const int id = music_->play(music, file, request, nextId_++);
     keepPaused();
     return id;
 }

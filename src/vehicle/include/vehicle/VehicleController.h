@@ -91,7 +91,8 @@ class VehicleController : public Behaviour {
     /// Marked as the player's car: takes the player's input while active.
     bool isPlayer = false;
 
-    // --- Sound (asset references; null looks up "Engine", "EngineStart", "Thud") ---------
+    // --- Sound (asset references; null looks up "Engine", "EngineStart", "Thud"; the tyres
+    // squeal with "TyreSqueal") ------------------------------------------------------------
     const AudioClip* engineSound = nullptr;
     const AudioClip* startSound = nullptr;
     const AudioClip* thudSound = nullptr;
@@ -148,6 +149,8 @@ class VehicleController : public Behaviour {
     float forwardSpeed() const;
     /// 0 at idle .. 1 at the limiter: what the engine sound follows.
     float revs() const { return revs_; }
+    /// The tyres are squealing: sliding sideways or braking hard at speed.
+    bool squealing() const { return squealSoundId_ != 0; }
     RigidBody* rigidBody() const { return body_; }
 
     void awake() override;
@@ -177,6 +180,8 @@ class VehicleController : public Behaviour {
     void playStartSound();
     void stopSounds();
     void playThud(float impactSpeed);
+    void updateSqueal();
+    void stopSqueal();
 
     RigidBody* body_ = nullptr;
     Wheels wheels_;
@@ -199,6 +204,7 @@ class VehicleController : public Behaviour {
     int startSoundId_ = 0;
     int engineSoundId_ = 0;
     bool engineLoopPlaying_ = false;
+    int squealSoundId_ = 0;  // 0: the tyres are quiet
 };
 
 }  // namespace platform

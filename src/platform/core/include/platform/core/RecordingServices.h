@@ -40,6 +40,15 @@ public:
         const AudioClip* clip = nullptr;
         std::optional<float> volume;  // none: the service's default
     };
+    /// An effect started, kept in state only (not in the call log: effects change every
+    /// frame and would drown it).
+    struct Effect {
+        const AudioClip* clip = nullptr;
+        float volume = 0.0f;
+        bool loop = false;
+        float pitch = 1.0f;
+        bool playing = true;  // false once stopped by id
+    };
 
     explicit RecordingSoundService(CallLog& log) : log_(log) {}
 
@@ -49,12 +58,17 @@ public:
     void stopAllUI() override;
     int playMusic(const AudioClip* clip, const MusicRequest& request) override;
     void stopAllMusic() override;
+    int playEffect(const AudioClip* clip, float volume, bool loop) override;
+    void setEffect(int id, float volume, float pitch) override;
+    void stopEffect(int id) override;
 
     const Volumes& volumes() const { return volumes_; }
     /// The music playing; empty before any request and after stopAllMusic().
     const std::optional<Music>& music() const { return music_; }
     /// The UI sounds playing, oldest first.
     const std::vector<UiSound>& uiSounds() const { return uiSounds_; }
+    /// Every effect started, oldest first.
+    const std::vector<Effect>& effects() const { return effects_; }
     /// The gain the music plays at once faded in: master x music x its request's volume,
     /// 0 with no music.
     float musicLevel() const;
@@ -67,6 +81,8 @@ private:
     Volumes volumes_;
     std::optional<Music> music_;
     std::vector<UiSound> uiSounds_;
+    std::vector<Effect> effects_;
+    std::vector<int> effectIds_;  // effects_[i] was started under effectIds_[i]
 };
 
 /// Ad readiness per network is set by tests (or the automation driver's "ads" op), and

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,9 @@ struct MusicRequest {
     float fadeIn = 0.0f;
     float fadeOut = 0.0f;
     float fadeOutCurrent = 0.0f;
+    /// Tracks played after the clip, in turn, each running straight on from the one before;
+    /// with loop the whole list comes round again.
+    std::vector<const AudioClip*> followedBy;
 };
 
 class SoundService {
