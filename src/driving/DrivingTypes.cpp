@@ -43,6 +43,7 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .field("LevelNo", &GameManager::LevelNo)
         .field("GameControllerButtons", &GameManager::GameControllerButtons)
         .field("fuelAnimator", &GameManager::fuelAnimator)
+        .field("fuelLowLabel", &GameManager::fuelLowLabel)
         .field("playerLife", &GameManager::playerLife)
         .field("Plife", &GameManager::Plife)
         .field("ActivePlayerRefrance", &GameManager::ActivePlayerRefrance)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/ColourPalette.h"
 #include "data/ControlModeIndex.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
@@ -41,6 +42,7 @@ platform::VehicleController* GameManager::car() const {
 
 void GameManager::awake() {
     platform::Prefs& prefs = engine().prefs();
+    applySavedColourPalette(prefs);
     LastCarSelectionIndex = prefs.getInt(GameKeys::LastCarSelectedIndex, 0);
     LastLevelSelectedIndex = savedLevelIndex();
     if (All_Player_Cars != nullptr) {

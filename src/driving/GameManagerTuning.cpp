@@ -44,7 +44,12 @@ void GameManager::monitorFuel() {
     if (c->fuelTank < 5.0f && !_levelCompleted && !sceneLoadStarted()) {
         Level_Fail();
     }
+    const bool low = c->fuelTank < 100.0f;
     if (fuelAnimator != nullptr) {
-        fuelAnimator->play(c->fuelTank < 100.0f ? "Fuel Low" : "Fuel Full");
+        fuelAnimator->play(low ? "Fuel Low" : "Fuel Full");
+    }
+    // The warning is spelt out too, so it does not rest on the gauge's colour alone.
+    if (fuelLowLabel != nullptr && fuelLowLabel->activeSelf() != low) {
+        fuelLowLabel->setActive(low);
     }
 }

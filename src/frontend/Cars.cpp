@@ -4,6 +4,7 @@
 
 #include "frontend/CameraMove.h"
 #include "data/CatalogueHolders.h"
+#include "data/ColourPalette.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
 #include "platform/core/Engine.h"
@@ -47,6 +48,7 @@ void Cars::glideToCar(int index) {
 }
 
 void Cars::awake() {
+    applySavedColourPalette(engine().prefs());
     LastCarSelectedIndex = savedCarIndex();
     glideToCar(LastCarSelectedIndex);
 }

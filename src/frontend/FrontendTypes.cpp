@@ -65,6 +65,7 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("LastLevelSelectedIndex", &Menu::LastLevelSelectedIndex)
         .op("RewardedVideoForFreeCash", &Menu::RewardedVideoForFreeCash)
         .op("SoundOnButtonClicked", &Menu::SoundOnButtonClicked)
+        .op("SetColourBlindPalette", &Menu::SetColourBlindPalette)
         .op("SoundOffButtonClicked", &Menu::SoundOffButtonClicked)
         .op("ChangeGameController", &Menu::ChangeGameController);
     r.add<Cars>("Cars")

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/ColourPalette.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
 #include "data/ControlModeIndex.h"
@@ -63,6 +64,7 @@ void Menu::start() {
         AdvertisementManager::instance->ShowBanner();
     }
     platform::Prefs& prefs = engine().prefs();
+    applySavedColourPalette(prefs);
     if (prefs.getInt(GameKeys::FirstRun, 0) != 0) {
         Change_Screen(Menu_Screen);
     } else {
@@ -199,6 +201,11 @@ void Menu::SoundOffButtonClicked() {
     if (AudioController::instance != nullptr) {
         AudioController::instance->SettingGlobalSoundAndMusicVolume();
     }
+}
+
+void Menu::SetColourBlindPalette(int on) {
+    playButtonClick();
+    chooseColourBlindPalette(engine().prefs(), on != 0);
 }
 
 void Menu::ChangeGameController(int index) {

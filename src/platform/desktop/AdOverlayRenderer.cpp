@@ -19,7 +19,7 @@ constexpr Color kInkSoft{0.392f, 0.443f, 0.533f, 1.0f};
 // The orange "TEST AD" pill; returns its width.
 float testBadge(GpuBatch& batch, TextRenderer& text, float x, float y, float height, float s) {
     const float width = 118.0f * s * (height / (34.0f * s));
-    fillRoundedRect(batch, {x, y, width, height}, height * 0.5f, palette::kAccent);
+    fillRoundedRect(batch, {x, y, width, height}, height * 0.5f, palette::shown(palette::kAccent));
     TextStyle style;
     style.bold = true;
     style.pixelSize = height * 0.52f;
@@ -39,7 +39,7 @@ void drawBanner(GpuBatch& batch, TextRenderer& text, const SimulatedAdService::B
     const ui::PixelRect r = bannerRect(banner.position, banner.size, w, h);
     fillRoundedRect(batch, r, 0.0f, kPaper);
     const float edgeY = banner.position == BannerPosition::Top ? r.y + r.height - 3.0f * s : r.y;
-    fillRoundedRect(batch, {r.x, edgeY, r.width, 3.0f * s}, 0.0f, palette::kAccent);
+    fillRoundedRect(batch, {r.x, edgeY, r.width, 3.0f * s}, 0.0f, palette::shown(palette::kAccent));
     const float pad = 16.0f * s;
     const float badgeH = 32.0f * s;
     const float badgeW = testBadge(batch, text, r.x + pad, r.centerY() - badgeH * 0.5f, badgeH, s);
@@ -102,7 +102,7 @@ void drawInterstitial(GpuBatch& batch, TextRenderer& text, const SimulatedAdServ
     drawCard(
         batch, text, layout.card, s, "Test interstitial",
         overlay.network + " \xC2\xB7 " + kindOfAd(ads) + " \xC2\xB7 placement " + overlay.placement,
-        "car", palette::kAccent);
+        "car", palette::shown(palette::kAccent));
 
     const ui::PixelRect& c = layout.close;
     Mesh mesh;
@@ -139,7 +139,7 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
     drawCard(batch, text, layout.card, s, "Test rewarded video",
              "Watch to the end to earn the reward \xC2\xB7 " + overlay.network + " \xC2\xB7 " +
                  kindOfAd(ads),
-             "coin", palette::kGold);
+             "coin", palette::shown(palette::kGold));
 
     const float progress = static_cast<float>(
         std::clamp(ads.overlayAge() / SimulatedAdService::kRewardedLength, 0.0, 1.0));
@@ -153,7 +153,7 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
         Painter painter(mesh);
         painter.fillConvex(
             roundedRectOutline(bar.x, bar.y, bar.width, bar.height, bar.height * 0.5f, 4),
-            palette::kGo);
+            palette::shown(palette::kGo));
         batch.draw(clipRight(mesh, bar.x + bar.width * progress));
     }
 
@@ -171,7 +171,7 @@ void drawRewarded(GpuBatch& batch, TextRenderer& text, const SimulatedAdService&
         Painter ringPainter(ring);
         ringPainter.strokePolyline(ellipseOutline(centre, t.width * 0.42f, t.height * 0.42f,
                                                   circleSegments(t.width * 0.5f)),
-                                   5.0f * s, palette::kGo, true);
+                                   5.0f * s, palette::shown(palette::kGo), true);
         batch.draw(clipPie(ring, centre, 1.0f - progress));
     }
     TextStyle seconds;

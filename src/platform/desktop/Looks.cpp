@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Palette.h"
 #include "platform/core/Ui.h"
 
 namespace platform::desktop {
@@ -13,7 +14,7 @@ Color lookTint(const Animator& animator) {
     if (look == nullptr) {
         return {1, 1, 1, 1};
     }
-    Color tint = look->tint;
+    Color tint = palette::shown(look->tint);
     if (look->pulse) {
         constexpr double kRate = 1.5;
         const double t = animator.engine().time() - animator.stateSince();

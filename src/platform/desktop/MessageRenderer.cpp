@@ -27,7 +27,7 @@ void drawMessage(GpuBatch& batch, TextRenderer& text, const std::string& message
     fillRoundedRect(batch, card, radius, palette::kSurfaceRaised);
     // The red edge marks it as a problem, not one of the game's own screens.
     fillRoundedRect(batch, {card.x, card.y, 10.0f * s, card.height}, radius * 0.5f,
-                    palette::kDanger);
+                    palette::shown(palette::kDanger));
     const float pad = 28.0f * s;
     TextStyle style;
     style.pixelSize = palette::kCaptionSize * s;

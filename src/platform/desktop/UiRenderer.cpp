@@ -51,8 +51,10 @@ void warnUnknownIcon(const std::string& icon) {
 void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint) {
     const Image& image = *node.image;
     const Sprite* sprite = image.sprite;
-    const Color colour = multiply(
-        multiply(sprite != nullptr ? sprite->color : Color{1, 1, 1, 1}, image.color), tint);
+    const Color colour =
+        multiply(multiply(sprite != nullptr ? palette::shown(sprite->color) : Color{1, 1, 1, 1},
+                          palette::shown(image.color)),
+                 tint);
     if (colour.a <= 0.0f || image.fill() <= 0.0f) {
         return;
     }
@@ -111,7 +113,8 @@ void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNod
     const bool enabled = button.interactable;
     const bool pressed = enabled && interaction.pressed == self;
     const bool chosen = button.choice && button.selected;
-    Color face = multiply(button.choice && !chosen ? palette::kSurfaceRaised : button.color, tint);
+    Color face = multiply(
+        button.choice && !chosen ? palette::kSurfaceRaised : palette::shown(button.color), tint);
     if (chosen) {
         // The option in force keeps its colour even when pressing it again does nothing.
     } else if (!enabled) {
@@ -164,7 +167,7 @@ void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, flo
     }
     dropShadow(batch, r, radius, scale, 0.5f * tint.a);
     fillRoundedRect(batch, r, radius, card);
-    Color accent = multiply(palette::kGo, tint);
+    Color accent = multiply(palette::shown(palette::kGo), tint);
     if (!enabled) {
         accent = palette::dimmed(accent);
     }
@@ -213,7 +216,7 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, flo
 
         if (node.rect != nullptr && node.rect->background.a > 0.0f && node.button == nullptr &&
             node.toggle == nullptr) {
-            const Color bg = multiply(node.rect->background, tint);
+            const Color bg = multiply(palette::shown(node.rect->background), tint);
             const float radius = radiusOf(node, scale);
             if (radius > 0.0f && node.rect->background.a >= 0.9f &&
                 !coversWindow(node.bounds, windowWidth, windowHeight)) {
@@ -234,7 +237,7 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, flo
             TextStyle style;
             style.pixelSize = t.fontSize * scale;
             style.bold = t.bold;
-            style.color = multiply(t.color, tint);
+            style.color = multiply(palette::shown(t.color), tint);
             style.align = parseAlign(t.align);
             text_.draw(batch, t.text, node.bounds, style);
         }

@@ -254,7 +254,7 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
         const SoftImage* image = nullptr;
         if (d.sprite != nullptr) {
             const SpriteRenderer& s = *d.sprite;
-            job.colour = palette::multiply(s.color, tint);
+            job.colour = palette::multiply(palette::shown(s.color), tint);
             if (still && job.onScreen) {
                 job.key = DrawKey(20)
                               .add(job.toScreen)
@@ -269,7 +269,7 @@ void WorldRenderer::draw(GpuBatch& batch, const Engine& engine, const CameraView
             const Material* material = r.material;
             Color colour =
                 material != nullptr
-                    ? material->color
+                    ? palette::shown(material->color)
                     : (r.shape == Renderer::Shape::Marking ? palette::kPaintWhite : kNoMaterial);
             const Texture* texture = material != nullptr ? material->mainTexture : nullptr;
             if (texture != nullptr) {

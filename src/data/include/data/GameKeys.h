@@ -38,6 +38,9 @@ struct GameKeys {
     /// Integer flag, on unless 0 (a missing key counts as on): the ghost of the level's best
     /// run drives beside the car.
     static constexpr const char* ShowGhosts = "ShowGhosts";
+    /// Integer flag, off unless non-zero: the colour-blind-safe palette instead of the
+    /// standard one (data/ColourPalette.h applies it).
+    static constexpr const char* ColourBlindPalette = "ColourBlindPalette";
 
     /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
     /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.

@@ -41,6 +41,8 @@ public:
     platform::Text* LevelNo = nullptr;
     platform::GameObject* GameControllerButtons = nullptr;
     platform::Animator* fuelAnimator = nullptr;
+    /// Shown while the fuel is low, beside the gauge; optional.
+    platform::GameObject* fuelLowLabel = nullptr;
     float playerLife = 1.0f;
     platform::Image* Plife = nullptr;
 

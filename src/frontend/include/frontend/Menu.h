@@ -1,8 +1,8 @@
 #pragma once
 // The main menu: banner, first-run defaults and the claim-reward screen, screen switching
-// with an interstitial whenever the exit screen opens, sound on and off, the control mode,
-// the five-star rating panel, the privacy and store links, the free-cash video, quitting,
-// and the way on to the garage.
+// with an interstitial whenever the exit screen opens, sound on and off, the palette, the
+// control mode, the five-star rating panel, the privacy and store links, the free-cash
+// video, quitting, and the way on to the garage.
 
 #include <string>
 
@@ -45,6 +45,8 @@ public:
     void RewardedVideoForFreeCash();
     void SoundOnButtonClicked();
     void SoundOffButtonClicked();
+    /// 1 shows the colour-blind-safe palette from now on, 0 the standard one; saved.
+    void SetColourBlindPalette(int on);
     void ChangeGameController(int index);
     void SetGamePlayerDefaults();
 

@@ -36,6 +36,29 @@ inline constexpr float kCaptionSize = 20.0f;
 inline constexpr float kPanelRadius = 24.0f;
 inline constexpr float kButtonRadius = 18.0f;
 
+// The colour-blind-safe set (after Okabe and Ito): the colours that carry a meaning, good
+// against bad above all, differ in hue along blue-orange and in lightness, never only along
+// red-green. Each one stands in for the standard colour of the same name.
+inline constexpr Color kSafeAccent{0.902f, 0.624f, 0.0f, 1.0f};  // #E69F00 orange
+inline constexpr Color kSafeGo{0.337f, 0.706f, 0.914f, 1.0f};    // #56B4E9 sky blue
+inline constexpr Color kSafeDanger{0.835f, 0.369f, 0.0f, 1.0f};  // #D55E00 vermillion
+inline constexpr Color kSafeInfo{0.0f, 0.447f, 0.698f, 1.0f};    // #0072B2 blue
+inline constexpr Color kSafeGold{0.941f, 0.894f, 0.259f, 1.0f};  // #F0E442 yellow
+
+/// Which set of colours the renderer shows. One choice for the whole process, read by the
+/// desktop renderer and the screenshots on every draw; the game sets it from the player's
+/// saved choice. Standard until set.
+enum class Scheme { Standard, ColourBlindSafe };
+void setScheme(Scheme scheme);
+Scheme scheme();
+
+/// The colour to draw for `c` in the scheme in force: under ColourBlindSafe each colour of
+/// the standard set that carries a meaning (kAccent, kGo, kDanger, kInfo, kGold, matched
+/// within about one 8-bit step per channel, any alpha) becomes its kSafe counterpart with
+/// the same alpha; every other colour, and every colour under Standard, is drawn as it is.
+/// Content colours are mapped too, so a scene file that spells a palette colour follows.
+Color shown(Color c);
+
 /// The colour a control takes under the pointer: a little lighter.
 inline Color hovered(Color c) {
     return {c.r + (1.0f - c.r) * 0.12f, c.g + (1.0f - c.g) * 0.12f, c.b + (1.0f - c.b) * 0.12f,
