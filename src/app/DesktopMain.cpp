@@ -6,6 +6,7 @@
 #include "DataFolderLock.h"
 #include "app/GameContent.h"
 #include "app/ContentLocation.h"
+#include "data/SavedDisplay.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopRuntime.h"
@@ -44,6 +45,8 @@ int runDesktop(const LaunchOptions& options, const std::string& contentDirectory
         std::fprintf(stderr, "kerbside: broken content: %s\n", e.what());
         return 1;
     }
+    // Before the window opens, so that it opens as the player left it.
+    applySavedDisplay(runtime.engine());
     const int code = runtime.run();
     if (code == 0 && options.frames) {
         // What a measured run checks it measured: the frames really ran, in this scene.

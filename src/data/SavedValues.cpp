@@ -25,3 +25,14 @@ float readSavedFloat(platform::Engine& engine, const SavedFloat& value) {
                     number(value.fallback));
     return value.fallback;
 }
+
+int readSavedInt(platform::Engine& engine, const SavedInt& value) {
+    const int saved = engine.prefs().getInt(value.key, value.fallback);
+    if (saved >= value.min && saved <= value.max) {
+        return saved;
+    }
+    engine.debugLog("saved " + std::string(value.key) + " " + std::to_string(saved) +
+                    " is outside " + std::to_string(value.min) + " to " +
+                    std::to_string(value.max) + "; using " + std::to_string(value.fallback));
+    return value.fallback;
+}

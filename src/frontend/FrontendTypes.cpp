@@ -4,6 +4,7 @@
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
 #include "frontend/LevelTileStars.h"
+#include "frontend/Options.h"
 #include "frontend/PrivacyChoices.h"
 #include "frontend/StarCount.h"
 #include "frontend/TileGrid.h"
@@ -114,5 +115,34 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("Accept", &PrivacyChoices::Accept)
         .op("Decline", &PrivacyChoices::Decline)
         .op("Close", &PrivacyChoices::Close);
+    r.add<Options>("Options")
+        .field("Options_Screen", &Options::Options_Screen)
+        .field("MusicSlider", &Options::MusicSlider)
+        .field("EffectsSlider", &Options::EffectsSlider)
+        .field("InterfaceSlider", &Options::InterfaceSlider)
+        .field("UiScaleSlider", &Options::UiScaleSlider)
+        .field("MusicValue", &Options::MusicValue)
+        .field("EffectsValue", &Options::EffectsValue)
+        .field("InterfaceValue", &Options::InterfaceValue)
+        .field("UiScaleValue", &Options::UiScaleValue)
+        .field("WindowSizeValue", &Options::WindowSizeValue)
+        .field("FullscreenButton", &Options::FullscreenButton)
+        .field("VsyncButton", &Options::VsyncButton)
+        .field("ParkingAidsButton", &Options::ParkingAidsButton)
+        .field("GhostsButton", &Options::GhostsButton)
+        .field("SoundOnButton", &Options::SoundOnButton)
+        .field("SoundOffButton", &Options::SoundOffButton)
+        .op("Refresh", &Options::Refresh)
+        .op("Open", &Options::Open)
+        .op("Close", &Options::Close)
+        .op("VolumesChanged", &Options::VolumesChanged)
+        .op("UiScaleChanged", &Options::UiScaleChanged)
+        .op("ToggleFullscreen", &Options::ToggleFullscreen)
+        .op("ToggleVsync", &Options::ToggleVsync)
+        .op("NextWindowSize", &Options::NextWindowSize)
+        .op("PreviousWindowSize", &Options::PreviousWindowSize)
+        .op("ToggleParkingAids", &Options::ToggleParkingAids)
+        .op("ToggleGhosts", &Options::ToggleGhosts)
+        .op("ResetToDefaults", &Options::ResetToDefaults);
     r.add<CameraMove>("CameraMove").op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);
 }

@@ -1,6 +1,7 @@
 #include "frontend/Loading.h"
 
 #include "data/GameKeys.h"
+#include "data/SavedDisplay.h"
 #include "data/SceneLoading.h"
 #include "platform/core/AdService.h"
 #include "platform/core/Application.h"
@@ -26,6 +27,7 @@ void Loading::awake() {
 
 void Loading::start() {
     engine().setTimeScale(1.0f);
+    applySavedDisplay(engine());
     startTask(GDPR_Permission_Screen());
     if (AudioController::instance != nullptr) {
         AudioController::instance->PlayBackgroundMusic();

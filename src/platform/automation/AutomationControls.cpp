@@ -1,7 +1,8 @@
-// press and controls: the buttons and toggles a player could use; device: which kind of
+// press, slide and controls: the buttons, toggles and sliders a player could use; device: which kind of
 // device the player used last.
 #include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
 #include "platform/core/Ui.h"
@@ -13,13 +14,18 @@ struct Control {
     Component* component = nullptr;
     Button* button = nullptr;
     Toggle* toggle = nullptr;
-    const std::vector<Binding>& bindings() const { return button != nullptr ? button->bindings : toggle->bindings; }
-    bool interactable() const { return button != nullptr ? button->interactable : toggle->interactable; }
+    Slider* slider = nullptr;
+    const std::vector<Binding>& bindings() const {
+        return button != nullptr ? button->bindings : toggle != nullptr ? toggle->bindings : slider->bindings;
+    }
+    bool interactable() const {
+        return button != nullptr ? button->interactable : toggle != nullptr ? toggle->interactable : slider->interactable;
+    }
     bool usable() const { return interactable() && component->isActiveAndEnabled(); }
     void use() const {
         if (button != nullptr) {
             button->click();
-        } else {
+        } else if (toggle != nullptr) {
             toggle->press();
         }
     }
@@ -32,6 +38,8 @@ std::vector<Control> allControls(Engine& e) {
             out.push_back({c, b, nullptr});
         } else if (auto* t = dynamic_cast<Toggle*>(c)) {
             out.push_back({c, nullptr, t});
+        } else if (auto* sl = dynamic_cast<Slider*>(c)) {
+            out.push_back({c, nullptr, nullptr, sl});
         }
     }
     return out;
@@ -84,6 +92,9 @@ void registerControlOperations(AutomationSession& s) {
         std::vector<Control> usable;
         std::size_t unusable = 0;
         for (const Control& c : allControls(s.engine())) {
+            if (c.slider != nullptr) {
+                continue;  // a slider takes a value: "slide"
+            }
             bool bound = false;
             for (const Binding& b : c.bindings()) {
                 bound = bound || bindingMatches(b, type, op, arg, context);
@@ -113,6 +124,31 @@ void registerControlOperations(AutomationSession& s) {
         usable.front().use();
         return {{"path", path}};
     });
+    s.addOperation("slide", [&s](const json& r) -> json {
+        s.checkStarted("slide");
+        GameObject& o = s.objectAt(r, "path");
+        if (!has(r, "value") || !r["value"].is_number()) {
+            throw AutomationError("argument 'value' must be a number from 0 to 1");
+        }
+        const double value = r["value"].get<double>();
+        if (!(value >= 0.0 && value <= 1.0)) {
+            throw AutomationError("argument 'value' must be a number from 0 to 1, got " + r["value"].dump());
+        }
+        auto* slider = o.getComponent<Slider>();
+        if (slider == nullptr) {
+            throw AutomationError("object " + s.pathOf(o) + " has no Slider to slide");
+        }
+        if (!slider->interactable || !slider->isActiveAndEnabled()) {
+            throw AutomationError("the slider at " + s.pathOf(o) +
+                                  " is not active and interactable, so a player could not move it");
+        }
+        if (const std::string why = s.unreachableBecause(*slider); !why.empty()) {
+            throw AutomationError("the slider at " + s.pathOf(o) + " cannot be reached: " + why);
+        }
+        inputState().lastDevice = InputDevice::Mouse;
+        slider->slide(static_cast<float>(value));
+        return {{"path", s.pathOf(o)}, {"value", jsonFloat(slider->value())}};
+    });
     s.addOperation("controls", [&s](const json&) -> json {
         LiveFieldContext context(s);
         json list = json::array();
@@ -123,11 +159,16 @@ void registerControlOperations(AutomationSession& s) {
                                     {"binding", b.type + "." + b.operation},
                                     {"argument", b.argument.toJson(context)}});
             }
-            list.push_back({{"path", s.pathOf(c.component->gameObject())},
-                            {"kind", c.button != nullptr ? "button" : "toggle"},
-                            {"bindings", bindings},
-                            {"active", c.component->gameObject().activeInHierarchy()},
-                            {"interactable", c.interactable()}});
+            json entry = {{"path", s.pathOf(c.component->gameObject())},
+                          {"kind", c.button != nullptr ? "button" : c.toggle != nullptr ? "toggle" : "slider"},
+                          {"bindings", bindings},
+                          {"active", c.component->gameObject().activeInHierarchy()},
+                          {"interactable", c.interactable()}};
+            if (c.slider != nullptr) {
+                entry["value"] = jsonFloat(c.slider->value());
+                entry["steps"] = c.slider->steps;
+            }
+            list.push_back(std::move(entry));
         }
         return {{"controls", list}};
     });
@@ -142,6 +183,14 @@ void registerControlOperations(AutomationSession& s) {
         }
         throw AutomationError("argument 'device' must be \"none\", \"keyboard\", \"pad\", "
                               "\"mouse\" or \"touch\", got '" + name + "'");
+    });
+    s.addStateField("display", [&s] {
+        const DisplaySettings& d = s.engine().app().display();
+        return json{{"fullscreen", d.fullscreen},
+                    {"vsync", d.vsync},
+                    {"windowWidth", d.windowWidth},
+                    {"windowHeight", d.windowHeight},
+                    {"uiScale", jsonFloat(d.uiScale)}};
     });
     s.addStateField("inputDevice", [] { return json(inputDeviceName(inputState().lastDevice)); });
 }

@@ -76,9 +76,11 @@ json readProperty(AutomationSession& s, const GameObject& o, const std::string& 
     if (prop == "interactable") {
         if (auto* b = o.getComponent<Button>()) return b->interactable;
         if (auto* t = o.getComponent<Toggle>()) return t->interactable;
-        throw AutomationError("object " + s.pathOf(o) + " has no Button or Toggle, so it has no 'interactable'");
+        if (auto* sl = o.getComponent<Slider>()) return sl->interactable;
+        throw AutomationError("object " + s.pathOf(o) + " has no Button, Toggle or Slider, so it has no 'interactable'");
     }
     if (prop == "isOn") return need<Toggle>(o, s, "Toggle", prop).isOn();
+    if (prop == "value") return jsonFloat(need<Slider>(o, s, "Slider", prop).value());
     if (prop == "selected") return need<Button>(o, s, "Button", prop).selected;
     if (prop == "label") return need<Button>(o, s, "Button", prop).label;
     if (prop == "color") {
@@ -101,7 +103,7 @@ json readProperty(AutomationSession& s, const GameObject& o, const std::string& 
     throw AutomationError(
         "unknown property '" + prop +
         "'; known: active, activeInHierarchy, name, tag, children, position, rotation, localScale, text, "
-        "fill, sprite, interactable, isOn, selected, label, color, material, texture, animatorState, contactOffset");
+        "fill, sprite, interactable, isOn, value, selected, label, color, material, texture, animatorState, contactOffset");
 }
 
 const FieldInfo& fieldOf(Component& c, const std::string& type, const std::string& field) {

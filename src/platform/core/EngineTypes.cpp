@@ -100,6 +100,17 @@ void registerUi(TypeRegistry& types) {
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool on) { t.setIsOn(on); });
 
+    types.add<Slider>("Slider")
+        .field("interactable", &Slider::interactable)
+        .field("bindings", &Slider::bindings)
+        .field("steps", &Slider::steps)
+        .field("color", &Slider::color)
+        .property<float>(
+            "value", [](const Slider& s) { return s.value(); },
+            [](Slider& s, float value) { s.setValue(value); })
+        .op("Increase", &Slider::Increase)
+        .op("Decrease", &Slider::Decrease);
+
     types.addRecord<Animator::StateLook>("AnimatorState")
         .field("name", &Animator::StateLook::name)
         .field("tint", &Animator::StateLook::tint)

@@ -235,4 +235,14 @@ void RecordingApplication::setMasterVolume(float value) {
     volume_ = value;
 }
 
+void RecordingApplication::applyDisplay(const DisplaySettings& settings) {
+    log_.record("engine", "display",
+                {{"fullscreen", settings.fullscreen},
+                 {"vsync", settings.vsync},
+                 {"windowWidth", settings.windowWidth},
+                 {"windowHeight", settings.windowHeight},
+                 {"uiScale", jsonFloat(settings.uiScale)}});
+    display_ = settings;
+}
+
 }  // namespace platform

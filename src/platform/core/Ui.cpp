@@ -1,5 +1,6 @@
 #include "platform/core/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -71,6 +72,33 @@ bool Toggle::press() {
     }
     return true;
 }
+
+float Slider::snapped(float value) const {
+    const float v = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    return steps > 0 ? std::round(v * static_cast<float>(steps)) / static_cast<float>(steps) : v;
+}
+
+void Slider::setValue(float value) { value_ = snapped(value); }
+
+bool Slider::slide(float value) {
+    if (!interactable || !isActiveAndEnabled()) {
+        return false;
+    }
+    const float next = snapped(value);
+    if (next == value_) {
+        return true;
+    }
+    value_ = next;
+    const std::vector<Binding> calls = bindings;
+    for (const Binding& b : calls) {
+        invokeBinding(b);
+    }
+    return true;
+}
+
+void Slider::Increase() { slide(value_ + 1.0f / static_cast<float>(steps > 0 ? steps : 10)); }
+
+void Slider::Decrease() { slide(value_ - 1.0f / static_cast<float>(steps > 0 ? steps : 10)); }
 
 void Animator::play(const std::string& state) {
     if (state != current_) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "platform/core/Application.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ui.h"
@@ -39,9 +42,10 @@ void visit(GameObject& object, const PixelRect& parentBounds, int parentIndex, f
     node.image = enabledComponent<Image>(object);
     node.button = enabledComponent<Button>(object);
     node.toggle = enabledComponent<Toggle>(object);
+    node.slider = enabledComponent<Slider>(object);
     node.animator = enabledComponent<Animator>(object);
     const bool isUi = node.rect != nullptr || node.text != nullptr || node.image != nullptr ||
-                      node.button != nullptr || node.toggle != nullptr;
+                      node.button != nullptr || node.toggle != nullptr || node.slider != nullptr;
 
     PixelRect bounds = parentBounds;
     int childParent = parentIndex;
@@ -85,6 +89,8 @@ ControlRef controlOf(const UiNode& node) {
         ref.button = node.button;
     } else if (node.toggle != nullptr && node.toggle->interactable) {
         ref.toggle = node.toggle;
+    } else if (node.slider != nullptr && node.slider->interactable) {
+        ref.slider = node.slider;
     }
     return ref;
 }
@@ -112,6 +118,9 @@ ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view nam
             continue;
         }
         const ControlRef ref = controlOf(node);
+        if (ref.slider != nullptr) {
+            continue;  // sliders answer to no shortcut name
+        }
         const bool answers =
             ref.button != nullptr ? named(*ref.button, name) : named(*ref.toggle, name);
         if (answers && !coveredByBlocker(nodes, i)) {
@@ -131,6 +140,15 @@ float canvasScale(int windowWidth, int windowHeight) {
                     static_cast<float>(windowHeight) / kReferenceHeight);
 }
 
+float layoutScale(const Engine& engine, int windowWidth, int windowHeight) {
+    const Application* app = engine.appOrNull();
+    const float asked = app != nullptr ? app->display().uiScale : DisplaySettings::kMinUiScale;
+    const float ui = std::isnan(asked) ? DisplaySettings::kMinUiScale
+                                       : std::clamp(asked, DisplaySettings::kMinUiScale,
+                                                    DisplaySettings::kMaxUiScale);
+    return canvasScale(windowWidth, windowHeight) * ui;
+}
+
 PixelRect placeRect(const UiRect& rect, const PixelRect& parent, float scale) {
     // Work in a y-up frame whose origin is the parent's bottom-left corner, then flip.
     const float boxMinX = parent.width * rect.anchorMin.x;
@@ -148,7 +166,7 @@ PixelRect placeRect(const UiRect& rect, const PixelRect& parent, float scale) {
 
 std::vector<UiNode> layoutUi(const Engine& engine, int windowWidth, int windowHeight) {
     std::vector<UiNode> out;
-    const float scale = canvasScale(windowWidth, windowHeight);
+    const float scale = layoutScale(engine, windowWidth, windowHeight);
     const PixelRect canvas{0.0f, 0.0f, static_cast<float>(std::max(windowWidth, 0)),
                            static_cast<float>(std::max(windowHeight, 0))};
     for (GameObject* root : drawOrder(engine.roots())) {
@@ -172,7 +190,14 @@ bool isInteractable(const UiNode& node) {
         return false;
     }
     return (node.button != nullptr && node.button->interactable) ||
-           (node.toggle != nullptr && node.toggle->interactable);
+           (node.toggle != nullptr && node.toggle->interactable) ||
+           (node.slider != nullptr && node.slider->interactable);
+}
+
+bool slideTo(Slider& slider, const PixelRect& bounds, float x) {
+    const float knob = std::min(bounds.height, bounds.width);
+    const float travel = bounds.width - knob;
+    return slider.slide(travel > 0.0f ? (x - bounds.x - knob * 0.5f) / travel : 0.0f);
 }
 
 PressTarget pressTargetAt(const std::vector<UiNode>& nodes, float x, float y) {

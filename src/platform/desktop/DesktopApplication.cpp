@@ -66,6 +66,13 @@ void DesktopApplication::setMasterVolume(float value) {
     }
 }
 
+void DesktopApplication::applyDisplay(const DisplaySettings& settings) {
+    display_ = settings;
+    if (displaySink_) {
+        displaySink_(display_);
+    }
+}
+
 void DesktopApplication::setVolumeSink(VolumeSink sink) {
     volumeSink_ = std::move(sink);
     if (volumeSink_) {

@@ -116,6 +116,9 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options)
     ads_ = std::make_unique<SimulatedAdService>(*prefs_, settings_.ads);
     app_ = std::make_unique<DesktopApplication>(settings_.applicationId);
     app_->setVolumeSink([this](float gain) { gain_->setOutputGain(gain); });
+    DisplaySettings display;
+    display.fullscreen = settings_.fullscreen;
+    app_->applyDisplay(display);
 
     Services services;
     services.prefs = prefs_.get();
@@ -158,6 +161,7 @@ struct DesktopRuntime::Loop {
     int pixelHeight = 0;
     std::function<void(int, int)> sizeListener;
     bool fullscreen = false;
+    DisplaySettings applied;  // the settings the window was last given
     bool minimised = false;
     bool focused = true;
 
@@ -189,6 +193,24 @@ struct DesktopRuntime::Loop {
         fullscreen = on;
     }
 
+    // Only what changed since the last settings is applied, so that a window the player
+    // resized by hand keeps its size when another setting changes.
+    void applyDisplay(const DisplaySettings& display) {
+        if (display.fullscreen != applied.fullscreen) {
+            setFullscreen(display.fullscreen);
+        }
+        if (display.vsync != applied.vsync && renderer &&
+            SDL_RenderSetVSync(renderer.get(), display.vsync ? 1 : 0) != 0) {
+            log::warning(std::string("could not switch vsync: ") + SDL_GetError());
+        }
+        if (display.windowWidth != applied.windowWidth ||
+            display.windowHeight != applied.windowHeight) {
+            SDL_SetWindowSize(window.get(), std::max(display.windowWidth, kMinimumWindowWidth),
+                              std::max(display.windowHeight, kMinimumWindowHeight));
+        }
+        applied = display;
+    }
+
     void draw(const Engine& engine, SimulatedAdService& ads) {
         measure();
         desktop::FrameInput input;
@@ -207,9 +229,16 @@ int DesktopRuntime::run() {
         return 1;
     }
     Loop loop;
-    const bool fullscreen = options_.fullscreen.value_or(settings_.fullscreen);
+    // The command line wins over what the game saved, for this run only.
+    DisplaySettings display = app_->display();
+    display.fullscreen = options_.fullscreen.value_or(display.fullscreen);
+    display.windowWidth = options_.width.value_or(display.windowWidth);
+    display.windowHeight = options_.height.value_or(display.windowHeight);
+    const bool fullscreen = display.fullscreen;
     loop.window.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                                       SDL_WINDOWPOS_CENTERED,
+                                       std::max(display.windowWidth, kMinimumWindowWidth),
+                                       std::max(display.windowHeight, kMinimumWindowHeight),
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!loop.window) {
         log::error(std::string("the window could not be opened: ") + SDL_GetError());
@@ -219,8 +248,9 @@ int DesktopRuntime::run() {
     if (!options_.iconFile.empty()) {
         desktop::setWindowIcon(loop.window.get(), options_.iconFile);
     }
-    loop.renderer.reset(SDL_CreateRenderer(loop.window.get(), -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    loop.renderer.reset(SDL_CreateRenderer(
+        loop.window.get(), -1,
+        SDL_RENDERER_ACCELERATED | (display.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0})));
     if (loop.renderer) {
         loop.frame = std::make_unique<desktop::FrameRenderer>(loop.renderer.get());
     } else {
@@ -242,6 +272,14 @@ int DesktopRuntime::run() {
         loop.setFullscreen(true);
     }
     loop.measure();
+    loop.applied = display;
+    app_->applyDisplay(display);
+    app_->setDisplaySink([&loop](const DisplaySettings& next) { loop.applyDisplay(next); });
+    // The loop ends with run(); later changes only wait in app().display() for a next run.
+    struct SinkReset {
+        DesktopApplication& app;
+        ~SinkReset() { app.setDisplaySink({}); }
+    } sinkReset{*app_};
 
     const std::string first =
         options_.startScene.empty() ? engine_->scenes().firstScene() : options_.startScene;

@@ -107,6 +107,21 @@ void InputRouter::pointerDown(float x, float y, Engine& engine) {
     if (GameObject* o = objectOf(armed_)) {
         armedObject_ = o->id();
     }
+    dragSlider(x, engine);
+}
+
+void InputRouter::dragSlider(float x, Engine& engine) {
+    if (armed_.slider == nullptr) {
+        return;
+    }
+    // A fresh layout: the slider must still be there, on the same object, to take the move.
+    for (const ui::UiNode& node : layout(engine)) {
+        if (node.slider == armed_.slider && node.object != nullptr &&
+            node.object->id() == armedObject_) {
+            ui::slideTo(*node.slider, node.bounds, x);
+            return;
+        }
+    }
 }
 
 void InputRouter::pointerUp(float x, float y, Engine& engine) {
@@ -192,6 +207,9 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
                 mouseInside_ = true;
                 state_.mousePosition = {static_cast<float>(e.motion.x) * pixelsPerPoint_,
                                         static_cast<float>(e.motion.y) * pixelsPerPoint_};
+                if (pointerDown_) {
+                    dragSlider(state_.mousePosition.x, engine);
+                }
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -229,6 +247,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
             if (fingerDown_ && e.tfinger.fingerId == finger_) {
                 state_.mousePosition = {e.tfinger.x * static_cast<float>(width_),
                                         e.tfinger.y * static_cast<float>(height_)};
+                dragSlider(state_.mousePosition.x, engine);
             }
             break;
         case SDL_FINGERUP:

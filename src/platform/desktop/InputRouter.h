@@ -54,6 +54,8 @@ class InputRouter {
 
     void pointerDown(float x, float y, Engine& engine);
     void pointerUp(float x, float y, Engine& engine);
+    /// Moves the armed slider, if any, to the value under window x.
+    void dragSlider(float x, Engine& engine);
     void shortcut(bool pad, const char* name, Engine& engine);
     AdTarget adTargetAt(float x, float y, const SimulatedAdService* ads) const;
     std::vector<ui::UiNode> layout(const Engine& engine) const;

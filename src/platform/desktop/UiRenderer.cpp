@@ -197,6 +197,34 @@ void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, flo
     }
 }
 
+// A track filled up to the value, with a round knob at the value, placed as UiLayout's
+// slideTo reads a press, so the knob lands under the pointer.
+void drawSlider(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint,
+                const UiInteraction& interaction) {
+    const Slider& slider = *node.slider;
+    const ui::ControlRef self{nullptr, nullptr, node.slider};
+    const bool enabled = slider.interactable;
+    const ui::PixelRect& r = node.bounds;
+    const float track = std::max(4.0f * scale, r.height * 0.22f);
+    const ui::PixelRect bar{r.x, r.centerY() - track * 0.5f, r.width, track};
+    Color accent = multiply(slider.color, tint);
+    Color knob = multiply(palette::kTextPrimary, tint);
+    if (!enabled) {
+        accent = palette::dimmed(accent);
+        knob = palette::dimmed(knob);
+    } else if (interaction.pressed == self || interaction.hovered == self) {
+        knob = palette::hovered(accent);
+    }
+    fillRoundedRect(batch, bar, track * 0.5f, multiply(palette::kSurface, tint));
+    const float side = std::min(r.height, r.width);
+    const float at = r.x + side * 0.5f + (r.width - side) * slider.value();
+    fillRoundedRect(batch, {bar.x, bar.y, at - bar.x, bar.height}, track * 0.5f, accent);
+    const ui::PixelRect dot{at - side * 0.5f, r.centerY() - side * 0.5f, side, side};
+    dropShadow(batch, dot, side * 0.5f, scale, 0.5f * tint.a);
+    fillRoundedRect(batch, dot, side * 0.5f, knob);
+    strokeRoundedRect(batch, dot, side * 0.5f, 2.5f * scale, accent);
+}
+
 }  // namespace
 
 void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale,
@@ -231,6 +259,8 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, flo
             drawButton(batch, text_, nodes, i, scale, tint, interaction);
         } else if (node.toggle != nullptr) {
             drawToggle(batch, text_, node, scale, tint, interaction);
+        } else if (node.slider != nullptr) {
+            drawSlider(batch, node, scale, tint, interaction);
         }
         if (node.text != nullptr) {
             const Text& t = *node.text;

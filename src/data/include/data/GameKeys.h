@@ -41,6 +41,14 @@ struct GameKeys {
     /// Integer flag, off unless non-zero: the colour-blind-safe palette instead of the
     /// standard one (data/ColourPalette.h applies it).
     static constexpr const char* ColourBlindPalette = "ColourBlindPalette";
+    /// The display the options screen sets, applied at every start: integer flags
+    /// (fullscreen off and vsync on when missing), the window's size in screen units
+    /// (ints), and the interface and text scale (float, 1 = the reference size).
+    static constexpr const char* Fullscreen = "Fullscreen";
+    static constexpr const char* Vsync = "Vsync";
+    static constexpr const char* WindowWidth = "WindowWidth";
+    static constexpr const char* WindowHeight = "WindowHeight";
+    static constexpr const char* UiScale = "UiScale";
 
     /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
     /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.

@@ -1,6 +1,6 @@
 #pragma once
-// The saved floats the game hands to the driving model and the mixer, each with its
-// default and the values it may take. An edited, old or damaged save can hold any float
+// The saved values the game hands to the driving model, the mixer and the display, each
+// with its default and the values it may take. An edited, old or damaged save can hold any float
 // (NaN, an infinity, 1e20); such a value is never used: the read gives the default and
 // writes one line to the game's log naming the key.
 
@@ -32,6 +32,23 @@ struct SavedFloats {
                                                      1.0f};
     static constexpr SavedFloat GlobalMusicVolume{GameKeys::GlobalMusicVolume, 0.2f, 0.0f, 1.0f};
     static constexpr SavedFloat GlobalVolume{GameKeys::GlobalVolume, 1.0f, 0.0f, 1.0f};
+    /// Interface and text scale, from the reference size to half as large again.
+    static constexpr SavedFloat UiScale{GameKeys::UiScale, 1.0f, 1.0f, 1.5f};
+};
+
+struct SavedInt {
+    const char* key;
+    int fallback;
+    int min;
+    int max;
+};
+
+struct SavedInts {
+    static constexpr SavedInt Fullscreen{GameKeys::Fullscreen, 0, 0, 1};
+    static constexpr SavedInt Vsync{GameKeys::Vsync, 1, 0, 1};
+    /// The window's size: from the smallest window the desktop allows to 8K.
+    static constexpr SavedInt WindowWidth{GameKeys::WindowWidth, 1280, 480, 7680};
+    static constexpr SavedInt WindowHeight{GameKeys::WindowHeight, 720, 320, 4320};
 };
 
 /// The float saved under `value.key` in the engine's preferences, or `value.fallback` when
@@ -39,3 +56,6 @@ struct SavedFloats {
 /// `value.max`. A saved value that is not used writes one line to the game's log (which the
 /// automation driver's recorded calls show too).
 float readSavedFloat(platform::Engine& engine, const SavedFloat& value);
+
+/// The int saved under `value.key`, checked as readSavedFloat checks a float.
+int readSavedInt(platform::Engine& engine, const SavedInt& value);

@@ -1,7 +1,10 @@
 #pragma once
-// The application around the game: web pages, quitting, identity, output volume.
+// The application around the game: web pages, quitting, identity, output volume, and the
+// display settings.
 
 #include <string>
+
+#include "platform/core/DisplaySettings.h"
 
 namespace platform {
 
@@ -19,6 +22,10 @@ public:
     /// The engine's master output volume, a linear gain in [0, 1].
     virtual void setMasterVolume(float value) = 0;
     virtual float masterVolume() const = 0;
+    /// Applies the display settings at once (uiScale to the UI layout at the next frame).
+    virtual void applyDisplay(const DisplaySettings& settings) = 0;
+    /// The display settings last applied; the defaults before any.
+    virtual const DisplaySettings& display() const = 0;
 };
 
 }  // namespace platform

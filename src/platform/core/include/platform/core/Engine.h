@@ -44,6 +44,8 @@ public:
     SoundService& sound() const { return *services_.sound; }
     AdService& ads() const { return *services_.ads; }
     Application& app() const { return *services_.app; }
+    /// The application, or null for an engine built without one (tests of the core alone).
+    Application* appOrNull() const { return services_.app; }
     /// Engine-level call record (headless), or null.
     CallLog* calls() const { return services_.calls; }
     Random& random() { return random_; }

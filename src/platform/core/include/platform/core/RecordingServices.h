@@ -147,12 +147,15 @@ public:
     std::string identifier() const override { return identifier_; }
     void setMasterVolume(float value) override;
     float masterVolume() const override { return volume_; }
+    void applyDisplay(const DisplaySettings& settings) override;
+    const DisplaySettings& display() const override { return display_; }
 
 private:
     CallLog& log_;
     std::string identifier_;
     bool quit_ = false;
     float volume_ = 1.0f;
+    DisplaySettings display_;
 };
 
 }  // namespace platform

@@ -128,6 +128,32 @@ private:
     bool isOn_ = false;
 };
 
+/// A value from 0 to 1 the player sets: a press on the track sets the value under it, and
+/// the Increase and Decrease operations (for +/- buttons or keys) move it by one step.
+/// Every change a player makes calls the bindings, which read value().
+class Slider : public Component {
+public:
+    bool interactable = true;
+    std::vector<Binding> bindings;
+    /// The value snaps to multiples of 1/steps; 0 leaves it free (then a step is a tenth).
+    int steps = 10;
+    Color color{0.18f, 0.55f, 0.95f, 1};
+
+    float value() const { return value_; }
+    /// Sets the value from code: clamped to 0..1 (NaN counts as 0), snapped; calls nothing.
+    void setValue(float value);
+    /// A player's change: sets the value as setValue does and, when interactable and
+    /// active, calls the bindings if the value changed. Returns whether it was taken.
+    bool slide(float value);
+    /// One step up or down, as a player's change.
+    void Increase();
+    void Decrease();
+
+private:
+    float snapped(float value) const;
+    float value_ = 0.0f;
+};
+
 /// Makes the toggles on its object's children one choice: a player's press on one of them
 /// turns the others off. Setting a toggle from code leaves the others alone.
 class ToggleGroup : public Component {};

@@ -21,6 +21,7 @@ class Text;
 class Image;
 class Button;
 class Toggle;
+class Slider;
 class Animator;
 
 namespace ui {
@@ -46,6 +47,10 @@ struct PixelRect {
 /// The uniform scale from reference pixels to window pixels; 1 for an empty window.
 float canvasScale(int windowWidth, int windowHeight);
 
+/// The scale the UI is laid out and drawn at: the canvas scale times the interface scale
+/// the application's display settings ask for (kept within their range).
+float layoutScale(const Engine& engine, int windowWidth, int windowHeight);
+
 /// Where a UiRect lands inside its parent's rect at the given scale (docs/desktop.md).
 PixelRect placeRect(const UiRect& rect, const PixelRect& parent, float scale);
 
@@ -59,6 +64,7 @@ struct UiNode {
     Image* image = nullptr;
     Button* button = nullptr;
     Toggle* toggle = nullptr;
+    Slider* slider = nullptr;
     Animator* animator = nullptr;
     /// Index of the nearest UI ancestor in the list, or -1 for elements on the canvas.
     int parent = -1;
@@ -69,17 +75,24 @@ struct UiNode {
 /// Lays out every active UI element of the engine for a window, in draw order.
 std::vector<UiNode> layoutUi(const Engine& engine, int windowWidth, int windowHeight);
 
-/// A pressable control: a button or a toggle.
+/// A pressable control: a button, a toggle or a slider.
 struct ControlRef {
     Button* button = nullptr;
     Toggle* toggle = nullptr;
+    Slider* slider = nullptr;
 
-    bool empty() const { return button == nullptr && toggle == nullptr; }
+    bool empty() const { return button == nullptr && toggle == nullptr && slider == nullptr; }
     explicit operator bool() const { return !empty(); }
-    /// Clicks the button or presses the toggle; false when the control refused.
+    /// Clicks the button or presses the toggle; false when the control refused. A slider
+    /// takes a press through slideTo instead.
     bool activate() const;
     friend bool operator==(const ControlRef&, const ControlRef&) = default;
 };
+
+/// Sets a slider to the value under window x on its track `bounds` (a player's change).
+/// The knob is as tall as the track and stays inside it: its centre runs from half a knob
+/// inside the left end (0) to half a knob inside the right end (1).
+bool slideTo(Slider& slider, const PixelRect& bounds, float x);
 
 /// Whether the node carries a control that can be pressed now.
 bool isInteractable(const UiNode& node);

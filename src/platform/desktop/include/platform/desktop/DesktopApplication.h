@@ -9,7 +9,8 @@
 // it. Tests replace the opener to see what would be opened.
 //
 // setMasterVolume clamps to [0, 1] (NaN counts as 0) and passes the gain to the volume
-// sink, which the desktop runtime points at the mixer.
+// sink, which the desktop runtime points at the mixer. applyDisplay keeps the settings and
+// passes them to the display sink, which the desktop runtime points at its window.
 
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@ public:
     /// Opens an address; returns 0 on success (SDL_OpenURL's contract).
     using UrlOpener = std::function<int(const std::string& url)>;
     using VolumeSink = std::function<void(float gain)>;
+    using DisplaySink = std::function<void(const DisplaySettings& settings)>;
 
     explicit DesktopApplication(std::string identifier, UrlOpener opener = {});
 
@@ -32,9 +34,13 @@ public:
     std::string identifier() const override { return identifier_; }
     void setMasterVolume(float value) override;
     float masterVolume() const override { return volume_; }
+    void applyDisplay(const DisplaySettings& settings) override;
+    const DisplaySettings& display() const override { return display_; }
 
     /// Where master volume changes go (applied at once with the current volume).
     void setVolumeSink(VolumeSink sink);
+    /// Where display changes go (not called with the current settings).
+    void setDisplaySink(DisplaySink sink) { displaySink_ = std::move(sink); }
 
     /// Whether openURL would open the address.
     static bool isOpenableUrl(const std::string& url);
@@ -43,6 +49,8 @@ private:
     std::string identifier_;
     UrlOpener opener_;
     VolumeSink volumeSink_;
+    DisplaySink displaySink_;
+    DisplaySettings display_;
     bool quitRequested_ = false;
     float volume_ = 1.0f;
 };

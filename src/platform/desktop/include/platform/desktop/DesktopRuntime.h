@@ -38,7 +38,8 @@ struct DesktopOptions {
     std::filesystem::path contentDirectory;
     /// Where the preferences are saved; defaultDataDirectory() when not given.
     std::optional<std::filesystem::path> dataDirectory;
-    /// Overrides the settings' fullscreen value.
+    /// Overrides the fullscreen choice the game applied (Application::applyDisplay) or,
+    /// before any, the settings' fullscreen value.
     std::optional<bool> fullscreen;
     /// The scene to start in instead of the registry's first scene.
     std::string startScene;
@@ -49,8 +50,9 @@ struct DesktopOptions {
     /// A PNG for the window's icon; the window keeps the system's default when it is empty
     /// or cannot be read.
     std::filesystem::path iconFile;
-    int width = 1280;
-    int height = 720;
+    /// Override the window size the game applied (1280 x 720 before any).
+    std::optional<int> width;
+    std::optional<int> height;
     /// Seed of the engine's random numbers; a fresh one each start when not given.
     std::optional<std::uint64_t> seed;
     bool frameTimer = false;
@@ -79,7 +81,9 @@ class DesktopRuntime {
         windowSize_ = std::move(listener);
     }
 
-    /// Runs the game until it ends; returns the exit code.
+    /// Runs the game until it ends; returns the exit code. The window opens with the
+    /// display settings last applied through app().applyDisplay, and follows each later one
+    /// at once (fullscreen, vsync, the window's size while it is not fullscreen).
     int run();
 
   private:
