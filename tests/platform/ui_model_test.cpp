@@ -1,4 +1,4 @@
-// The UI model the game drives: fills, buttons, toggles and their groups, animators.
+// The UI model the game drives: fills, buttons, toggles and their groups, sliders, animators.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +6,7 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Ui.h"
+#include "platform/core/UiLayout.h"
 
 namespace {
 
@@ -114,6 +115,49 @@ TEST_F(UiModel, TogglesPressedByAPlayerCallTheirBindingsAndGroupsKeepOneOn) {
     toggles[1]->interactable = false;
     EXPECT_FALSE(toggles[1]->press());
     EXPECT_FALSE(toggles[1]->isOn());
+}
+
+TEST_F(UiModel, SliderSnapsToItsStepsAndCallsItsBindingsOnlyOnAPlayersChange) {
+    auto& logic = engine().createObject("Logic");
+    auto& counter = logic.addComponent<Counter>();
+    auto& slider = engine().createObject("Volume").addComponent<platform::Slider>(
+        [&](platform::Slider& s) { s.bindings = {hit(logic, 1)}; });
+    const struct {
+        float in, out;
+    } cases[] = {{0.44f, 0.4f}, {0.46f, 0.5f}, {-3.0f, 0.0f}, {9.0f, 1.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& c : cases) {
+        slider.setValue(c.in);
+        EXPECT_FLOAT_EQ(slider.value(), c.out) << c.in;
+    }
+    EXPECT_EQ(counter.hits, 0) << "a value set from code calls nothing";
+
+    EXPECT_TRUE(slider.slide(0.3f));
+    EXPECT_EQ(counter.hits, 1);
+    EXPECT_TRUE(slider.slide(0.31f));
+    EXPECT_EQ(counter.hits, 1) << "the same step again is no change";
+    slider.Increase();
+    EXPECT_FLOAT_EQ(slider.value(), 0.4f);
+    slider.setValue(1.0f);
+    slider.Increase();
+    EXPECT_EQ(counter.hits, 2) << "past the end is no change";
+    slider.interactable = false;
+    EXPECT_FALSE(slider.slide(0.0f));
+    EXPECT_FLOAT_EQ(slider.value(), 1.0f);
+}
+
+TEST_F(UiModel, APressOnASliderTrackSetsTheValueUnderTheKnobsCentre) {
+    auto& slider = engine().createObject("Volume").addComponent<platform::Slider>(
+        [](platform::Slider& s) { s.steps = 0; });
+    // A track 220 wide and 20 tall: the knob's centre runs from x = 110 to x = 310.
+    const platform::ui::PixelRect track{100.0f, 50.0f, 220.0f, 20.0f};
+    const struct {
+        float x, value;
+    } cases[] = {{110.0f, 0.0f}, {210.0f, 0.5f}, {310.0f, 1.0f}, {100.0f, 0.0f}, {400.0f, 1.0f}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(platform::ui::slideTo(slider, track, c.x));
+        EXPECT_FLOAT_EQ(slider.value(), c.value) << c.x;
+    }
 }
 
 TEST_F(UiModel, AnimatorRemembersItsStateAndWhenItEnteredIt) {
