@@ -65,7 +65,9 @@ void Options::Open() {
     }
 }
 
-void Options::Refresh() { showValues(); }
+void Options::Refresh() {
+    showValues();
+}
 
 void Options::Close() {
     clickSound();
@@ -93,17 +95,29 @@ void Options::UiScaleChanged() {
     showValues();
 }
 
-void Options::ToggleFullscreen() { flip(GameKeys::Fullscreen, SavedInts::Fullscreen.fallback); }
+void Options::ToggleFullscreen() {
+    flip(GameKeys::Fullscreen, SavedInts::Fullscreen.fallback);
+}
 
-void Options::ToggleVsync() { flip(GameKeys::Vsync, SavedInts::Vsync.fallback); }
+void Options::ToggleVsync() {
+    flip(GameKeys::Vsync, SavedInts::Vsync.fallback);
+}
 
-void Options::ToggleParkingAids() { flip(GameKeys::ParkingAids, 1); }
+void Options::ToggleParkingAids() {
+    flip(GameKeys::ParkingAids, 1);
+}
 
-void Options::ToggleGhosts() { flip(GameKeys::ShowGhosts, 1); }
+void Options::ToggleGhosts() {
+    flip(GameKeys::ShowGhosts, 1);
+}
 
-void Options::NextWindowSize() { stepWindowSize(1); }
+void Options::NextWindowSize() {
+    stepWindowSize(1);
+}
 
-void Options::PreviousWindowSize() { stepWindowSize(-1); }
+void Options::PreviousWindowSize() {
+    stepWindowSize(-1);
+}
 
 void Options::ResetToDefaults() {
     clickSound();
@@ -155,7 +169,9 @@ void Options::applyVolumes() {
     }
 }
 
-void Options::applyDisplay() { applySavedDisplay(engine()); }
+void Options::applyDisplay() {
+    applySavedDisplay(engine());
+}
 
 void Options::showValues() {
     platform::Engine& e = engine();
@@ -164,9 +180,9 @@ void Options::showValues() {
     const float interface = readSavedFloat(e, SavedFloats::GlobalUISoundsVolume);
     const platform::DisplaySettings display = readSavedDisplay(e);
     const float scale = (display.uiScale - SavedFloats::UiScale.min) / kScaleRange;
-    for (auto [slider, value] : {std::pair{MusicSlider, music}, std::pair{EffectsSlider, effects},
-                                 std::pair{InterfaceSlider, interface},
-                                 std::pair{UiScaleSlider, scale}}) {
+    for (auto [slider, value] :
+         {std::pair{MusicSlider, music}, std::pair{EffectsSlider, effects},
+          std::pair{InterfaceSlider, interface}, std::pair{UiScaleSlider, scale}}) {
         if (slider != nullptr) {
             slider->setValue(value);
         }
@@ -182,7 +198,8 @@ void Options::showValues() {
     showSwitch(ParkingAidsButton, flagOn(e, GameKeys::ParkingAids, 1));
     showSwitch(GhostsButton, flagOn(e, GameKeys::ShowGhosts, 1));
     const bool soundOn = readSavedFloat(e, SavedFloats::GlobalVolume) != 0.0f;
-    for (auto [o, selected] : {std::pair{SoundOnButton, soundOn}, std::pair{SoundOffButton, !soundOn}}) {
+    for (auto [o, selected] :
+         {std::pair{SoundOnButton, soundOn}, std::pair{SoundOffButton, !soundOn}}) {
         if (auto* b = o != nullptr ? o->getComponent<platform::Button>() : nullptr) {
             b->selected = selected;
         }

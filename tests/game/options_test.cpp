@@ -39,8 +39,8 @@ class DataFolder {
   public:
     DataFolder() {
         std::random_device random;
-        path_ = fs::temp_directory_path() / ("kerbside-options-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(random()));
+        path_ = fs::temp_directory_path() /
+                ("kerbside-options-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         fs::create_directories(path_);
     }
     ~DataFolder() {
@@ -119,44 +119,38 @@ struct OptionCase {
 
 std::vector<OptionCase> optionCases() {
     return {
-        {"music",
-         [](Game& g) { g.slide("Music_Row/Music_Slider", 0.5); },
+        {"music", [](Game& g) { g.slide("Music_Row/Music_Slider", 0.5); },
          [](Game& g) {
              EXPECT_FLOAT_EQ(g.prefs().getFloat(GameKeys::GlobalMusicVolume, -1), 0.5f);
              EXPECT_FLOAT_EQ(g.runtime().sound().volumes().music, 0.5f);
              EXPECT_EQ(g.get("Music_Row/Value", "text"), "50 %");
          }},
-        {"effects",
-         [](Game& g) { g.slide("Effects_Row/Effects_Slider", 0.3); },
+        {"effects", [](Game& g) { g.slide("Effects_Row/Effects_Slider", 0.3); },
          [](Game& g) {
              EXPECT_FLOAT_EQ(g.prefs().getFloat(GameKeys::GlobalSoundsVolume, -1), 0.3f);
              EXPECT_FLOAT_EQ(g.runtime().sound().volumes().sounds, 0.3f);
          }},
-        {"interface",
-         [](Game& g) { g.slide("Interface_Row/Interface_Slider", 0.0); },
+        {"interface", [](Game& g) { g.slide("Interface_Row/Interface_Slider", 0.0); },
          [](Game& g) {
              EXPECT_FLOAT_EQ(g.prefs().getFloat(GameKeys::GlobalUISoundsVolume, -1), 0.0f);
              EXPECT_FLOAT_EQ(g.runtime().sound().volumes().ui, 0.0f);
              EXPECT_FLOAT_EQ(g.runtime().sound().volumes().master, 1.0f)
                  << "the sound switch keeps its own meaning";
          }},
-        {"text size",
-         [](Game& g) { g.slide("UiScale_Row/UiScale_Slider", 1.0); },
+        {"text size", [](Game& g) { g.slide("UiScale_Row/UiScale_Slider", 1.0); },
          [](Game& g) {
              EXPECT_FLOAT_EQ(g.prefs().getFloat(GameKeys::UiScale, -1), 1.5f);
              EXPECT_FLOAT_EQ(g.display().uiScale, 1.5f);
              EXPECT_FLOAT_EQ(platform::ui::layoutScale(g.engine(), 1280, 720), 1.5f);
          }},
-        {"fullscreen",
-         [](Game& g) { g.press("Fullscreen_Row/Fullscreen_Switch"); },
+        {"fullscreen", [](Game& g) { g.press("Fullscreen_Row/Fullscreen_Switch"); },
          [](Game& g) {
              EXPECT_EQ(g.prefs().getInt(GameKeys::Fullscreen, -1), 1);
              EXPECT_TRUE(g.display().fullscreen);
              EXPECT_EQ(g.get("Fullscreen_Row/Fullscreen_Switch", "selected"), true);
              EXPECT_EQ(g.get("Fullscreen_Row/Fullscreen_Switch/Label", "text"), "On");
          }},
-        {"vsync",
-         [](Game& g) { g.press("Vsync_Row/Vsync_Switch"); },
+        {"vsync", [](Game& g) { g.press("Vsync_Row/Vsync_Switch"); },
          [](Game& g) {
              EXPECT_EQ(g.prefs().getInt(GameKeys::Vsync, -1), 0);
              EXPECT_FALSE(g.display().vsync);
@@ -173,11 +167,9 @@ std::vector<OptionCase> optionCases() {
              EXPECT_EQ(g.display().windowHeight, 900);
              EXPECT_EQ(g.get("Window_Row/Value", "text"), "1600 x 900");
          }},
-        {"parking aids",
-         [](Game& g) { g.press("Parking_Aids_Row/Parking_Aids_Switch"); },
+        {"parking aids", [](Game& g) { g.press("Parking_Aids_Row/Parking_Aids_Switch"); },
          [](Game& g) { EXPECT_EQ(g.prefs().getInt(GameKeys::ParkingAids, -1), 0); }},
-        {"ghosts",
-         [](Game& g) { g.press("Ghosts_Row/Ghosts_Switch"); },
+        {"ghosts", [](Game& g) { g.press("Ghosts_Row/Ghosts_Switch"); },
          [](Game& g) { EXPECT_EQ(g.prefs().getInt(GameKeys::ShowGhosts, -1), 0); }},
     };
 }
@@ -281,8 +273,8 @@ TEST(OptionsSliders, AreListedReadMovedAndSteppedThroughTheDriver) {
     }
     EXPECT_EQ(sliders, 4);
 
-    const json moved = game.ask(
-        {{"op", "slide"}, {"path", kCard + "Music_Row/Music_Slider"}, {"value", 0.44}});
+    const json moved =
+        game.ask({{"op", "slide"}, {"path", kCard + "Music_Row/Music_Slider"}, {"value", 0.44}});
     EXPECT_EQ(moved["value"], 0.4) << "snapped to its tenth";
     game.press("Music_Row/Plus");
     EXPECT_EQ(game.get("Music_Row/Music_Slider", "value"), 0.5);
@@ -290,17 +282,17 @@ TEST(OptionsSliders, AreListedReadMovedAndSteppedThroughTheDriver) {
     game.press("UiScale_Row/Plus");
     EXPECT_FLOAT_EQ(game.display().uiScale, 1.1f);
 
-    for (const json& bad : {json{{"op", "slide"}, {"path", kCard + "Music_Row/Music_Slider"},
-                                 {"value", 1.5}},
-                            json{{"op", "slide"}, {"path", kCard + "Music_Row/Plus"}, {"value", 0.5}},
-                            json{{"op", "slide"}, {"path", kCard + "Music_Row/Music_Slider"}}}) {
+    for (const json& bad :
+         {json{{"op", "slide"}, {"path", kCard + "Music_Row/Music_Slider"}, {"value", 1.5}},
+          json{{"op", "slide"}, {"path", kCard + "Music_Row/Plus"}, {"value", 0.5}},
+          json{{"op", "slide"}, {"path", kCard + "Music_Row/Music_Slider"}}}) {
         EXPECT_FALSE(game.tryAsk(bad)["ok"].get<bool>()) << bad.dump();
     }
     game.press("Done_Button");
-    EXPECT_FALSE(game.tryAsk({{"op", "slide"},
-                              {"path", kCard + "Music_Row/Music_Slider"},
-                              {"value", 0.9}})["ok"]
-                     .get<bool>())
+    EXPECT_FALSE(
+        game.tryAsk(
+                {{"op", "slide"}, {"path", kCard + "Music_Row/Music_Slider"}, {"value", 0.9}})["ok"]
+            .get<bool>())
         << "a hidden slider cannot be moved";
     EXPECT_FLOAT_EQ(game.prefs().getFloat(GameKeys::GlobalMusicVolume, -1), 0.5f);
 }
