@@ -54,7 +54,7 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
     }
     const long frames = o.frames.value_or(600);
     for (long i = 0; i < frames && !runtime.app().quitRequested(); ++i) {
-        runtime.engine().runFrame(1.0f / 60.0f);
+        runtime.engine().tick(1.0f / 60.0f);
     }
     std::printf("Kerbside ran %llu headless frames of scene '%s'.\n",
                 static_cast<unsigned long long>(runtime.engine().frameCount()),

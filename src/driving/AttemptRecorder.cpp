@@ -21,6 +21,7 @@ bool screenShown(const GameManager& manager, const char* name) {
 }  // namespace
 
 void AttemptRecorder::start() {
+    firstFrameSeconds_ = engine().deltaTime();
     if (_GameManager == nullptr) {
         platform::log::error("AttemptRecorder on " + gameObject().path() +
                              " has no _GameManager; nothing is recorded");
@@ -74,7 +75,7 @@ void AttemptRecorder::sample() {
 
 void AttemptRecorder::finish(const char* how) {
     outcome = how;
-    if (outcome != "won") {
+    if (outcome != "won" || _GameManager->isReplay()) {
         return;
     }
     if (!bestRun_ || attempt_.duration() < bestRun_->duration()) {

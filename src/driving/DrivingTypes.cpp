@@ -13,6 +13,7 @@
 #include "driving/LevelTimer.h"
 #include "driving/ParkingAids.h"
 #include "driving/ProximityBeep.h"
+#include "driving/ReplayViewer.h"
 #include "driving/DrivingTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
@@ -192,4 +193,25 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .readOnlyField("ghostTime", &GhostCar::ghostTime)
         .readOnlyField("ghostSeconds", &GhostCar::ghostSeconds)
         .op("ToggleGhosts", &GhostCar::ToggleGhosts);
+    r.add<ReplayViewer>("ReplayViewer")
+        .field("_GameManager", &ReplayViewer::_GameManager)
+        .field("recorder", &ReplayViewer::recorder)
+        .field("bar", &ReplayViewer::bar)
+        .field("timeText", &ReplayViewer::timeText)
+        .field("scrubFill", &ReplayViewer::scrubFill)
+        .field("playPauseButton", &ReplayViewer::playPauseButton)
+        .field("speedButtons", &ReplayViewer::speedButtons)
+        .field("speeds", &ReplayViewer::speeds)
+        .field("collectButton", &ReplayViewer::collectButton)
+        .readOnlyField("watching", &ReplayViewer::watching)
+        .readOnlyField("playing", &ReplayViewer::playing)
+        .readOnlyField("speed", &ReplayViewer::speed)
+        .readOnlyField("position", &ReplayViewer::position)
+        .readOnlyField("duration", &ReplayViewer::duration)
+        .op("WatchReplay", &ReplayViewer::WatchReplay)
+        .op("PlayPause", &ReplayViewer::PlayPause)
+        .op("Speed", &ReplayViewer::Speed)
+        .op("Seek", &ReplayViewer::Seek)
+        .op("SeekFraction", &ReplayViewer::SeekFraction)
+        .op("Back", &ReplayViewer::Back);
 }

@@ -44,7 +44,7 @@ void GameManager::Level_Complete() {
     soundOutcomeOnce("win");
     platform::Prefs& prefs = engine().prefs();
     const int played = savedLevelIndex();
-    if (played < levelCount() - 1) {
+    if (played < levelCount() - 1 && !replay_) {
         const int unlocked = savedLevelIndex() + 1;
         // Progress never goes down: replaying an early level keeps later ones open.
         if (unlocked > prefs.getInt(GameKeys::LevelCompletedByPlayer, 0)) {

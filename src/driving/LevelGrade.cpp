@@ -70,9 +70,17 @@ void LevelGrade::GradeWin() {
     hitLine_ = grade.hitLine;
     timeLine_ = grade.timeLine;
 
-    const LevelRecordUpdate saved = recordLevelWin(engine().prefs(), level, stars_, seconds_);
-    newBest_ = saved.newBestTime;
+    if (manager == nullptr || !manager->isReplay()) {
+        const LevelRecordUpdate saved = recordLevelWin(engine().prefs(), level, stars_, seconds_);
+        newBest_ = saved.newBestTime;
+    }
     bestTime_ = savedLevelBestTime(engine().prefs(), level);
+    showLines();
+}
+
+void LevelGrade::showRecord(bool newBest, float bestTime) {
+    newBest_ = newBest;
+    bestTime_ = bestTime;
     showLines();
 }
 

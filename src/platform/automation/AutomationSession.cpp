@@ -188,7 +188,7 @@ void registerFrameOperations(AutomationSession& s) {
         const long long count = integerArg(r, "count", 0, 1000000);
         const auto dt = static_cast<float>(optionalNumber(r, "dt", 1.0 / 60.0, 1e-6, 1.0));
         for (long long i = 0; i < count; ++i) {
-            s.engine().runFrame(dt);
+            s.engine().tick(dt);
         }
         return frameAnswer();
     });
@@ -203,7 +203,7 @@ void registerFrameOperations(AutomationSession& s) {
                                   std::to_string(kMaxFramesPerRequest) + " (raise dt or split the run)");
         }
         for (long long i = 0; i < count; ++i) {
-            s.engine().runFrame(static_cast<float>(dt));
+            s.engine().tick(static_cast<float>(dt));
         }
         return frameAnswer();
     });
@@ -223,7 +223,7 @@ void registerFrameOperations(AutomationSession& s) {
                                       std::to_string(limit) + " s (running: '" +
                                       s.engine().activeSceneName() + "')");
             }
-            s.engine().runFrame(static_cast<float>(dt));
+            s.engine().tick(static_cast<float>(dt));
             waited += dt;
         }
         return frameAnswer();

@@ -358,6 +358,16 @@ void Engine::runFrame(float unscaledSeconds) {
     saveNotice_.refresh(*this, services_.prefs);
 }
 
+void Engine::tick(float unscaledSeconds) {
+    if (!frameDriver_) {
+        runFrame(unscaledSeconds);
+        return;
+    }
+    // A copy: the driver may replace or clear itself while it runs.
+    const FrameDriver driver = frameDriver_;
+    driver(*this, unscaledSeconds);
+}
+
 void Engine::refreshActiveComponents() {
     if (activeComponentsVersion_ == activityVersion_) {
         return;
@@ -694,6 +704,7 @@ void Engine::advanceLoads() {
         return;
     }
     unloadScene();
+    handOverScene();
     commitStaging();
     activeScene_ = op->scene_;
     op->progress_ = 1.0f;
@@ -730,10 +741,18 @@ bool Engine::loadSceneNow(const std::string& name) {
         return false;
     }
     unloadScene();
+    handOverScene();
     commitStaging();
     activeScene_ = name;
     saveNotice_.refresh(*this, services_.prefs);
     return true;
+}
+
+void Engine::handOverScene() {
+    // A new scene's physics starts on a whole step, whatever the last scene left over, so
+    // a level loaded again steps at the same moments as before.
+    physicsAccumulator_ = 0.0;
+    sceneStartRandom_ = random_;
 }
 
 void Engine::unloadScene() {

@@ -371,7 +371,7 @@ int DesktopRuntime::run() {
         const double dt = seconds(start - last);
         last = start;
         ads_->update();
-        engine_->runFrame(static_cast<float>(dt));
+        engine_->tick(static_cast<float>(dt));
         sound_->update();
         loop.poses.afterFrame(*engine_);
         if (app_->quitRequested()) {

@@ -6,7 +6,8 @@
 //
 // Recording stops on the frame the level is won or lost. A win faster than the level's best
 // run (or the first win) saves the attempt as the new best run (driving/BestRuns.h), which
-// the ghost drives next time. The replay viewer plays attempt().
+// the ghost drives next time; a replayed attempt (GameManager::isReplay) saves nothing. The
+// replay viewer plays attempt().
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,9 @@ class AttemptRecorder : public platform::Behaviour {
     /// The best run as loaded when the level began (nothing without one).
     const std::optional<platform::DriveRecording>& bestRun() const { return bestRun_; }
     bool over() const { return !outcome.empty(); }
+    /// The game time of the scene's first frame, before the recording starts: a re-run
+    /// gives its first frame the same, so its physics steps fall as the attempt's did.
+    float firstFrameSeconds() const { return firstFrameSeconds_; }
 
     void start() override;
 
@@ -50,5 +54,6 @@ class AttemptRecorder : public platform::Behaviour {
     std::uint64_t layoutHash_ = 0;
     int level_ = 0;
     bool haveLast_ = false;
+    float firstFrameSeconds_ = 0.0f;
     platform::DriveCommand last_{};
 };

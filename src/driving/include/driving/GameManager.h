@@ -77,6 +77,10 @@ public:
     bool sceneLoadStarted() const { return sceneLoadStarted_; }
     /// The index of the level being played (its layout's place in the catalogue).
     int playedLevelIndex() const { return levelIndex; }
+    /// This load of the level drives a recorded attempt for the replay viewer: its outcome
+    /// shows as usual but saves nothing (progress, stars, best time, best run).
+    void MarkAsReplay() { replay_ = true; }
+    bool isReplay() const { return replay_; }
 
     void awake() override;
     void start() override;
@@ -104,4 +108,5 @@ private:
 
     bool sceneLoadStarted_ = false;
     bool outcomeSounded_ = false;
+    bool replay_ = false;
 };

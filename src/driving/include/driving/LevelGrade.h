@@ -4,6 +4,7 @@
 // best time. The win is saved in the level's records, which never go backwards
 // (data/LevelRecords.h). The stars earned then pop in one after another on game time.
 // GameManager calls GradeWin from Level_Complete; only the first call of a level counts.
+// A replayed win (GameManager::isReplay) is graded and shown but not saved.
 
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class LevelGrade : public platform::Behaviour {
     float popSeconds = 0.25f;     ///< s a star takes to grow in, overshooting a little
 
     void GradeWin();
+    /// Shows the record line as a win showed it before (the replay viewer's way back: a
+    /// replayed win saves nothing, so it cannot tell a new best by itself).
+    void showRecord(bool newBest, float bestTime);
 
     bool graded() const { return graded_; }
     int stars() const { return stars_; }

@@ -49,6 +49,9 @@ public:
     /// Engine-level call record (headless), or null.
     CallLog* calls() const { return services_.calls; }
     Random& random() { return random_; }
+    /// The randomness as the current scene was handed over, before any of its hooks drew
+    /// from it: set random() to it before loading the scene again to repeat what it drew.
+    const Random& sceneStartRandom() const { return sceneStartRandom_; }
     AssetLibrary& assets() { return assets_; }
     TypeRegistry& types() { return types_; }
     const TypeRegistry& types() const { return types_; }
@@ -132,6 +135,16 @@ public:
     // --- Frame and time ---------------------------------------------------------------
     /// Runs one frame of `unscaledSeconds` (clamped to 0..0.25 s of real time).
     void runFrame(float unscaledSeconds);
+    /// Runs the frames of a real frame in place of runFrame() (a replay viewer that plays
+    /// recorded frames of their own length, or several at once). Called between frames, so
+    /// it may load scenes with loadSceneNow() and run frames; it may set another driver
+    /// or clear it (an empty function), which takes effect from the next tick().
+    using FrameDriver = std::function<void(Engine&, float unscaledSeconds)>;
+    void setFrameDriver(FrameDriver driver) { frameDriver_ = std::move(driver); }
+    bool hasFrameDriver() const { return static_cast<bool>(frameDriver_); }
+    /// What a runtime calls once per real frame: the frame driver when one is set,
+    /// otherwise runFrame().
+    void tick(float unscaledSeconds);
     std::uint64_t frameCount() const { return frame_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
@@ -233,9 +246,12 @@ private:
     void advanceLoads();
     bool buildScene(const std::string& name, std::string& error);
     void unloadScene();
+    void handOverScene();
 
     Services services_;
     Random random_;
+    Random sceneStartRandom_;
+    FrameDriver frameDriver_;
     AssetLibrary assets_;
     TypeRegistry types_;
     SceneRegistry scenes_;
