@@ -54,6 +54,11 @@ void AttemptRecorder::sample() {
     }
     const float seconds = engine().deltaTime();
     const platform::DriveCommand& command = car->lastCommand();
+    if (!haveLast_) {
+        // Started, and not on this frame: on the first frame, before the recording.
+        engineStartedOnFirstFrame_ =
+            car->engineState() != platform::EngineState::Off && !command.engineStarted;
+    }
     if (seconds > 0.0f || !haveLast_ || !(command == last_)) {
         const platform::GameObject& body = car->gameObject();
         const platform::Vec3 at = body.position();

@@ -9,6 +9,8 @@
 #include "driving/ReplayViewer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 
 void ReplaySession::begin(platform::Engine& engine, ReplayStart start) {
     auto session = std::make_shared<ReplaySession>(std::move(start));
@@ -76,6 +78,11 @@ bool ReplaySession::seekNow(platform::Engine& engine, double seconds) {
         viewer->attach(shared_from_this());
     }
     // The level's first frame as the attempt had it, then the start button's clock.
+    if (start_.engineStartedOnFirstFrame) {
+        if (auto* car = platform::VehicleRegistry::findActivePlayerVehicle(engine)) {
+            car->StartEngine();
+        }
+    }
     engine.setTimeScale(1.0f);
     engine.runFrame(start_.firstFrameSeconds);
     if (auto* timer = engine.findObjectOfType<LevelTimer>()) {

@@ -27,6 +27,7 @@ void ReplayViewer::WatchReplay() {
     start.scene = engine().activeSceneName();
     start.random = engine().sceneStartRandom();
     start.firstFrameSeconds = recorder->firstFrameSeconds();
+    start.engineStartedOnFirstFrame = recorder->engineStartedOnFirstFrame();
     start.returnScreen = _GameManager->_levelCompleted ? "CompleteScreen" : "FailScreen";
     if (const auto* grade = engine().findObjectOfType<LevelGrade>()) {
         start.newBest = grade->newBest();

@@ -57,9 +57,14 @@ class ReplayViewerTest : public ::testing::Test {
         manager()->StartEngine();
     }
 
+    enum class Restart { No, StartOnFirstDrawnFrame };
+
     /// Parks the first level with the autopilot, as the replay test's attempt does.
-    void win() {
+    void win(Restart restart = Restart::No) {
         openFirstLevel();
+        if (restart == Restart::StartOnFirstDrawnFrame) {
+            restartStartingOnFirstDrawnFrame();
+        }
         testing_support::Autopilot pilot(routes_[0]);
         if (manager()->EndPoint != nullptr) {
             const platform::Vec3 f = manager()->EndPoint->forward();
@@ -72,6 +77,21 @@ class ReplayViewerTest : public ::testing::Test {
         ASSERT_EQ(recorder()->outcome, "won");
         engine().tick(kFrame);
         ASSERT_EQ(testing_support::activeScreen(*manager()), "CompleteScreen");
+    }
+
+    /// Restarts the level as the restart button does and taps Start on the frame the
+    /// loaded level is first drawn, before it has run a frame of its own.
+    void restartStartingOnFirstDrawnFrame() {
+        manager()->RestartLevel();
+        for (int i = 0; i < 100 && engine().pendingLoad() != nullptr; ++i) {
+            engine().tick(kFrame);
+        }
+        ASSERT_EQ(engine().pendingLoad(), nullptr);
+        ASSERT_EQ(testing_support::activeScreen(*manager()), "StartScreen");
+        manager()->StartGame();
+        manager()->StartEngine();
+        engine().tick(kFrame);
+        manager()->StartGame();  // the level's first frame shows its start screen again
     }
 
     /// Drives into the level's obstacles, forward and back, until the life runs out.
@@ -160,6 +180,23 @@ TEST_F(ReplayViewerTest, WatchReplayFromTheCompleteScreenPlaysAndBackReturnsToIt
     EXPECT_EQ(engine().findObjectOfType<LevelGrade>()->bestText->text, best)
         << "the complete screen shows the record otherwise than it did";
     EXPECT_EQ(engine().prefs().getInt(GameKeys::LevelStarsKey(routes_[0].index), -1), stars);
+}
+
+// A restarted level is drawn, its start screen showing, the frame before it runs: Start
+// tapped then starts the engine in the scene's first frame, before the recording begins.
+TEST_F(ReplayViewerTest, StartTappedOnTheLevelsFirstDrawnFrameReplaysToTheWin) {
+    win(Restart::StartOnFirstDrawnFrame);
+    const platform::DriveRecording attempt = recorder()->attempt();
+    press("WatchReplay");
+    ASSERT_TRUE(viewer()->watching);
+    press("Seek", viewer()->duration);
+    EXPECT_EQ(poseOf(*manager()->car()), attempt.frames().back().pose);
+    EXPECT_TRUE(manager()->_levelCompleted) << "the replayed attempt did not win again";
+    press("Back");
+    ASSERT_EQ(testing_support::activeScreen(*manager()), "CompleteScreen");
+    EXPECT_EQ(recorder()->outcome, "won");
+    press("WatchReplay");
+    EXPECT_TRUE(viewer()->watching) << "Watch replay does nothing on the screen Back returned to";
 }
 
 TEST_F(ReplayViewerTest, WatchReplayFromTheFailScreenAndBackReturnsToIt) {

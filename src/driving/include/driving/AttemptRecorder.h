@@ -41,6 +41,9 @@ class AttemptRecorder : public platform::Behaviour {
     /// The game time of the scene's first frame, before the recording starts: a re-run
     /// gives its first frame the same, so its physics steps fall as the attempt's did.
     float firstFrameSeconds() const { return firstFrameSeconds_; }
+    /// The engine was started on the scene's first frame, which the recording does not hold
+    /// (Start tapped on the frame the loaded level is first drawn): a re-run starts it there.
+    bool engineStartedOnFirstFrame() const { return engineStartedOnFirstFrame_; }
 
     void start() override;
 
@@ -55,5 +58,6 @@ class AttemptRecorder : public platform::Behaviour {
     int level_ = 0;
     bool haveLast_ = false;
     float firstFrameSeconds_ = 0.0f;
+    bool engineStartedOnFirstFrame_ = false;
     platform::DriveCommand last_{};
 };

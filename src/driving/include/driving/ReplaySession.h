@@ -25,6 +25,7 @@ struct ReplayStart {
     std::string scene;
     platform::Random random;
     float firstFrameSeconds = 0.0f;
+    bool engineStartedOnFirstFrame = false;
     /// The screen the viewer was opened from and goes back to.
     std::string returnScreen;
     /// What the complete screen showed: the grade's record line and the reward collected.
