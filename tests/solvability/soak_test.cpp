@@ -2,9 +2,12 @@
 // content headless, from the boot screen on: a thousand levels in eight runs of their own seed,
 // side by side under ctest (KERBSIDE_SOAK_LEVELS sets another total). It taps
 // whatever control a player could reach on the 1280 x 720 screen (start, gears, engine, pause,
-// resume, restart, home, next, collect, the menu and the garage), holds random throttle, brake,
-// steering and handbrake, answers ad requests at random and now and then lets the autopilot win a
-// level. After every frame the saved keys must be within their ranges and the driving scene sane.
+// resume, restart, home, next, collect, watch replay, the menu and the garage), holds random
+// throttle, brake, steering and handbrake, answers ad requests at random and now and then lets the
+// autopilot win a level. While a replay is watched it taps only the viewer's controls, Back among
+// them. It drives its frames as the runtimes do (Engine::tick), so the viewer runs as it does for
+// a player. After every frame the saved keys must be within their ranges and the driving scene
+// sane; Back from a replay must show the screen the replay was opened from.
 // The sanitizer build runs it under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 //
 // The saved keys and their ranges (levels, cars and level sets counted in the content):
@@ -43,7 +46,9 @@
 #include "app/GameContent.h"
 #include "data/CatalogueHolders.h"
 #include "data/GameKeys.h"
+#include "driving/AttemptRecorder.h"
 #include "driving/GameManager.h"
+#include "driving/ReplayViewer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -162,9 +167,28 @@ bool finite(platform::Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool watchingReplay(const ReplayViewer* viewer) {
+    return viewer != nullptr && viewer->watching;
+}
+
 /// What is wrong with the driving scene now, or "".
-std::string checkDrivingScene(platform::Engine& engine, const GameManager& manager) {
-    if (engine.pendingLoad() == nullptr && activeScreen(manager).empty()) {
+std::string checkDrivingScene(platform::Engine& engine, const GameManager& manager,
+                              const ReplayViewer* viewer) {
+    if (watchingReplay(viewer)) {
+        // The replay hides the game's screens and shows its bar instead.
+        for (const platform::GameObject* screen : manager.AllUiScreens) {
+            if (screen != nullptr && screen->activeSelf()) {
+                return "the screen " + screen->name() + " shows over the replay";
+            }
+        }
+        if (viewer->bar == nullptr || !viewer->bar->activeSelf()) {
+            return "the replay bar is hidden while a replay is watched";
+        }
+        if (!(viewer->position >= 0.0f && viewer->position <= viewer->duration)) {
+            return "the replay is at " + std::to_string(viewer->position) + " s of " +
+                   std::to_string(viewer->duration);
+        }
+    } else if (engine.pendingLoad() == nullptr && activeScreen(manager).empty()) {
         return "the driving scene shows no screen, or several at once";
     }
     if (engine.timeScale() != 0.0f && engine.timeScale() != 1.0f) {
@@ -245,6 +269,10 @@ class Monkey {
         long frames = 0;
         long levelStartFrame = 0;
         GameManager* manager = nullptr;
+        ReplayViewer* viewer = nullptr;
+        // The screen "Watch replay" was tapped on and the attempt's outcome, while watching.
+        std::string replayFrom;
+        std::string replayOutcome;
         while (tally.levels < levels) {
             if (++frames - levelStartFrame > kFramesPerLevelLimit) {
                 return "stuck for " + std::to_string(kFramesPerLevelLimit) +
@@ -253,33 +281,59 @@ class Monkey {
             }
             if (manager != nullptr && manager->gameObject().id() != lastManager) {
                 lastManager = manager->gameObject().id();
-                levelStartFrame = frames;
-                ++tally.levels;
-                beginLevel(tally);
+                // The viewer loads the level again for each seek and for Back: the same level
+                // start, which is not the autopilot's to drive.
+                if (!manager->isReplay()) {
+                    levelStartFrame = frames;
+                    ++tally.levels;
+                    beginLevel(tally);
+                }
             }
             if (AllLevelSet::instance != nullptr && !AllLevelSet::instance->allSetInfo.empty()) {
                 levelSets = static_cast<int>(AllLevelSet::instance->allSetInfo.size());
             }
-            if (manager != nullptr) {
+            const bool watchingBefore = watchingReplay(viewer);
+            // The screen and outcome "Watch replay" may be tapped on (read before the
+            // viewer's frame replaces the scene).
+            const std::string screenBefore = manager != nullptr ? activeScreen(*manager) : "";
+            const AttemptRecorder* recorderBefore = manager != nullptr && !watchingBefore
+                                                        ? engine.findObjectOfType<AttemptRecorder>()
+                                                        : nullptr;
+            const std::string outcomeBefore =
+                recorderBefore != nullptr ? recorderBefore->outcome : "";
+            if (watchingBefore) {
+                actInReplay(tally);
+            } else if (manager != nullptr) {
                 actInDrivingScene(*manager, tally);
             } else {
                 actInMenus(engine, tally);
             }
             maybeAnswerAds();
-            engine.runFrame(autopilot_ ? testing_support::PlayOptions{}.frameSeconds
-                                       : frameSeconds());
+            engine.tick(autopilot_ ? testing_support::PlayOptions{}.frameSeconds : frameSeconds());
             runtime_.calls().clear();  // the record would grow for the whole run otherwise
 
             // The driving scene's controller, once its scene is the one running.
             manager =
                 engine.pendingLoad() == nullptr ? engine.findObjectOfType<GameManager>() : nullptr;
+            viewer = manager != nullptr ? engine.findObjectOfType<ReplayViewer>() : nullptr;
+            if (!watchingBefore && watchingReplay(viewer)) {
+                replayFrom = screenBefore;
+                replayOutcome = outcomeBefore;
+            } else if (watchingBefore && !watchingReplay(viewer) && manager != nullptr) {
+                if (const std::string back =
+                        checkBackFromReplay(engine, *manager, replayFrom, replayOutcome);
+                    !back.empty()) {
+                    return "after " + std::to_string(frames) + " frames: " + back + where(manager);
+                }
+            }
             if (const std::string keys =
                     checkSavedKeys(runtime_.prefs(), levelCount, carCount, levelSets);
                 !keys.empty()) {
                 return "after " + std::to_string(frames) + " frames: " + keys + where(manager);
             }
             if (manager != nullptr) {
-                if (const std::string scene = checkDrivingScene(engine, *manager); !scene.empty()) {
+                if (const std::string scene = checkDrivingScene(engine, *manager, viewer);
+                    !scene.empty()) {
                     return "after " + std::to_string(frames) + " frames: " + scene + where(manager);
                 }
             }
@@ -323,10 +377,10 @@ class Monkey {
         // The level the controller opens when it starts (the saved keys are checked to be
         // within the catalogue every frame).
         const int level = runtime_.prefs().getInt(GameKeys::LastLevelSelectedIndex, 0);
-        // The first level and one in ten after it are played to a win, so progress,
-        // rewards and the completed screen get their share of random taps too.
-        if ((tally.levels == 1 || chance(0.1f)) && level >= 0 &&
-            level < static_cast<int>(routes_.size()) &&
+        // The first level and every tenth after it are played to a win, so progress,
+        // rewards, the completed screen and its replay get their share of random taps too
+        // (a count rather than a chance: a run's few wins must not hang on its luck).
+        if (tally.levels % 10 == 1 && level >= 0 && level < static_cast<int>(routes_.size()) &&
             routes_[static_cast<std::size_t>(level)].problem.empty()) {
             autopilot_.emplace(routes_[static_cast<std::size_t>(level)]);
             ++tally.autopilotLevels;
@@ -392,6 +446,49 @@ class Monkey {
                 press(pick(controls), tally);
             }
         }
+    }
+
+    // A player watching a replay can only use its bar: play/pause, the speeds, the scrub
+    // bar and, now and then, Back to the outcome screen.
+    void actInReplay(Tally& tally) {
+        if (!chance(0.4f)) {
+            return;
+        }
+        std::vector<platform::ui::ControlRef> controls;
+        std::vector<platform::ui::ControlRef> back;
+        for (const auto& c : reachableControls(runtime_.engine())) {
+            for (const platform::Binding& b : bindingsOf(c)) {
+                if (b.type == "ReplayViewer") {
+                    controls.push_back(c);
+                    if (b.operation == "Back") {
+                        back.push_back(c);
+                    }
+                    break;
+                }
+            }
+        }
+        if (!back.empty() && chance(0.2f)) {
+            press(pick(back), tally);
+        } else if (!controls.empty()) {
+            press(pick(controls), tally);
+        }
+    }
+
+    // Back from a replay shows the screen it was opened from, over the attempt run again to
+    // the same outcome.
+    static std::string checkBackFromReplay(platform::Engine& engine, const GameManager& manager,
+                                           const std::string& from, const std::string& outcome) {
+        if (activeScreen(manager) != from) {
+            return "Back from the replay shows \"" + activeScreen(manager) + "\", not \"" + from +
+                   "\"";
+        }
+        const AttemptRecorder* recorder = engine.findObjectOfType<AttemptRecorder>();
+        if (recorder == nullptr || recorder->outcome != outcome) {
+            return "the replayed attempt ended \"" +
+                   (recorder != nullptr ? recorder->outcome : std::string("unrecorded")) +
+                   "\", the attempt \"" + outcome + "\"";
+        }
+        return "";
     }
 
     void actInMenus(platform::Engine& engine, Tally& tally) {
@@ -482,7 +579,8 @@ TEST_P(Soak, RandomPlayOverManyLevelsKeepsTheGameAndItsSavedKeysSound) {
     }
     for (const char* op :
          {"GameManager.StartGame", "GameManager.PauseGame", "GameManager.ResumeGame",
-          "GameManager.RestartLevel", "GameManager.GoToHomeScreen", "GameManager.NextLevel"}) {
+          "GameManager.RestartLevel", "GameManager.GoToHomeScreen", "GameManager.NextLevel",
+          "ReplayViewer.WatchReplay", "ReplayViewer.Back"}) {
         EXPECT_GT(tally.operations[op], 0) << op << " was never tapped";
     }
     EXPECT_GT(tally.wins, 0) << "no level was won, so progress and rewards went untested";
