@@ -141,9 +141,10 @@ float ProximityBeep::nearestObstacle(const platform::VehicleController& car) con
 void ProximityBeep::update() {
     const platform::VehicleController* car =
         _VehicleRegistry != nullptr ? _VehicleRegistry->activePlayerVehicle() : nullptr;
-    nearest = car != nullptr ? nearestObstacle(*car) : -1.0f;
     const bool moving = car != nullptr && car->engineRunning() && car->gear() != platform::Gear::Neutral &&
                         std::fabs(car->forwardSpeed()) < maxSpeed;
+    // Measuring walks every collider of the scene: only while the sensor could sound.
+    nearest = aidsOn && moving ? nearestObstacle(*car) : -1.0f;
     const bool wasBeeping = beeping;
     beeping = aidsOn && moving && nearest >= 0.0f && nearest <= range;
     if (!beeping) {
