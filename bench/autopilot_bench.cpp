@@ -67,7 +67,8 @@ void playWholeLevel(benchmark::State& state, const LevelRoute& route) {
     }
     state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     // The same without the scene load: from the start button to the completed screen.
-    state.counters["play_game_s_per_s"] = playWallSeconds > 0.0 ? gameSeconds / playWallSeconds : 0.0;
+    state.counters["play_game_s_per_s"] =
+        playWallSeconds > 0.0 ? gameSeconds / playWallSeconds : 0.0;
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }

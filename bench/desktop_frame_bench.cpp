@@ -19,13 +19,13 @@
 
 #include "BenchDriving.h"
 #include "FrameRenderer.h"
-#include "app/GameContent.h"
 #include "PoseInterpolator.h"
-#include "platform/software/SoftwareWindow.h"
+#include "app/GameContent.h"
 #include "driving/GameManager.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Physics.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/software/SoftwareWindow.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleRegistry.h"
 

@@ -10,8 +10,8 @@
 #include "app/GameRegistration.h"
 #include "driving/GameManager.h"
 #include "platform/core/Assets.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Physics.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleController.h"
 
 namespace {

@@ -70,13 +70,13 @@ void BM_RecordFrame(benchmark::State& state) {
         return;
     }
     // What the recorder does each frame: take the car's command and pose, add a frame.
-    platform::VehicleController* car =
-        runtime.engine().findObjectOfType<GameManager>()->car();
+    platform::VehicleController* car = runtime.engine().findObjectOfType<GameManager>()->car();
     platform::DriveRecording recording;
     for (auto _ : state) {
         const platform::GameObject& body = car->gameObject();
         const platform::Vec3 at = body.position();
-        if (!recording.add({kFrame, car->lastCommand(), {at.x, at.z, body.rotation().yawDegrees()}})) {
+        if (!recording.add(
+                {kFrame, car->lastCommand(), {at.x, at.z, body.rotation().yawDegrees()}})) {
             recording.clear();
         }
         benchmark::DoNotOptimize(recording);

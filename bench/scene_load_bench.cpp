@@ -12,9 +12,9 @@
 #include "BenchSupport.h"
 #include "app/GameContent.h"
 #include "platform/core/ContentJson.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace bench {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <variant>
 #include <vector>
@@ -16,11 +16,11 @@
 #include "platform/automation/AutomationSession.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SqlitePrefs.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleAutomation.h"
 
 namespace fuzzing {

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/automation/AutomationSession.h"
-#include "platform/desktop/Screenshot.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
+#include "platform/desktop/Screenshot.h"
 
 namespace kerbside {
 
@@ -14,15 +14,18 @@ namespace {
 
 // A control is out of reach when a panel that takes every press lies over the middle of
 // it, as a player's tap on the reference 1280 x 720 canvas would find.
-std::string coveringPanel(platform::AutomationSession& session, const platform::Component& control) {
+std::string coveringPanel(platform::AutomationSession& session,
+                          const platform::Component& control) {
     const auto nodes = platform::ui::layoutUi(session.engine(), 1280, 720);
     for (const auto& node : nodes) {
         if (node.object != &control.gameObject() || node.rect == nullptr) {
             continue;
         }
-        const auto target = platform::ui::pressTargetAt(nodes, node.bounds.centerX(), node.bounds.centerY());
+        const auto target =
+            platform::ui::pressTargetAt(nodes, node.bounds.centerX(), node.bounds.centerY());
         if (target.node >= 0 && target.control.empty()) {
-            return "it lies under " + session.pathOf(*nodes[static_cast<std::size_t>(target.node)].object);
+            return "it lies under " +
+                   session.pathOf(*nodes[static_cast<std::size_t>(target.node)].object);
         }
         return {};
     }
@@ -32,7 +35,8 @@ std::string coveringPanel(platform::AutomationSession& session, const platform::
 }  // namespace
 
 void registerDesktopAutomation(platform::AutomationSession& session) {
-    session.setReachCheck([&session](const platform::Component& control) { return coveringPanel(session, control); });
+    session.setReachCheck(
+        [&session](const platform::Component& control) { return coveringPanel(session, control); });
     session.addOperation("screenshot", [&session](const nlohmann::json& r) -> nlohmann::json {
         session.checkStarted("screenshot");
         if (!r.contains("file") || !r["file"].is_string() || r["file"].get<std::string>().empty()) {
@@ -43,8 +47,9 @@ void registerDesktopAutomation(platform::AutomationSession& session) {
                 return fallback;
             }
             if (!r[key].is_number_integer() || r[key].get<int>() < 64 || r[key].get<int>() > 7680) {
-                throw platform::AutomationError(std::string("argument '") + key +
-                                                "' must be a whole number of pixels from 64 to 7680");
+                throw platform::AutomationError(
+                    std::string("argument '") + key +
+                    "' must be a whole number of pixels from 64 to 7680");
             }
             return r[key].get<int>();
         };

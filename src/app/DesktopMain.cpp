@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "DataFolderLock.h"
-#include "app/GameContent.h"
 #include "app/ContentLocation.h"
+#include "app/GameContent.h"
 #include "data/SavedDisplay.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/TypeRegistry.h"

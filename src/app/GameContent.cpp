@@ -8,10 +8,10 @@
 
 #include "app/GameRegistration.h"
 #include "platform/core/AppSettings.h"
-#include "platform/desktop/DesktopTypes.h"
 #include "platform/core/Engine.h"
-#include "vehicle/VehicleAutomation.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/desktop/DesktopTypes.h"
+#include "vehicle/VehicleAutomation.h"
 
 namespace kerbside {
 namespace {
@@ -45,7 +45,8 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
     }
     std::error_code assetsError;
     std::vector<std::filesystem::path> tables;
-    for (const auto& entry : std::filesystem::directory_iterator(contentDirectory / "assets", assetsError)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(contentDirectory / "assets", assetsError)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") {
             tables.push_back(entry.path());
         }

@@ -50,7 +50,9 @@ const char* launchUsage() {
            "  --version          show the version and exit\n";
 }
 
-std::string launchVersion() { return std::string("kerbside ") + KERBSIDE_VERSION + "\n"; }
+std::string launchVersion() {
+    return std::string("kerbside ") + KERBSIDE_VERSION + "\n";
+}
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
@@ -76,7 +78,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.fullscreen = a == "--fullscreen";
         } else if (a == "--window") {
             const std::string* v = value("--window");
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             int width = 0;
             int height = 0;
             if (!parseWindowSize(*v, width, height)) {
@@ -87,7 +90,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.windowHeight = height;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             // An empty folder name would put the saved game wherever the game was started.
             if (v->empty()) {
                 error = "--data-dir needs a folder, got an empty name";
@@ -96,7 +100,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.dataDirectory = *v;
         } else if (a == "--content-dir") {
             const std::string* v = value("--content-dir");
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             if (v->empty()) {
                 error = "--content-dir needs a folder, got an empty name";
                 return std::nullopt;
@@ -104,20 +109,24 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.contentDirectory = *v;
         } else if (a == "--scene") {
             const std::string* v = value("--scene");
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             o.scene = *v;
         } else if (a == "--seed") {
             const std::string* v = value("--seed");
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             std::uint64_t seed = 0;
             if (!parseNumber(*v, seed)) {
-                error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + *v + "'";
+                error =
+                    "--seed needs a whole number from 0 to 18446744073709551615, got '" + *v + "'";
                 return std::nullopt;
             }
             o.seed = seed;
         } else if (a == "--frames") {
             const std::string* v = value("--frames");
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             long frames = 0;
             if (!parseNumber(*v, frames) || frames < 0) {
                 error = "--frames needs a whole number of at least 0, got '" + *v + "'";

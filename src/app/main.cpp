@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "DataFolderLock.h"
-#include "app/DesktopAutomation.h"
-#include "app/ContentLocation.h"
 #include "DesktopMain.h"
+#include "app/ContentLocation.h"
+#include "app/DesktopAutomation.h"
 #include "app/GameContent.h"
 #include "app/LaunchOptions.h"
 #include "platform/automation/AutomationSession.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/ProgramFolder.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/desktop/ProgramFolder.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleAutomation.h"
 
@@ -66,7 +66,8 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = kerbside::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options =
+        kerbside::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "kerbside: %s\nTry 'kerbside --help' for the options.\n",
                      error.c_str());

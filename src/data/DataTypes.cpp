@@ -2,8 +2,8 @@
 
 #include "data/CatalogueHolders.h"
 #include "data/GameData.h"
-#include "data/SceneLoading.h"
 #include "data/SavedValues.h"
+#include "data/SceneLoading.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
@@ -37,7 +37,8 @@ void registerDataTypes(platform::TypeRegistry& r) {
         .field("obj_03", &SetInfo::Set_Info::obj_03);
 
     r.add<GameData>("GameData").field("allLevelInformation", &GameData::allLevelInformation);
-    r.add<Cars_Information>("Cars_Information").field("allCarsInfo", &Cars_Information::allCarsInfo);
+    r.add<Cars_Information>("Cars_Information")
+        .field("allCarsInfo", &Cars_Information::allCarsInfo);
     r.add<AllLevelSet>("AllLevelSet").field("allSetInfo", &AllLevelSet::allSetInfo);
     r.add<LoadingBar>("LoadingBar");
 }

@@ -30,8 +30,7 @@ void AttemptRecorder::start() {
     // The manager's first frame, which comes first, has switched the played layout on.
     level_ = _GameManager->playedLevelIndex();
     const platform::GameObject* levels = _GameManager->All_Game_Levels;
-    if (levels != nullptr && level_ >= 0 &&
-        level_ < static_cast<int>(levels->children().size())) {
+    if (levels != nullptr && level_ >= 0 && level_ < static_cast<int>(levels->children().size())) {
         layoutHash_ = levelLayoutHash(*levels->children()[static_cast<std::size_t>(level_)]);
     }
     bestRun_ = loadBestRun(engine(), level_, layoutHash_);

@@ -18,7 +18,8 @@ EdgePointer edgePointer(platform::Vec2 target, float width, float height, float 
     const float bottom = -height * 0.5f + margin;
     const float top = height * 0.5f - insetTop - margin;
     EdgePointer out;
-    out.offScreen = !(target.x >= left && target.x <= right && target.y >= bottom && target.y <= top);
+    out.offScreen =
+        !(target.x >= left && target.x <= right && target.y >= bottom && target.y <= top);
     // From the middle of what the header leaves visible, out to the target.
     const platform::Vec2 from{0.0f, (bottom + top) * 0.5f};
     const platform::Vec2 d = target - from;
@@ -46,7 +47,8 @@ EdgePointer edgePointer(platform::Vec2 target, float width, float height, float 
 void BayPointer::update() {
     const platform::VehicleController* car =
         _VehicleRegistry != nullptr ? _VehicleRegistry->activePlayerVehicle() : nullptr;
-    const platform::Camera* view = camera != nullptr ? camera->getComponent<platform::Camera>() : nullptr;
+    const platform::Camera* view =
+        camera != nullptr ? camera->getComponent<platform::Camera>() : nullptr;
     if (bay == nullptr || view == nullptr || car == nullptr) {
         shown = false;
         if (pointer != nullptr) {
@@ -70,9 +72,9 @@ void BayPointer::update() {
         dz = dx * std::sin(h) + dz * std::cos(h);
         dx = x;
     }
-    const EdgePointer edge = edgePointer({dx * pixelsPerMetre, dz * pixelsPerMetre},
-                                         platform::ui::kReferenceWidth, platform::ui::kReferenceHeight,
-                                         insetTop, margin);
+    const EdgePointer edge =
+        edgePointer({dx * pixelsPerMetre, dz * pixelsPerMetre}, platform::ui::kReferenceWidth,
+                    platform::ui::kReferenceHeight, insetTop, margin);
     shown = edge.offScreen;
     direction = edge.rotation;
     if (pointer != nullptr) {

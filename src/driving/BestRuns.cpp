@@ -129,8 +129,9 @@ bool saveBestRun(const platform::Engine& engine, int level, std::uint64_t layout
     std::string error;
     if (made || !platform::writeFileAtomically(
                     file, platform::encodeDriveRecording({layoutHash, level}, run), &error)) {
-        platform::log::warning("the best run could not be saved: " +
-                               (made ? file.parent_path().string() + ": " + made.message() : error));
+        platform::log::warning(
+            "the best run could not be saved: " +
+            (made ? file.parent_path().string() + ": " + made.message() : error));
         return false;
     }
     return true;

@@ -36,7 +36,8 @@ void ConeKnock::Knock(platform::Vec3 push) {
     if (!(speed > 0.0f)) {
         return;
     }
-    const float slide = std::clamp(speed * slidePerSpeed, kLeastSlide, std::max(maxSlide, kLeastSlide));
+    const float slide =
+        std::clamp(speed * slidePerSpeed, kLeastSlide, std::max(maxSlide, kLeastSlide));
     from_ = gameObject().position();
     to_ = from_ + push * (slide / speed);
     fromYaw_ = gameObject().rotation().yawDegrees();

@@ -12,7 +12,8 @@ void FuelRefill::onTriggerEnter(platform::Collider& other) {
         return;
     }
     auto* registry = engine().findObjectOfType<platform::VehicleRegistry>();
-    platform::VehicleController* car = registry != nullptr ? registry->activePlayerVehicle() : nullptr;
+    platform::VehicleController* car =
+        registry != nullptr ? registry->activePlayerVehicle() : nullptr;
     if (car != nullptr) {
         car->fuelTank = car->fuelTank + kFuelPickupAmount;
     }

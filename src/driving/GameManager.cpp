@@ -13,11 +13,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
-#include "vehicle/VehicleControls.h"
-#include "vehicle/VehicleController.h"
-#include "vehicle/VehicleRegistry.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleControls.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace {
 // Child `index` of parent, or child 0 when the saved index is outside the list.
@@ -78,7 +78,8 @@ void GameManager::start() {
     }
     // The goal follows the marker of the level named by the creation-time copy of the key.
     const platform::GameObject* layout = childOrFirst(All_Game_Levels, LastLevelSelectedIndex);
-    const platform::GameObject* marker = layout != nullptr ? layout->findChild("EndPoint") : nullptr;
+    const platform::GameObject* marker =
+        layout != nullptr ? layout->findChild("EndPoint") : nullptr;
     if (marker != nullptr && EndPoint != nullptr) {
         EndPoint->setPosition(marker->position());
         EndPoint->setRotation(marker->rotation());
@@ -135,7 +136,9 @@ void GameManager::ChangeGameController(int index) {
     platform::setMobileControlMode(mobileControlModeFor(index));
 }
 
-void GameManager::ActivePlayerRefranceSetTrue() { ActivePlayerRefrance = true; }
+void GameManager::ActivePlayerRefranceSetTrue() {
+    ActivePlayerRefrance = true;
+}
 
 void GameManager::StartGame() {
     engine().setTimeScale(1.0f);
@@ -175,7 +178,8 @@ void GameManager::StopEngine() {
 }
 
 platform::Task GameManager::LoadAsynchronously(std::string sceneName) {
-    return loadSceneInBackground(engine(), std::move(sceneName), [this] { ChangeScreen("LoadingScreen"); });
+    return loadSceneInBackground(engine(), std::move(sceneName),
+                                 [this] { ChangeScreen("LoadingScreen"); });
 }
 
 void GameManager::startSceneLoad(const std::string& sceneName) {
@@ -183,7 +187,9 @@ void GameManager::startSceneLoad(const std::string& sceneName) {
     startTask(LoadAsynchronously(sceneName));
 }
 
-int GameManager::levelCount() const { return All_Game_Levels != nullptr ? All_Game_Levels->childCount() : 0; }
+int GameManager::levelCount() const {
+    return All_Game_Levels != nullptr ? All_Game_Levels->childCount() : 0;
+}
 
 int GameManager::savedLevelIndex() const {
     const int saved = engine().prefs().getInt(GameKeys::LastLevelSelectedIndex, 0);

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/GameData.h"
+#include "data/GameKeys.h"
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
 #include "driving/LevelGrade.h"
 #include "driving/LevelTimer.h"
-#include "data/GameData.h"
-#include "data/GameKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "services/AdvertisementManager.h"
@@ -80,9 +80,11 @@ void GameManager::RewardPlayerWithCash() {
         return;
     }
     platform::Prefs& prefs = engine().prefs();
-    const long long cash = static_cast<long long>(prefs.getInt(GameKeys::GameCash, 1000)) + info->levelCashReward;
-    prefs.setInt(GameKeys::GameCash, static_cast<int>(std::clamp<long long>(
-                                         cash, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    const long long cash =
+        static_cast<long long>(prefs.getInt(GameKeys::GameCash, 1000)) + info->levelCashReward;
+    prefs.setInt(GameKeys::GameCash,
+                 static_cast<int>(std::clamp<long long>(cash, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max())));
 }
 
 void GameManager::NextLevel() {

@@ -1,7 +1,7 @@
 // GameManager: the car's tuning from the saved ratings, the life bar and fuel monitoring.
-#include "driving/GameManager.h"
 #include "data/GameKeys.h"
 #include "data/SavedValues.h"
+#include "driving/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
@@ -9,7 +9,9 @@
 
 namespace {
 // Each rating point adds a tenth of the value: v + (v / 10) * r, in 32-bit floats.
-float raised(float value, float rating) { return value + (value / 10.0f) * rating; }
+float raised(float value, float rating) {
+    return value + (value / 10.0f) * rating;
+}
 }  // namespace
 
 void GameManager::Setting_Car_Parameters() {

@@ -41,11 +41,17 @@ void LevelComplete::setWheelFlags(const platform::GameObject& collider, bool ins
     }
 }
 
-void LevelComplete::onTriggerEnter(platform::Collider& other) { setWheelFlags(other.gameObject(), true); }
+void LevelComplete::onTriggerEnter(platform::Collider& other) {
+    setWheelFlags(other.gameObject(), true);
+}
 
-void LevelComplete::onTriggerExit(platform::Collider& other) { setWheelFlags(other.gameObject(), false); }
+void LevelComplete::onTriggerExit(platform::Collider& other) {
+    setWheelFlags(other.gameObject(), false);
+}
 
-void LevelComplete::onTriggerStay(platform::Collider&) { VehicleIsInTheColider(); }
+void LevelComplete::onTriggerStay(platform::Collider&) {
+    VehicleIsInTheColider();
+}
 
 void LevelComplete::VehicleIsInTheColider() {
     if (LFTyer && RFTyer && LRTyer && RRTyer) {
@@ -57,4 +63,6 @@ void LevelComplete::VehicleIsInTheColider() {
     }
 }
 
-void LevelComplete::variableResat() { LFTyer = RFTyer = LRTyer = RRTyer = false; }
+void LevelComplete::variableResat() {
+    LFTyer = RFTyer = LRTyer = RRTyer = false;
+}

@@ -34,7 +34,8 @@ bool LevelFail::takeLife() {
 }
 
 void LevelFail::onCollisionEnter(const platform::Collision& collision) {
-    if (Gm == nullptr || collision.gameObject == nullptr || !collision.gameObject->compareTag("Player")) {
+    if (Gm == nullptr || collision.gameObject == nullptr ||
+        !collision.gameObject->compareTag("Player")) {
         return;
     }
     if (takeLife() && Gm->playerLife < 0.0f) {

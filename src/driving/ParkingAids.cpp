@@ -13,7 +13,9 @@ constexpr platform::Color kOnColour{0.18f, 0.55f, 0.95f, 1};
 constexpr platform::Color kOffColour{0.33f, 0.37f, 0.45f, 1};
 }  // namespace
 
-void ParkingAids::awake() { aidsOn = engine().prefs().getInt(GameKeys::ParkingAids, 1) != 0; }
+void ParkingAids::awake() {
+    aidsOn = engine().prefs().getInt(GameKeys::ParkingAids, 1) != 0;
+}
 
 void ParkingAids::ToggleParkingAids() {
     playButtonClick();

@@ -16,12 +16,15 @@ namespace {
 
 using platform::Vec2;
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float pointToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    float t = lengthSquared > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 0.0f;
+    float t =
+        lengthSquared > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 0.0f;
     t = std::clamp(t, 0.0f, 1.0f);
     return (p - (a + ab * t)).length();
 }
@@ -141,7 +144,8 @@ float ProximityBeep::nearestObstacle(const platform::VehicleController& car) con
 void ProximityBeep::update() {
     const platform::VehicleController* car =
         _VehicleRegistry != nullptr ? _VehicleRegistry->activePlayerVehicle() : nullptr;
-    const bool moving = car != nullptr && car->engineRunning() && car->gear() != platform::Gear::Neutral &&
+    const bool moving = car != nullptr && car->engineRunning() &&
+                        car->gear() != platform::Gear::Neutral &&
                         std::fabs(car->forwardSpeed()) < maxSpeed;
     // Measuring walks every collider of the scene: only while the sensor could sound.
     nearest = aidsOn && moving ? nearestObstacle(*car) : -1.0f;

@@ -14,8 +14,9 @@
 
 void ReplaySession::begin(platform::Engine& engine, ReplayStart start) {
     auto session = std::make_shared<ReplaySession>(std::move(start));
-    engine.setFrameDriver(
-        [session](platform::Engine& e, float unscaledSeconds) { session->tick(e, unscaledSeconds); });
+    engine.setFrameDriver([session](platform::Engine& e, float unscaledSeconds) {
+        session->tick(e, unscaledSeconds);
+    });
 }
 
 void ReplaySession::playPause() {
@@ -33,7 +34,8 @@ void ReplaySession::setSpeed(float speed) {
 
 void ReplaySession::seek(double seconds) {
     // Scripts read the length as a float: that float, or more, means the end.
-    seekRequested_ = seconds >= static_cast<float>(duration()) ? duration() : std::max(seconds, 0.0);
+    seekRequested_ =
+        seconds >= static_cast<float>(duration()) ? duration() : std::max(seconds, 0.0);
 }
 
 void ReplaySession::tick(platform::Engine& engine, float unscaledSeconds) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "frontend/CameraMove.h"
 #include "data/CatalogueHolders.h"
 #include "data/ColourPalette.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
+#include "frontend/CameraMove.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
@@ -29,11 +29,14 @@ const CarInfo::Car_Info* carEntry(int index) {
         return nullptr;
     }
     const auto& all = Cars_Information::instance->allCarsInfo;
-    return &all[index >= 0 && index < static_cast<int>(all.size()) ? static_cast<std::size_t>(index) : 0];
+    return &all[index >= 0 && index < static_cast<int>(all.size()) ? static_cast<std::size_t>(index)
+                                                                   : 0];
 }
 }  // namespace
 
-int Cars::carCount() const { return All_Cars != nullptr ? All_Cars->childCount() : 0; }
+int Cars::carCount() const {
+    return All_Cars != nullptr ? All_Cars->childCount() : 0;
+}
 
 int Cars::savedCarIndex() const {
     const int saved = engine().prefs().getInt(GameKeys::LastCarSelectedIndex, 0);
@@ -107,7 +110,8 @@ void Cars::Previous_CarSelection() {
     playButtonClick();
     const int n = carCount();
     const int cur = savedCarIndex();
-    engine().prefs().setInt(GameKeys::LastCarSelectedIndex, cur <= 0 ? std::max(n - 1, 0) : cur - 1);
+    engine().prefs().setInt(GameKeys::LastCarSelectedIndex,
+                            cur <= 0 ? std::max(n - 1, 0) : cur - 1);
     LastCarSelectedIndex = savedCarIndex();
     glideToCar(LastCarSelectedIndex);
     Car_Status_Update();
@@ -187,15 +191,20 @@ void Cars::LevelStatusUpdate() {
 
 void Cars::Next_Level_Selection() {
     playButtonClick();
-    const int s = AllLevelSet::instance != nullptr ? static_cast<int>(AllLevelSet::instance->allSetInfo.size()) : 0;
+    const int s = AllLevelSet::instance != nullptr
+                      ? static_cast<int>(AllLevelSet::instance->allSetInfo.size())
+                      : 0;
     const int cur = engine().prefs().getInt(GameKeys::LastLevelSetSelectedIndex, 0);
-    engine().prefs().setInt(GameKeys::LastLevelSetSelectedIndex, cur < s - 1 && cur >= 0 ? cur + 1 : 0);
+    engine().prefs().setInt(GameKeys::LastLevelSetSelectedIndex,
+                            cur < s - 1 && cur >= 0 ? cur + 1 : 0);
     LevelSetStatusUpdate();
 }
 
 void Cars::Previous_Level_Selection() {
     playButtonClick();
-    const int s = AllLevelSet::instance != nullptr ? static_cast<int>(AllLevelSet::instance->allSetInfo.size()) : 0;
+    const int s = AllLevelSet::instance != nullptr
+                      ? static_cast<int>(AllLevelSet::instance->allSetInfo.size())
+                      : 0;
     const int cur = engine().prefs().getInt(GameKeys::LastLevelSetSelectedIndex, 0);
     engine().prefs().setInt(GameKeys::LastLevelSetSelectedIndex,
                             cur <= 0 || cur >= s ? std::max(s - 1, 0) : cur - 1);
@@ -208,9 +217,10 @@ void Cars::LevelSetStatusUpdate() {
         return;
     }
     const auto& sets = AllLevelSet::instance->allSetInfo;
-    const int shown = LastLevelSetSelectedIndex >= 0 && LastLevelSetSelectedIndex < static_cast<int>(sets.size())
-                          ? LastLevelSetSelectedIndex
-                          : 0;
+    const int shown =
+        LastLevelSetSelectedIndex >= 0 && LastLevelSetSelectedIndex < static_cast<int>(sets.size())
+            ? LastLevelSetSelectedIndex
+            : 0;
     for (int j = 0; j < static_cast<int>(sets.size()); ++j) {
         const SetInfo::Set_Info& set = sets[static_cast<std::size_t>(j)];
         const bool on = j == shown;

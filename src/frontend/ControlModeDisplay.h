@@ -6,6 +6,6 @@
 #include "platform/core/Component.h"
 
 class ControlModeDisplay : public platform::Behaviour {
-public:
+  public:
     void start() override;
 };

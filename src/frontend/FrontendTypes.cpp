@@ -1,14 +1,14 @@
+#include "frontend/FrontendTypes.h"
+#include "ControlModeDisplay.h"
 #include "frontend/CameraMove.h"
 #include "frontend/Cars.h"
-#include "ControlModeDisplay.h"
+#include "frontend/LevelTileStars.h"
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
-#include "frontend/LevelTileStars.h"
 #include "frontend/Options.h"
 #include "frontend/PrivacyChoices.h"
 #include "frontend/StarCount.h"
 #include "frontend/TileGrid.h"
-#include "frontend/FrontendTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
@@ -144,5 +144,6 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("ToggleParkingAids", &Options::ToggleParkingAids)
         .op("ToggleGhosts", &Options::ToggleGhosts)
         .op("ResetToDefaults", &Options::ResetToDefaults);
-    r.add<CameraMove>("CameraMove").op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);
+    r.add<CameraMove>("CameraMove")
+        .op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);
 }

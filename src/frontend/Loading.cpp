@@ -59,7 +59,9 @@ void Loading::Accept() {
     answerConsent(true);
 }
 
-void Loading::Decline() { answerConsent(false); }
+void Loading::Decline() {
+    answerConsent(false);
+}
 
 void Loading::answerConsent(bool accepted) {
     if (AdvertisementManager::instance != nullptr) {
@@ -73,7 +75,9 @@ void Loading::answerConsent(bool accepted) {
     startTask(LoadScene(sceneToLoad));
 }
 
-void Loading::Privacy() { engine().app().openURL(engine().settings().privacyUrl); }
+void Loading::Privacy() {
+    engine().app().openURL(engine().settings().privacyUrl);
+}
 
 platform::Task Loading::LoadScene(std::string sceneName) {
     co_await platform::seconds(3.0f);

@@ -3,17 +3,17 @@
 #include <cstdio>
 
 #include "data/ColourPalette.h"
+#include "data/ControlModeIndex.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
-#include "data/ControlModeIndex.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
-#include "vehicle/VehicleControls.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
+#include "vehicle/VehicleControls.h"
 
 namespace {
 void setInteractable(platform::GameObject* o, bool interactable) {
@@ -45,8 +45,8 @@ void setActive(platform::GameObject* o, bool active) {
 std::string storePageUrl(const std::string& base, const std::string& value) {
     std::string encoded;
     for (unsigned char c : value) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             encoded += static_cast<char>(c);
         } else {
@@ -136,7 +136,8 @@ void Menu::RateUs() {
 
 void Menu::MoreGames() {
     playButtonClick();
-    engine().app().openURL(storePageUrl(engine().settings().developerUrl, engine().settings().developerName));
+    engine().app().openURL(
+        storePageUrl(engine().settings().developerUrl, engine().settings().developerName));
 }
 
 void Menu::Exit_Game() {
@@ -181,7 +182,8 @@ void Menu::LastLevelSelectedIndex(int index) {
 void Menu::RewardedVideoForFreeCash() {
     playButtonClick();
     if (AdvertisementManager::instance != nullptr) {
-        AdvertisementManager::instance->ShowRewardedVideo(AdvertisementManager::RewardType::FreeCash);
+        AdvertisementManager::instance->ShowRewardedVideo(
+            AdvertisementManager::RewardType::FreeCash);
     }
 }
 

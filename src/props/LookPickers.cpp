@@ -23,7 +23,8 @@ void SwapTexture::awake() {
 }
 
 void SwapTexture::ChangeTruckTexture(int textureIndex) {
-    if (material == nullptr || textureIndex < 0 || textureIndex >= static_cast<int>(texture.size())) {
+    if (material == nullptr || textureIndex < 0 ||
+        textureIndex >= static_cast<int>(texture.size())) {
         return;
     }
     material->mainTexture = texture[static_cast<std::size_t>(textureIndex)];

@@ -1,16 +1,18 @@
-#include "props/LookPickers.h"
-#include "props/RandomMotion.h"
-#include "props/SmallProps.h"
-#include "props/Spinners.h"
 #include "props/PropTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Ui.h"
+#include "props/LookPickers.h"
+#include "props/RandomMotion.h"
+#include "props/SmallProps.h"
+#include "props/Spinners.h"
 
 void registerPropTypes(platform::TypeRegistry& r) {
-    r.add<Rotate>("Rotate").field("SpeedOfRotation", &Rotate::SpeedOfRotation).field("Angles", &Rotate::Angles);
+    r.add<Rotate>("Rotate")
+        .field("SpeedOfRotation", &Rotate::SpeedOfRotation)
+        .field("Angles", &Rotate::Angles);
     r.add<CarModelRotator>("CarModelRotator")
         .field<float>("SpeedOfRotation", &CarModelRotator::SpeedOfRotation)
         .field<platform::Vec3>("Angles", &CarModelRotator::Angles);

@@ -19,6 +19,7 @@ void RandomMotion::update() {
     angleY += dt * incrementY;
     angleZ += dt * incrementZ;
     constexpr float kToRadians = 0.017453292f;
-    gameObject().setPosition(center + platform::Vec3{std::cos(angleX * kToRadians), std::sin(angleY * kToRadians),
+    gameObject().setPosition(center + platform::Vec3{std::cos(angleX * kToRadians),
+                                                     std::sin(angleY * kToRadians),
                                                      std::cos(angleZ * kToRadians)});
 }

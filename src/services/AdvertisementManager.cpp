@@ -33,11 +33,15 @@ void AdvertisementManager::onDestroy() {
 void AdvertisementManager::onEnable() {
     platform::AdService& ads = engine().ads();
     ads.subscribe(platform::AdNotice::InterstitialCompleted, this,
-                  [this](const std::string& n, const std::string& l) { InterstitialAdCompletedHandler(n, l); });
-    ads.subscribe(platform::AdNotice::RewardedCompleted, this,
-                  [this](const std::string& n, const std::string& l) { RewardedAdCompletedHandler(n, l); });
-    ads.subscribe(platform::AdNotice::RewardedSkipped, this,
-                  [this](const std::string& n, const std::string& l) { RewardedAdSkippedHandler(n, l); });
+                  [this](const std::string& n, const std::string& l) {
+                      InterstitialAdCompletedHandler(n, l);
+                  });
+    ads.subscribe(
+        platform::AdNotice::RewardedCompleted, this,
+        [this](const std::string& n, const std::string& l) { RewardedAdCompletedHandler(n, l); });
+    ads.subscribe(
+        platform::AdNotice::RewardedSkipped, this,
+        [this](const std::string& n, const std::string& l) { RewardedAdSkippedHandler(n, l); });
 }
 
 void AdvertisementManager::onDisable() {
@@ -52,7 +56,9 @@ void AdvertisementManager::ShowBanner() {
                               platform::BannerSize::Smart);
 }
 
-void AdvertisementManager::HideBanner() { engine().ads().hideBanner(kEngineAds, kDefaultPlacement); }
+void AdvertisementManager::HideBanner() {
+    engine().ads().hideBanner(kEngineAds, kDefaultPlacement);
+}
 
 void AdvertisementManager::ShowInterstitial() {
     platform::AdService& ads = engine().ads();

@@ -44,7 +44,8 @@ void AudioController::start() {
     SettingGlobalSoundAndMusicVolume();
     // A silent click and a silent music start get the channels going on the first frame.
     engine().sound().playUI(uiButtonClickAudioClip, 0.0f);
-    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(0.0f, backgroundMusicPlaylist));
+    engine().sound().playMusic(backgroundMusicAudioClip,
+                               backgroundMusic(0.0f, backgroundMusicPlaylist));
 }
 
 void AudioController::SettingGlobalSoundAndMusicVolume() {
@@ -64,7 +65,8 @@ void AudioController::PlayUIButtonSound() {
 
 void AudioController::PlayBackgroundMusic() {
     engine().sound().stopAllMusic();
-    engine().sound().playMusic(backgroundMusicAudioClip, backgroundMusic(1.0f, backgroundMusicPlaylist));
+    engine().sound().playMusic(backgroundMusicAudioClip,
+                               backgroundMusic(1.0f, backgroundMusicPlaylist));
 }
 
 void AudioController::PlayHitSound(const std::string& kind) {
@@ -88,14 +90,22 @@ void AudioController::PlayMomentSound(const std::string& moment) {
     }
 }
 
-void AudioController::StopAllMusic() { engine().sound().stopAllMusic(); }
+void AudioController::StopAllMusic() {
+    engine().sound().stopAllMusic();
+}
 
-void AudioController::PauseAllMusic() { engine().sound().setMusicVolume(0.0f); }
+void AudioController::PauseAllMusic() {
+    engine().sound().setMusicVolume(0.0f);
+}
 
 // Full volume, not the saved music volume: what the button promises is "music back on".
-void AudioController::ResumeAllMusic() { engine().sound().setMusicVolume(1.0f); }
+void AudioController::ResumeAllMusic() {
+    engine().sound().setMusicVolume(1.0f);
+}
 
-void AudioController::ChangeVol(float newValue) { engine().app().setMasterVolume(newValue); }
+void AudioController::ChangeVol(float newValue) {
+    engine().app().setMasterVolume(newValue);
+}
 
 void playButtonClick() {
     if (AudioController::instance != nullptr) {

@@ -1,7 +1,7 @@
-#include "services/AdvertisementManager.h"
-#include "services/AudioController.h"
 #include "services/ServiceTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "services/AdvertisementManager.h"
+#include "services/AudioController.h"
 
 void registerServiceTypes(platform::TypeRegistry& r) {
     r.add<AudioController>("AudioController")
@@ -26,8 +26,9 @@ void registerServiceTypes(platform::TypeRegistry& r) {
         .op("ResumeAllMusic", &AudioController::ResumeAllMusic)
         .op("ChangeVol", &AudioController::ChangeVol);
     r.add<AdvertisementManager>("AdvertisementManager")
-        .property<int>("currentRewardType",
-                       [](const AdvertisementManager& m) { return static_cast<int>(m.currentRewardType); })
+        .property<int>(
+            "currentRewardType",
+            [](const AdvertisementManager& m) { return static_cast<int>(m.currentRewardType); })
         .op("ShowBanner", &AdvertisementManager::ShowBanner)
         .op("HideBanner", &AdvertisementManager::HideBanner)
         .op("ShowInterstitial", &AdvertisementManager::ShowInterstitial)

@@ -195,7 +195,8 @@ void FollowCamera::putInShake(float dt) {
     // same every time (no random numbers, so replays stay as they were).
     const float t = shakeSeconds_ - shakeLeft_;
     constexpr float kTwoPi = 6.2831853f;
-    shakeOffset_ = {reach * std::sin(kTwoPi * 23.0f * t + 1.1f), reach * std::sin(kTwoPi * 17.0f * t + 0.4f)};
+    shakeOffset_ = {reach * std::sin(kTwoPi * 23.0f * t + 1.1f),
+                    reach * std::sin(kTwoPi * 17.0f * t + 0.4f)};
     const Vec3 p = gameObject().position();
     gameObject().setPosition({p.x + shakeOffset_.x, p.y, p.z + shakeOffset_.y});
 }

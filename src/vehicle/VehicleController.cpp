@@ -75,7 +75,8 @@ void VehicleController::takeCommand() {
     if (scripted_) {
         setGear(scripted_->gear);
         input_ = scripted_->input;
-        gearKeysHeld_ = vehicle::gearControlsHeld(inputState());  // keys held now shift nothing later
+        gearKeysHeld_ =
+            vehicle::gearControlsHeld(inputState());  // keys held now shift nothing later
     } else {
         readGearControls();
         input_ = gatherInput();

@@ -14,14 +14,19 @@ namespace {
 
 const char* engineStateName(EngineState state) {
     switch (state) {
-        case EngineState::Starting: return "starting";
-        case EngineState::Running: return "running";
-        case EngineState::Off: break;
+        case EngineState::Starting:
+            return "starting";
+        case EngineState::Running:
+            return "running";
+        case EngineState::Off:
+            break;
     }
     return "off";
 }
 
-Button* buttonOf(GameObject* o) { return o != nullptr ? o->getComponent<Button>() : nullptr; }
+Button* buttonOf(GameObject* o) {
+    return o != nullptr ? o->getComponent<Button>() : nullptr;
+}
 
 void select(GameObject* o, bool selected) {
     if (Button* b = buttonOf(o)) {

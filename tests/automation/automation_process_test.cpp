@@ -26,7 +26,8 @@ struct RunResult {
 
 // Runs the binary with `input` on standard input; collects standard output's lines.
 RunResult runKerbside(const std::vector<std::string>& args, const std::string& input) {
-    const fs::path dir = fs::temp_directory_path() / ("kerbside-proc-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kerbside-proc-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path in = dir / "in.txt";
     const fs::path out = dir / "out.txt";
@@ -48,7 +49,8 @@ RunResult runKerbside(const std::vector<std::string>& args, const std::string& i
 }
 
 std::vector<std::string> baseArgs() {
-    return {"--headless", "--automation", "--content-dir", std::string(KERBSIDE_TEST_DATA_DIR) + "/tiny-content"};
+    return {"--headless", "--automation", "--content-dir",
+            std::string(KERBSIDE_TEST_DATA_DIR) + "/tiny-content"};
 }
 
 TEST(AutomationProcess, AnswersEveryLineOnceAndExitsZero) {
@@ -65,7 +67,8 @@ TEST(AutomationProcess, AnswersEveryLineOnceAndExitsZero) {
         "{\"op\":\"state\"}\n";
     const RunResult r = runKerbside(baseArgs(), input);
     EXPECT_EQ(r.exitCode, 0);
-    ASSERT_EQ(r.lines.size(), 8u) << "one answer per request, none for the blank line or after quit";
+    ASSERT_EQ(r.lines.size(), 8u)
+        << "one answer per request, none for the blank line or after quit";
     std::vector<json> answers;
     for (const auto& l : r.lines) {
         answers.push_back(json::parse(l));
@@ -85,34 +88,41 @@ TEST(AutomationProcess, ControlsUnderABlockingPanelCannotBePressed) {
         "{\"op\":\"start\"}\n"
         "{\"op\":\"press\",\"target\":\"GameObject.SetActive\",\"arg\":false}\n"
         "{\"op\":\"press\",\"path\":\"/Canvas/Covered\"}\n"
-        "{\"op\":\"setfield\",\"target\":\"UiRect.blocksInput\",\"path\":\"/Canvas/Popup\",\"value\":false}\n"
+        "{\"op\":\"setfield\",\"target\":\"UiRect.blocksInput\",\"path\":\"/Canvas/"
+        "Popup\",\"value\":false}\n"
         "{\"op\":\"press\",\"path\":\"/Canvas/Covered\"}\n";
     const RunResult r = runKerbside(baseArgs(), input);
     ASSERT_EQ(r.lines.size(), 5u);
     const json byBinding = json::parse(r.lines[1]);
     EXPECT_FALSE(byBinding["ok"]);
-    EXPECT_NE(byBinding["error"].get<std::string>().find("uncovered"), std::string::npos) << byBinding;
+    EXPECT_NE(byBinding["error"].get<std::string>().find("uncovered"), std::string::npos)
+        << byBinding;
     const json byPath = json::parse(r.lines[2]);
     EXPECT_FALSE(byPath["ok"]);
-    EXPECT_NE(byPath["error"].get<std::string>().find("/Canvas/Popup"), std::string::npos) << byPath;
+    EXPECT_NE(byPath["error"].get<std::string>().find("/Canvas/Popup"), std::string::npos)
+        << byPath;
     EXPECT_TRUE(json::parse(r.lines[3])["ok"]);
     EXPECT_TRUE(json::parse(r.lines[4])["ok"]) << "with the panel letting presses through";
 }
 
 TEST(AutomationProcess, SecondProcessSeesWhatTheFirstSaved) {
-    const fs::path data = fs::temp_directory_path() / ("kerbside-data-" + std::to_string(::getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("kerbside-data-" + std::to_string(::getpid()));
     fs::remove_all(data);
     auto args = baseArgs();
     args.push_back("--data-dir");
     args.push_back(data.string());
-    const RunResult first = runKerbside(args, "{\"op\":\"prefs.set\",\"key\":\"GameCash\",\"int\":4321}\n");
+    const RunResult first =
+        runKerbside(args, "{\"op\":\"prefs.set\",\"key\":\"GameCash\",\"int\":4321}\n");
     ASSERT_EQ(first.exitCode, 0);
     const RunResult second = runKerbside(args, "{\"op\":\"prefs.get\",\"key\":\"GameCash\"}\n");
     ASSERT_EQ(second.lines.size(), 1u);
     EXPECT_EQ(json::parse(second.lines[0])["int"], 4321);
-    const RunResult memory = runKerbside(baseArgs(), "{\"op\":\"prefs.get\",\"key\":\"GameCash\"}\n");
+    const RunResult memory =
+        runKerbside(baseArgs(), "{\"op\":\"prefs.get\",\"key\":\"GameCash\"}\n");
     ASSERT_EQ(memory.lines.size(), 1u);
-    EXPECT_EQ(json::parse(memory.lines[0])["missing"], true) << "without --data-dir nothing is read from disk";
+    EXPECT_EQ(json::parse(memory.lines[0])["missing"], true)
+        << "without --data-dir nothing is read from disk";
     fs::remove_all(data);
 }
 
@@ -134,9 +144,10 @@ TEST(AutomationProcess, ScreenshotThatCannotBeWrittenAnswersWhy) {
 TEST(AutomationProcess, RandomBytesNeverCrashIt) {
     std::mt19937 gen(1234);
     std::string input;
-    const std::string pieces[] = {"{", "}", "[", "]", "\"op\"", ":", ",", "\"start\"", "\"frames\"",
-                                  "\"count\"", "1e308", "-1", "null", "\"press\"", "\"target\"",
-                                  "\"A.B\"", "\\u0000", "\"", "true", "\xff\xfe"};
+    const std::string pieces[] = {"{",       "}",       "[",         "]",          "\"op\"",
+                                  ":",       ",",       "\"start\"", "\"frames\"", "\"count\"",
+                                  "1e308",   "-1",      "null",      "\"press\"",  "\"target\"",
+                                  "\"A.B\"", "\\u0000", "\"",        "true",       "\xff\xfe"};
     for (int line = 0; line < 400; ++line) {
         const int n = static_cast<int>(gen() % 12);
         for (int i = 0; i < n; ++i) {

@@ -59,7 +59,8 @@ void buildScene(platform::Engine& e) {
         b.bindings.push_back({&logic, "Counter", "Reset", {}});
     });
     auto& zone = e.createObject("Zone");
-    zone.addComponent<platform::BoxCollider>([](platform::BoxCollider& c) { c.setIsTrigger(true); });
+    zone.addComponent<platform::BoxCollider>(
+        [](platform::BoxCollider& c) { c.setIsTrigger(true); });
     zone.addComponent<Counter>();
     auto& car = e.createObject("Car");
     car.setPosition({20, 0, 0});
@@ -68,9 +69,11 @@ void buildScene(platform::Engine& e) {
 }
 
 class AutomationSessionTest : public ::testing::Test {
-protected:
+  protected:
     AutomationSessionTest() : mute_([](platform::log::Level, std::string_view) {}) {
-        runtime_.engine().types().add<Counter>("Counter")
+        runtime_.engine()
+            .types()
+            .add<Counter>("Counter")
             .field("total", &Counter::total)
             .field("ratio", &Counter::ratio)
             .field("label", &Counter::label)
@@ -112,12 +115,14 @@ TEST_F(AutomationSessionTest, BadRequestsAreAnsweredAndChangeNothing) {
         {"{\"op\": \"prefs.get\"}", "missing argument 'key'"},
         {"{\"op\": \"ads\", \"network\": \"Nope\", \"interstitial\": true}", "unknown ad network"},
         {"{\"op\": \"ads\", \"network\": \"AdMob\"}", "interstitial"},
-        {"{\"op\": \"ads.notice\", \"notice\": \"clicked\", \"network\": \"AdMob\"}", "unknown notice"},
+        {"{\"op\": \"ads.notice\", \"notice\": \"clicked\", \"network\": \"AdMob\"}",
+         "unknown notice"},
         {"{\"op\": \"input\", \"throttle\": 1}", "vehicle"},
         {"{\"op\": \"gear\", \"gear\": \"D\"}", "vehicle"},
         {"{\"op\": \"screenshot\", \"file\": \"x.png\"}", "renderer"},
         {"{\"op\": \"get\", \"prop\": \"active\"}", "missing argument 'path'"},
-        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
          "deeper"},
     };
     for (const auto& c : cases) {
@@ -153,10 +158,10 @@ TEST_F(AutomationSessionTest, BadRequestsAfterStartLeaveTheSceneAsItWas) {
         {{"op", "setfield"}, {"target", "Counter.triggerEnters"}, {"path", "/Zone"}, {"value", 3}},
         {{"op", "call"}, {"target", "Counter.Add"}, {"path", "/Zone"}, {"arg", "two"}},
         {{"op", "call"}, {"target", "Counter.Fly"}, {"path", "/Zone"}},
-        {{"op", "press"}, {"target", "Counter.Add"}},                  // two buttons
-        {{"op", "press"}, {"target", "Counter.Add"}, {"arg", 3}},      // none with 3
-        {{"op", "press"}, {"target", "Counter.Reset"}},                // not interactable
-        {{"op", "press"}, {"path", "/Canvas/Label"}},                  // not a control
+        {{"op", "press"}, {"target", "Counter.Add"}},              // two buttons
+        {{"op", "press"}, {"target", "Counter.Add"}, {"arg", 3}},  // none with 3
+        {{"op", "press"}, {"target", "Counter.Reset"}},            // not interactable
+        {{"op", "press"}, {"path", "/Canvas/Label"}},              // not a control
         {{"op", "trigger"}, {"event", "touch"}, {"trigger", "/Zone"}, {"other", "/Car"}},
         {{"op", "trigger"}, {"event", "enter"}, {"trigger", "/Canvas"}, {"other", "/Car"}},
         {{"op", "teleport"}, {"path", "/Car"}, {"position", {1, 2}}},
@@ -178,19 +183,27 @@ TEST_F(AutomationSessionTest, DrivesASceneThroughPressGetFieldTriggerAndCalls) {
     const json pressed = askOk({{"op", "press"}, {"target", "Counter.Add"}, {"arg", 5}});
     EXPECT_EQ(pressed["path"], "/Canvas/AddButton[1]");
     askOk({{"op", "press"}, {"path", "/Canvas/AddButton"}});
-    EXPECT_EQ(askOk({{"op", "field"}, {"target", "Counter.total"}, {"path", "/Canvas/Logic"}})["value"], 7);
+    EXPECT_EQ(
+        askOk({{"op", "field"}, {"target", "Counter.total"}, {"path", "/Canvas/Logic"}})["value"],
+        7);
 
     askOk({{"op", "setfield"}, {"target", "Counter.ratio"}, {"path", "/Zone"}, {"value", 0.1}});
-    EXPECT_EQ(askOk({{"op", "field"}, {"target", "Counter.ratio"}, {"path", "/Zone"}})["value"], 0.1)
+    EXPECT_EQ(askOk({{"op", "field"}, {"target", "Counter.ratio"}, {"path", "/Zone"}})["value"],
+              0.1)
         << "a float reads back with the digits it was written with";
     askOk({{"op", "call"}, {"target", "Counter.Add"}, {"path", "/Zone"}, {"arg", 4}});
     EXPECT_EQ(askOk({{"op", "field"}, {"target", "Counter.total"}, {"path", "/Zone"}})["value"], 4);
 
-    EXPECT_EQ(askOk({{"op", "get"}, {"path", "/Canvas/Label"}, {"prop", "text"}})["value"], "Score");
-    EXPECT_EQ(askOk({{"op", "get"}, {"path", "/Canvas/ResetButton"}, {"prop", "interactable"}})["value"], false);
+    EXPECT_EQ(askOk({{"op", "get"}, {"path", "/Canvas/Label"}, {"prop", "text"}})["value"],
+              "Score");
+    EXPECT_EQ(
+        askOk({{"op", "get"}, {"path", "/Canvas/ResetButton"}, {"prop", "interactable"}})["value"],
+        false);
 
     askOk({{"op", "trigger"}, {"event", "enter"}, {"trigger", "/Zone"}, {"other", "/Car"}});
-    EXPECT_EQ(askOk({{"op", "field"}, {"target", "Counter.triggerEnters"}, {"path", "/Zone"}})["value"], 1);
+    EXPECT_EQ(
+        askOk({{"op", "field"}, {"target", "Counter.triggerEnters"}, {"path", "/Zone"}})["value"],
+        1);
 
     const json calls = askOk({{"op", "calls"}})["calls"];
     std::vector<std::string> lines;
@@ -286,8 +299,9 @@ TEST_F(AutomationSessionTest, PrefsAndAdsWorkBeforeStart) {
     EXPECT_FALSE(runtime_.ads().isRewardedReady("AdMob", "default"));
 
     std::vector<std::string> heard;
-    runtime_.ads().subscribe(platform::AdNotice::RewardedSkipped, this,
-                             [&](const std::string& n, const std::string& p) { heard.push_back(n + "/" + p); });
+    runtime_.ads().subscribe(
+        platform::AdNotice::RewardedSkipped, this,
+        [&](const std::string& n, const std::string& p) { heard.push_back(n + "/" + p); });
     askOk({{"op", "ads.notice"}, {"notice", "rewardedSkipped"}, {"network", "EngineAds"}});
     EXPECT_EQ(heard, (std::vector<std::string>{"EngineAds/default"}));
     EXPECT_FALSE(session_.started());

@@ -21,10 +21,10 @@
 
 #include "platform/core/AppSettings.h"
 #include "platform/core/CallLog.h"
-#include "platform/desktop/DesktopTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MemoryPrefs.h"
 #include "platform/core/RecordingServices.h"
+#include "platform/desktop/DesktopTypes.h"
 #include "platform/desktop/SimulatedAdService.h"
 
 namespace desktop_test {

@@ -11,10 +11,10 @@
 #include "OutputGainSound.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/CallLog.h"
-#include "platform/core/RecordingServices.h"
-#include "platform/desktop/DesktopApplication.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryPrefs.h"
+#include "platform/core/RecordingServices.h"
+#include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/SimulatedAdService.h"
 
 namespace {
@@ -27,7 +27,7 @@ constexpr const char* kPlacement = "default";
 
 // A service on a clock the test moves, with every notice and log line recorded.
 class SimulatedAds : public ::testing::Test {
-protected:
+  protected:
     SimulatedAds()
         : sink_([this](platform::log::Level, std::string_view m) { lines.emplace_back(m); }) {
         settings.networks[kNetwork] = {true, true};
@@ -38,14 +38,15 @@ protected:
 
     SimulatedAdService& service() {
         if (!service_) {
-            service_ = std::make_unique<SimulatedAdService>(prefs, settings, [this] { return now; });
+            service_ =
+                std::make_unique<SimulatedAdService>(prefs, settings, [this] { return now; });
             for (AdNotice n : {AdNotice::InterstitialCompleted, AdNotice::RewardedCompleted,
                                AdNotice::RewardedSkipped}) {
-                service_->subscribe(n, this, [this, n](const std::string& network,
-                                                       const std::string& placement) {
-                    notices.push_back(std::string(platform::adNoticeName(n)) + " " + network +
-                                      " " + placement);
-                });
+                service_->subscribe(
+                    n, this, [this, n](const std::string& network, const std::string& placement) {
+                        notices.push_back(std::string(platform::adNoticeName(n)) + " " + network +
+                                          " " + placement);
+                    });
             }
         }
         return *service_;
@@ -61,7 +62,7 @@ protected:
     std::vector<std::string> notices;
     std::vector<std::string> lines;
 
-private:
+  private:
     platform::log::ScopedSink sink_;
     std::unique_ptr<SimulatedAdService> service_;
 };
@@ -136,7 +137,8 @@ TEST_F(SimulatedAds, RequestsWithNothingReadyShowNothingAndLogOneLine) {
          [](SimulatedAdService& a) { a.showInterstitial("AdMob", kPlacement); }},
         {"rewarded of a network with none", true,
          [](SimulatedAdService& a) { a.showRewarded("Audience Network", kPlacement); }},
-        {"unknown network", true, [](SimulatedAdService& a) { a.showRewarded("Nope", kPlacement); }},
+        {"unknown network", true,
+         [](SimulatedAdService& a) { a.showRewarded("Nope", kPlacement); }},
         {"before initialisation", false,
          [](SimulatedAdService& a) { a.showInterstitial(kNetwork, kPlacement); }},
     };
@@ -188,9 +190,8 @@ TEST_F(SimulatedAds, NoticesGoToTheHandlersSubscribedWhenTheyAreDelivered) {
     int late = 0;
     int removed = 0;
     const int owner = 0;
-    ads.subscribe(AdNotice::RewardedCompleted, &owner, [&](const std::string&, const std::string&) {
-        ++removed;
-    });
+    ads.subscribe(AdNotice::RewardedCompleted, &owner,
+                  [&](const std::string&, const std::string&) { ++removed; });
     ads.unsubscribe(AdNotice::RewardedCompleted, &owner);
     ads.showRewarded(kNetwork, kPlacement);
     const int lateOwner = 0;
@@ -309,9 +310,15 @@ TEST(DesktopApplicationUrls, OpensOnlyWebAddresses) {
     });
     const std::vector<std::string> accepted = {"https://kerbside.example/privacy",
                                                "HTTP://play.google.com/store/apps/details?id=x"};
-    const std::vector<std::string> refused = {
-        "file:///etc/passwd", "javascript:alert(1)", "kerbside.example", "", "https://",
-        "https:///path", "https://a.example/x y", "https://a.example/\nrm", "ftp://a.example"};
+    const std::vector<std::string> refused = {"file:///etc/passwd",
+                                              "javascript:alert(1)",
+                                              "kerbside.example",
+                                              "",
+                                              "https://",
+                                              "https:///path",
+                                              "https://a.example/x y",
+                                              "https://a.example/\nrm",
+                                              "ftp://a.example"};
     for (const auto& url : accepted) {
         app.openURL(url);
     }

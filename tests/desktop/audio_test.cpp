@@ -21,9 +21,9 @@
 #include "JoinedWav.h"
 #include "SdlMixer.h"
 #include "Wav.h"
+#include "platform/audio/MixerSoundService.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/audio/MixerSoundService.h"
 
 namespace {
 
@@ -143,8 +143,8 @@ TEST_F(MixerSoundServiceTest, APlaylistJoinsItsTracksSampleForSample) {
     synth::Clip rising{8000, {0.0f, 0.25f, 0.5f}};
     synth::writeWav(dir + "/rising.wav", rising);
     std::string error;
-    const std::vector<std::uint8_t> joined =
-        platform::audio::joinWavs({dir + "/rising.wav", dir + "/tone.wav", dir + "/rising.wav"}, error);
+    const std::vector<std::uint8_t> joined = platform::audio::joinWavs(
+        {dir + "/rising.wav", dir + "/tone.wav", dir + "/rising.wav"}, error);
     ASSERT_FALSE(joined.empty()) << error;
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
@@ -165,7 +165,8 @@ TEST_F(MixerSoundServiceTest, APlaylistJoinsItsTracksSampleForSample) {
     synth::writeWav(dir + "/fast.wav", synth::Clip{44100, {0.0f, 0.1f}});
     EXPECT_TRUE(platform::audio::joinWavs({dir + "/tone.wav", dir + "/fast.wav"}, error).empty());
     EXPECT_NE(error.find("differs in format"), std::string::npos) << error;
-    EXPECT_TRUE(platform::audio::joinWavs({dir + "/tone.wav", dir + "/missing.wav"}, error).empty());
+    EXPECT_TRUE(
+        platform::audio::joinWavs({dir + "/tone.wav", dir + "/missing.wav"}, error).empty());
 }
 
 TEST_F(MixerSoundServiceTest, MusicWithFollowingTracksPlaysThemAsOneLoopingStream) {

@@ -22,8 +22,6 @@
 #include "FrameRenderer.h"
 #include "GpuBatch.h"
 #include "PatternCache.h"
-#include "platform/software/SoftFrame.h"
-#include "platform/software/SoftwareWindow.h"
 #include "TextRenderer.h"
 #include "UiRenderer.h"
 #include "WorldRenderer.h"
@@ -31,9 +29,11 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Rendering.h"
-#include "platform/desktop/SimulatedAdService.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
+#include "platform/desktop/SimulatedAdService.h"
+#include "platform/software/SoftFrame.h"
+#include "platform/software/SoftwareWindow.h"
 
 namespace {
 
@@ -252,18 +252,54 @@ TEST(RendererCacheExact, AShapeReachingIntoTheWindowOnlyByItsEdgeStillDraws) {
     };
     // 1 world unit is kH / 10 = 20 pixels with the camera below.
     const std::vector<Case> cases{
-        {"a line's width, its points left of the window", Shape::Line, {1, 0, 1},
-         {{0, 0, -2}, {0, 0, 2}}, 2.0f, -16.0f, 100.0f, 0.0f},
-        {"a marking's width, its points above the window", Shape::Marking, {1, 0, 1},
-         {{-2, 0, 0}, {2, 0, 0}}, 2.0f, 160.0f, -16.0f, 0.0f},
-        {"a disc's radius, which its width sets and its depth does not", Shape::Circle,
-         {4, 0, 0.2f}, {}, 0.0f, 160.0f, 225.0f, 0.0f},
-        {"a long bar reaching in from below", Shape::Rectangle, {0.5f, 0, 30}, {}, 0.0f, 160.0f,
-         420.0f, 0.0f},
-        {"a long bar turned to reach in from the right", Shape::Rectangle, {0.5f, 0, 30}, {},
-         0.0f, 500.0f, 100.0f, 90.0f},
-        {"a polygon's far corner", Shape::Polygon, {1, 0, 1},
-         {{0, 0, 0}, {1, 0, 0.2f}, {-9, 0, 0.5f}}, 0.0f, 340.0f, 100.0f, 0.0f},
+        {"a line's width, its points left of the window",
+         Shape::Line,
+         {1, 0, 1},
+         {{0, 0, -2}, {0, 0, 2}},
+         2.0f,
+         -16.0f,
+         100.0f,
+         0.0f},
+        {"a marking's width, its points above the window",
+         Shape::Marking,
+         {1, 0, 1},
+         {{-2, 0, 0}, {2, 0, 0}},
+         2.0f,
+         160.0f,
+         -16.0f,
+         0.0f},
+        {"a disc's radius, which its width sets and its depth does not",
+         Shape::Circle,
+         {4, 0, 0.2f},
+         {},
+         0.0f,
+         160.0f,
+         225.0f,
+         0.0f},
+        {"a long bar reaching in from below",
+         Shape::Rectangle,
+         {0.5f, 0, 30},
+         {},
+         0.0f,
+         160.0f,
+         420.0f,
+         0.0f},
+        {"a long bar turned to reach in from the right",
+         Shape::Rectangle,
+         {0.5f, 0, 30},
+         {},
+         0.0f,
+         500.0f,
+         100.0f,
+         90.0f},
+        {"a polygon's far corner",
+         Shape::Polygon,
+         {1, 0, 1},
+         {{0, 0, 0}, {1, 0, 0.2f}, {-9, 0, 0.5f}},
+         0.0f,
+         340.0f,
+         100.0f,
+         0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -974,8 +1010,8 @@ TEST(RendererCacheSurface, ASurfaceOfAnyFormatHoldsWhatAFreshFrameDraws) {
         const int pitch = kW * SDL_BYTESPERPIXEL(format);
         std::vector<Uint8> converted(static_cast<std::size_t>(pitch * kH));
         EXPECT_EQ(SDL_ConvertPixels(kW, kH, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                                    kW * static_cast<int>(sizeof(Uint32)), format,
-                                    converted.data(), pitch),
+                                    kW * static_cast<int>(sizeof(Uint32)), format, converted.data(),
+                                    pitch),
                   0)
             << SDL_GetError();
         return shown(format, converted.data(), pitch);
@@ -1010,8 +1046,8 @@ TEST(RendererCacheSurface, ASurfaceOfAnyFormatHoldsWhatAFreshFrameDraws) {
                 << "a few tiles drawn again";
             draw(frame, 3.0f, 280.0f);
             EXPECT_GT(frame.redrawnPixels(), kW * kH / 8) << "not a larger redraw";
-            EXPECT_EQ(
-                differing(shown(c.format, memory.data(), pitch), expected(c.format, 3, 280)), 0)
+            EXPECT_EQ(differing(shown(c.format, memory.data(), pitch), expected(c.format, 3, 280)),
+                      0)
                 << "a larger part drawn again";
         }
         SDL_FreeSurface(surface);

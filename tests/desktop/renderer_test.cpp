@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,24 +23,24 @@
 #include "MessageRenderer.h"
 #include "Painter.h"
 #include "Patterns.h"
-#include "TextRenderer.h"
 #include "PoseInterpolator.h"
+#include "TextRenderer.h"
 #include "WorldView.h"
-#include "platform/core/Physics.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
-#include "platform/desktop/Screenshot.h"
 #include "platform/core/Ui.h"
+#include "platform/desktop/Screenshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::GameObject;
-using platform::UiRect;
 using desktop_test::readPicture;
 using desktop_test::TestEngine;
+using platform::GameObject;
+using platform::UiRect;
 
 const fs::path kGoldenDir = KERBSIDE_GOLDEN_DIR;
 const fs::path kOutputDir = KERBSIDE_TEST_OUTPUT_DIR;
@@ -78,8 +78,8 @@ TEST_P(ShowcaseGolden, MatchesGoldenImage) {
         GTEST_SKIP() << "golden image written: " << golden.filename();
     }
     const desktop_test::Picture expected = readPicture(golden);
-    ASSERT_FALSE(expected.pixels.empty()) << "no golden image " << golden.filename()
-                                          << "; make one with KERBSIDE_UPDATE_GOLDEN=1";
+    ASSERT_FALSE(expected.pixels.empty())
+        << "no golden image " << golden.filename() << "; make one with KERBSIDE_UPDATE_GOLDEN=1";
     const double difference = desktop_test::meanDifference(readPicture(actual), expected);
     EXPECT_GE(difference, 0.0) << "the picture has another size than the golden image";
     EXPECT_LT(difference, 1.0) << "mean difference " << difference << " per channel; see "
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShowcaseGolden,
 
 // A code-built scene with a camera 20 units high over the origin, rendered at 320 x 180.
 class Picture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kW = 320;
     static constexpr int kH = 180;
 
@@ -192,7 +192,10 @@ TEST_F(Picture, EveryShapeDrawsItsOutlineWhereItsObjectStands) {
         {"rounded", Shape::RoundedRectangle, {}, {{0, 0}, {1.8f, 0}}, {{1.9f, 1.9f}}},
         {"circle", Shape::Circle, {}, {{0, 0}, {0, 1.8f}}, {{1.8f, 1.8f}}},
         // A dart pointing along +x, its notch (left clear) on the -x side.
-        {"polygon", Shape::Polygon, {{-2, 0, -2}, {2, 0, 0}, {-2, 0, 2}, {0, 0, 0}}, {{1, 0}},
+        {"polygon",
+         Shape::Polygon,
+         {{-2, 0, -2}, {2, 0, 0}, {-2, 0, 2}, {0, 0, 0}},
+         {{1, 0}},
          {{-1, 0}, {1.8f, 1.8f}}},
         {"line", Shape::Line, {{-2, 0, 0}, {2, 0, 0}}, {{0, 0}, {-1.9f, 0}}, {{0, 1.5f}}},
         {"marking", Shape::Marking, {{-2, 0, 0}, {2, 0, 0}}, {{0, 0}}, {{0, 1.5f}}},
@@ -258,7 +261,7 @@ TEST_F(Picture, ImageFillsCutHorizontallyAndAsAPie) {
     struct Case {
         platform::Image::FillMethod method;
         float fill;
-        int x, y;  // a pixel that is drawn
+        int x, y;    // a pixel that is drawn
         int gx, gy;  // a pixel the fill leaves out
     };
     const Case cases[] = {
@@ -454,7 +457,8 @@ TEST(Patterns, RepeatSeamlesslyAndUseBothColours) {
         ASSERT_EQ(px.size(), static_cast<std::size_t>(desk::kPatternSize * desk::kPatternSize * 4));
         auto at = [&](int x, int y, int c) {
             const int s = desk::kPatternSize;
-            return static_cast<int>(px[static_cast<std::size_t>((((y % s) * s) + (x % s)) * 4 + c)]);
+            return static_cast<int>(
+                px[static_cast<std::size_t>((((y % s) * s) + (x % s)) * 4 + c)]);
         };
         // The last column runs on into the first: neighbours across the seam are as alike
         // as neighbours anywhere else.
@@ -462,7 +466,8 @@ TEST(Patterns, RepeatSeamlesslyAndUseBothColours) {
         double inside = 0.0;
         for (int y = 0; y < desk::kPatternSize; ++y) {
             seam += std::abs(at(desk::kPatternSize - 1, y, 0) - at(0, y, 0));
-            inside += std::abs(at(desk::kPatternSize / 2 - 1, y, 0) - at(desk::kPatternSize / 2, y, 0));
+            inside +=
+                std::abs(at(desk::kPatternSize / 2 - 1, y, 0) - at(desk::kPatternSize / 2, y, 0));
         }
         EXPECT_LE(seam, inside * 1.5 + 64.0 * desk::kPatternSize / 64.0);
         int blueish = 0;

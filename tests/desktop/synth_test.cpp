@@ -114,7 +114,8 @@ double bandEnergyShare(const std::vector<double>& samples, int rate, double lowH
         }
     }
     for (std::size_t length = 2; length <= n; length *= 2) {
-        const std::complex<double> step = std::polar(1.0, -2.0 * M_PI / static_cast<double>(length));
+        const std::complex<double> step =
+            std::polar(1.0, -2.0 * M_PI / static_cast<double>(length));
         for (std::size_t i = 0; i < n; i += length) {
             std::complex<double> w = 1.0;
             for (std::size_t k = 0; k < length / 2; ++k) {

@@ -41,7 +41,9 @@ GroundShape box(float cx, float cz, float hx, float hz) {
     return {{{cx - hx, cz - hz}, {cx + hx, cz - hz}, {cx + hx, cz + hz}, {cx - hx, cz + hz}}, 0.0f};
 }
 
-GroundShape circle(float cx, float cz, float r) { return {{{cx, cz}}, r}; }
+GroundShape circle(float cx, float cz, float r) {
+    return {{{cx, cz}}, r};
+}
 
 TEST(GapBetween, MeasuresTheNearestGapAndZeroWhenTouching) {
     struct Case {
@@ -53,8 +55,10 @@ TEST(GapBetween, MeasuresTheNearestGapAndZeroWhenTouching) {
     const Case cases[] = {
         {"boxes side by side", box(0, 0, 1, 2), box(3, 0, 1, 2), 1.0f},
         {"boxes corner to corner", box(0, 0, 1, 1), box(4, 5, 1, 1), std::sqrt(13.0f)},
-        {"a box turned against a box", box(0, 0, 1, 1),
-         {{{3, 0}, {4, 1}, {5, 0}, {4, -1}}, 0.0f}, 2.0f},
+        {"a box turned against a box",
+         box(0, 0, 1, 1),
+         {{{3, 0}, {4, 1}, {5, 0}, {4, -1}}, 0.0f},
+         2.0f},
         {"boxes overlapping", box(0, 0, 1, 1), box(0.5f, 0.5f, 1, 1), 0.0f},
         {"a box round another", box(0, 0, 5, 5), box(0, 0, 1, 1), 0.0f},
         {"box and circle", box(0, 0, 1, 1), circle(0, 4, 1), 2.0f},

@@ -25,13 +25,11 @@ using platform::DriveRecording;
 class BestRunsTest : public ::testing::Test {
   protected:
     BestRunsTest()
-        : folder_(fs::temp_directory_path() /
-                  ("kerbside-best-runs-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(std::random_device{}()))),
+        : folder_(fs::temp_directory_path() / ("kerbside-best-runs-" + std::to_string(::getpid()) +
+                                               "-" + std::to_string(std::random_device{}()))),
           runtime_(options(folder_)),
-          sink_([this](platform::log::Level, std::string_view line) {
-              lines_.emplace_back(line);
-          }) {}
+          sink_(
+              [this](platform::log::Level, std::string_view line) { lines_.emplace_back(line); }) {}
     ~BestRunsTest() override {
         std::error_code ec;
         fs::remove_all(folder_, ec);
@@ -121,12 +119,22 @@ TEST_F(BestRunsTest, ABadFileIsSkippedWithOneLogLine) {
         {"cut in the frames", [](std::string g) { return g.substr(0, g.size() / 2); }},
         {"one byte short", [](std::string g) { return g.substr(0, g.size() - 1); }},
         {"a byte too many", [](std::string g) { return g + "x"; }},
-        {"a flipped byte", [](std::string g) { g[g.size() / 2] ^= 0x40; return g; }},
-        {"another version", [](std::string g) { g[8] = 9; return g; }},
+        {"a flipped byte",
+         [](std::string g) {
+             g[g.size() / 2] ^= 0x40;
+             return g;
+         }},
+        {"another version",
+         [](std::string g) {
+             g[8] = 9;
+             return g;
+         }},
         {"foreign", [](std::string) { return std::string("{\"level\": 2, \"frames\": []}"); }},
         {"random bytes", [&noise](std::string) { return noise(4096); }},
-        {"random after a good header", [&noise](std::string g) { return g.substr(0, 28) + noise(g.size() - 28); }},
-        {"oversized", [](std::string g) {
+        {"random after a good header",
+         [&noise](std::string g) { return g.substr(0, 28) + noise(g.size() - 28); }},
+        {"oversized",
+         [](std::string g) {
              return g + std::string(platform::maxDriveRecordingFileSize(), '\0');
          }},
         {"stale: another layout", [](std::string g) { return g; }, 0x999},

@@ -4,22 +4,22 @@
 #include <map>
 #include <optional>
 
+#include "FieldRead.h"
 #include "GameFixture.h"
 #include "data/GameKeys.h"
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleControls.h"
-#include "FieldRead.h"
 
 namespace {
 
 using platform::GameObject;
 
 class Boot : public testing_support::GameFixture {
-protected:
+  protected:
     Loading* loading = nullptr;
     GameObject* splash = nullptr;
     GameObject* consent = nullptr;
@@ -41,7 +41,8 @@ protected:
                 l.Loading_Screen = loadingScreen;
             });
         });
-        engine().scenes().addBuilder("Menu", [](platform::Engine& e) { e.createObject("MenuRoot"); });
+        engine().scenes().addBuilder("Menu",
+                                     [](platform::Engine& e) { e.createObject("MenuRoot"); });
         ASSERT_TRUE(engine().loadSceneNow("Boot"));
     }
     platform::Prefs& prefs() { return runtime().prefs(); }
@@ -51,7 +52,8 @@ TEST_F(Boot, FirstStartShowsConsentOnceAndLoadsTheMenuThreeSecondsAfterAccept) {
     startBoot();
     EXPECT_TRUE(splash->activeSelf() && consent->activeSelf() && loadingScreen->activeSelf());
     frames(1);
-    EXPECT_EQ(calls().count("sound", "playMusic"), 2u) << "the facade's silent start and the boot music";
+    EXPECT_EQ(calls().count("sound", "playMusic"), 2u)
+        << "the facade's silent start and the boot music";
     run(2.9f);
     EXPECT_TRUE(splash->activeSelf());
     run(0.2f);
@@ -72,7 +74,8 @@ TEST_F(Boot, FirstStartShowsConsentOnceAndLoadsTheMenuThreeSecondsAfterAccept) {
     EXPECT_EQ(calls().count("ads", "initialize"), 1u);
     EXPECT_FALSE(consent->activeSelf());
     EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
-    EXPECT_EQ(calls().count("sound", "playUI"), 1u) << "neither Accept nor Privacy clicks (only the silent start)";
+    EXPECT_EQ(calls().count("sound", "playUI"), 1u)
+        << "neither Accept nor Privacy clicks (only the silent start)";
     run(2.9f);
     EXPECT_EQ(calls().count("scene", "loadAsync"), 0u);
     run(0.2f);
@@ -195,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Saved, LaterBoot,
                          [](const auto& p) { return std::string(p.param.name); });
 
 class MenuTest : public testing_support::GameFixture {
-protected:
+  protected:
     Menu* menu = nullptr;
     GameObject* screens = nullptr;
     std::map<std::string, GameObject*> screen;
@@ -253,7 +256,9 @@ protected:
         }
         return out;
     }
-    bool interactable(GameObject* o) const { return o->getComponent<platform::Button>()->interactable; }
+    bool interactable(GameObject* o) const {
+        return o->getComponent<platform::Button>()->interactable;
+    }
     platform::Prefs& prefs() { return runtime().prefs(); }
     std::size_t clicks() {
         std::size_t n = 0;
@@ -300,8 +305,10 @@ TEST_F(MenuTest, BackGoesToExitFromTheMenuAndToTheMenuFromAnythingElse) {
         const char* to;
         std::size_t interstitials;
     };
-    const Case cases[] = {{"Menu_Screen", "Exit_Screen", 1}, {"Exit_Screen", "Menu_Screen", 0},
-                          {"Setting_Screen", "Menu_Screen", 0}, {"Claim_Reward_Screen", "Menu_Screen", 0},
+    const Case cases[] = {{"Menu_Screen", "Exit_Screen", 1},
+                          {"Exit_Screen", "Menu_Screen", 0},
+                          {"Setting_Screen", "Menu_Screen", 0},
+                          {"Claim_Reward_Screen", "Menu_Screen", 0},
                           {"Loading_Screen", "Menu_Screen", 0}};
     for (const auto& c : cases) {
         menu->Change_Screen(screen[c.from]);
@@ -334,7 +341,8 @@ TEST_F(MenuTest, StarsDisableUpToTheChoiceAndPickTheRatingButton) {
     const auto starOpen = [&](int k) { return interactable(stars->child(k - 1)); };
     menu->SendStars(0);
     EXPECT_TRUE(starOpen(1));
-    EXPECT_FALSE(menu->Rate_Thanks_Button->activeSelf() || menu->Rate_PleaseRateUs_Button->activeSelf());
+    EXPECT_FALSE(menu->Rate_Thanks_Button->activeSelf() ||
+                 menu->Rate_PleaseRateUs_Button->activeSelf());
     menu->SendStars(3);
     EXPECT_FALSE(starOpen(1) || starOpen(2) || starOpen(3));
     EXPECT_TRUE(starOpen(4) && starOpen(5));
@@ -396,7 +404,8 @@ TEST_F(MenuTest, ControlModeLinksLevelAndFreeCash) {
     EXPECT_EQ(calls().matching("ads", "showRewarded")[0]["network"], "AdMob");
     runtime().ads().fire(platform::AdNotice::RewardedCompleted, "AdMob");
     frames(1);
-    EXPECT_EQ(menu->GameCash->text, "1250") << "a completed free-cash video pays the settings' amount";
+    EXPECT_EQ(menu->GameCash->text, "1250")
+        << "a completed free-cash video pays the settings' amount";
 
     menu->Exit_Game();
     EXPECT_TRUE(runtime().app().quitRequested());
@@ -412,7 +421,8 @@ TEST_F(MenuTest, SelectVehicleLoadsTheGarageBehindTheLoadingScreen) {
 }
 
 TEST(StorePageUrl, EncodesTheIdentifier) {
-    EXPECT_EQ(storePageUrl("https://s/apps/details", "com.a_b-c~"), "https://s/apps/details?id=com.a_b-c~");
+    EXPECT_EQ(storePageUrl("https://s/apps/details", "com.a_b-c~"),
+              "https://s/apps/details?id=com.a_b-c~");
     EXPECT_EQ(storePageUrl("https://s/dev", "A&B Games/1"), "https://s/dev?id=A%26B%20Games%2F1");
     EXPECT_EQ(storePageUrl("https://s/dev?hl=en", "x"), "https://s/dev?hl=en&id=x");
 }

@@ -5,23 +5,23 @@
 #include <string>
 
 #include "DrivingScene.h"
+#include "FieldRead.h"
 #include "GameFixture.h"
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
-#include "vehicle/VehicleControls.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleController.h"
-#include "FieldRead.h"
+#include "vehicle/VehicleControls.h"
 
 namespace {
 
 using testing_support::DrivingScene;
 
 class DrivingSceneTest : public testing_support::GameFixture {
-protected:
+  protected:
     DrivingScene scene;
 
     platform::Prefs& prefs() { return runtime().prefs(); }
@@ -51,7 +51,8 @@ TEST_F(DrivingSceneTest, ActivatesExactlyTheSavedCarOrTheFirstForAStaleIndex) {
         scene.registerWith(engine());
         ASSERT_TRUE(engine().loadSceneNow("Speedway"));
         for (int i = 0; i < scene.cars->childCount(); ++i) {
-            EXPECT_EQ(scene.cars->child(i)->activeSelf(), i == c.active) << "saved " << c.saved << ", car " << i;
+            EXPECT_EQ(scene.cars->child(i)->activeSelf(), i == c.active)
+                << "saved " << c.saved << ", car " << i;
         }
         ASSERT_NE(scene.car(), nullptr);
         EXPECT_EQ(&scene.car()->gameObject(), scene.cars->child(c.active));
@@ -69,7 +70,8 @@ TEST_F(DrivingSceneTest, FirstFrameWithNoSavedKeysStartsLevelZeroBehindTheStartS
     EXPECT_EQ(gm().LevelCashReward->text, "100");
     EXPECT_EQ(gm().LevelCompleteScreenCachText->text, "100");
     EXPECT_EQ(gm().LevelNo->text, "Level 01");
-    EXPECT_EQ(prefs().getInt(GameKeys::GameController, -1), 0) << "the control index is written back";
+    EXPECT_EQ(prefs().getInt(GameKeys::GameController, -1), 0)
+        << "the control index is written back";
     EXPECT_EQ(clicks(), 1u) << "one click, from the control-mode setup";
     EXPECT_EQ(calls().count("ads", "hideBanner"), 1u);
     const platform::Vec3 goal = scene.goal->position();
@@ -82,7 +84,8 @@ TEST_F(DrivingSceneTest, GoalTakesTheMarkersWorldPoseAndLocalScale) {
     const platform::GameObject* marker = scene.levels->child(1)->findChild("EndPoint");
     EXPECT_NEAR(scene.goal->position().z, marker->position().z, 1e-4f);
     EXPECT_NEAR(scene.goal->rotation().yawDegrees(), 90.0f, 1e-3f);
-    EXPECT_EQ(scene.goal->localScale(), (platform::Vec3{1.5f, 1, 0.5f})) << "the marker's own scale, not its world scale";
+    EXPECT_EQ(scene.goal->localScale(), (platform::Vec3{1.5f, 1, 0.5f}))
+        << "the marker's own scale, not its world scale";
     EXPECT_EQ(gm().LevelNo->text, "Level 02");
     EXPECT_EQ(gm().LevelCashReward->text, "250");
 }
@@ -93,7 +96,8 @@ TEST_F(DrivingSceneTest, LevelNumberIsZeroPadded) {
         const char* text;
     };
     scene.options.levels = 100;
-    for (const Case c : {Case{0, "Level 01"}, Case{9, "Level 10"}, Case{11, "Level 12"}, Case{99, "Level 100"}}) {
+    for (const Case c :
+         {Case{0, "Level 01"}, Case{9, "Level 10"}, Case{11, "Level 12"}, Case{99, "Level 100"}}) {
         prefs().setInt(GameKeys::LastLevelSelectedIndex, c.index);
         startScene();
         EXPECT_EQ(gm().LevelNo->text, c.text);
@@ -110,7 +114,8 @@ TEST_F(DrivingSceneTest, StaleLevelIndexPlaysTheFirstLevelThroughToTheNext) {
         EXPECT_EQ(gm().LevelObjective->text, "Objective 0");
         EXPECT_EQ(gm().LevelNo->text, "Level 01");
         gm().Level_Complete();
-        EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1) << "progress as for level 0";
+        EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1)
+            << "progress as for level 0";
         gm().NextLevel();
         EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), 1) << "on to level 1";
         frames(2);
@@ -123,11 +128,13 @@ TEST_F(DrivingSceneTest, SavedControlIndexSetsTogglesAndMode) {
         int toggleOn;  // -1: none
         int mode;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{1, 1, 1}, Case{2, 2, 2}, Case{3, -1, 0}, Case{-1, -1, 0}}) {
+    for (const Case c :
+         {Case{0, 0, 0}, Case{1, 1, 1}, Case{2, 2, 2}, Case{3, -1, 0}, Case{-1, -1, 0}}) {
         prefs().setInt(GameKeys::GameController, c.saved);
         startScene();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(scene.controlToggles[static_cast<std::size_t>(i)]->isOn(), i == c.toggleOn) << c.saved;
+            EXPECT_EQ(scene.controlToggles[static_cast<std::size_t>(i)]->isOn(), i == c.toggleOn)
+                << c.saved;
         }
         EXPECT_EQ(platform::mobileControlMode(), c.mode) << c.saved;
         EXPECT_EQ(prefs().getInt(GameKeys::GameController, 99), c.saved) << "saved unchanged";
@@ -188,7 +195,8 @@ TEST_F(DrivingSceneTest, TuningComesThreeSecondsOfGameTimeAfterStart) {
         float rating;
         float torque;
     };
-    for (const Case c : {Case{-1.0f, 2200.0f}, Case{5.0f, 3000.0f}, Case{10.0f, 4000.0f}, Case{0.0f, 2000.0f}}) {
+    for (const Case c :
+         {Case{-1.0f, 2200.0f}, Case{5.0f, 3000.0f}, Case{10.0f, 4000.0f}, Case{0.0f, 2000.0f}}) {
         if (c.rating >= 0.0f) {
             prefs().setFloat(GameKeys::CarSpeed, c.rating);
         }
@@ -269,9 +277,12 @@ TEST_F(DrivingSceneTest, FuelMonitoringDecidesLossAndGaugeState) {
         float fill;
     };
     const Case cases[] = {
-        {4.9f, 90, false, true, "Fuel Low", 4.9f / 90},  {5.0f, 90, false, false, "Fuel Low", 5.0f / 90},
-        {99.9f, 200, false, false, "Fuel Low", 99.9f / 200}, {100.0f, 200, false, false, "Fuel Full", 0.5f},
-        {580, 90, false, false, "Fuel Full", 1.0f},        {4.0f, 90, true, false, "Fuel Low", 4.0f / 90},
+        {4.9f, 90, false, true, "Fuel Low", 4.9f / 90},
+        {5.0f, 90, false, false, "Fuel Low", 5.0f / 90},
+        {99.9f, 200, false, false, "Fuel Low", 99.9f / 200},
+        {100.0f, 200, false, false, "Fuel Full", 0.5f},
+        {580, 90, false, false, "Fuel Full", 1.0f},
+        {4.0f, 90, true, false, "Fuel Low", 4.0f / 90},
         {50, 0, false, false, "Fuel Low", 0.0f},
     };
     for (const auto& c : cases) {

@@ -20,21 +20,21 @@
 #include "data/GameData.h"
 #include "data/SceneLoading.h"
 #include "frontend/Cars.h"
-#include "platform/core/Assets.h"
 #include "platform/automation/AutomationSession.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Rendering.h"
-#include "platform/desktop/Screenshot.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "props/Spinners.h"
 #include "vehicle/VehicleAutomation.h"
 #include "vehicle/VehicleController.h"
-#include "props/Spinners.h"
 
 namespace {
 
@@ -939,24 +939,23 @@ TEST_P(LoadingBarShown, PartFilledOnTheLastFrameDrawnBeforeTheSceneChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryLoadingScreen, LoadingBarShown,
-    testing::Values(
-        BarCase{"Boot", "Boot", {}, "/Canvas/Loading_Screen/Track/Bar", "Menu"},
-        BarCase{"MenuToGarage",
-                "Menu",
-                {pressing("Menu.Select_Vehicle")},
-                "/Canvas/All_Screen/Loading_Screen/Track/Bar",
-                "Cars"},
-        BarCase{"GarageHome",
-                "Cars",
-                {pressing("Cars.Go_To_Home_Screen")},
-                "/Canvas/Loading_Screen/Track/Bar",
-                "Menu"},
-        BarCase{"DrivingHome",
-                "Speedway",
-                {pressing("GameManager.StartGame"), pressing("GameManager.PauseGame"),
-                 pressing("GameManager.GoToHomeScreen")},
-                "/Canvas/LoadingScreen/Bar",
-                "Menu"}),
+    testing::Values(BarCase{"Boot", "Boot", {}, "/Canvas/Loading_Screen/Track/Bar", "Menu"},
+                    BarCase{"MenuToGarage",
+                            "Menu",
+                            {pressing("Menu.Select_Vehicle")},
+                            "/Canvas/All_Screen/Loading_Screen/Track/Bar",
+                            "Cars"},
+                    BarCase{"GarageHome",
+                            "Cars",
+                            {pressing("Cars.Go_To_Home_Screen")},
+                            "/Canvas/Loading_Screen/Track/Bar",
+                            "Menu"},
+                    BarCase{"DrivingHome",
+                            "Speedway",
+                            {pressing("GameManager.StartGame"), pressing("GameManager.PauseGame"),
+                             pressing("GameManager.GoToHomeScreen")},
+                            "/Canvas/LoadingScreen/Bar",
+                            "Menu"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class BrokenSceneLoad : public testing::TestWithParam<BrokenLoad> {};

@@ -2,28 +2,29 @@
 // selection with its sets and locks.
 #include <gtest/gtest.h>
 
+#include "FieldRead.h"
 #include "GameFixture.h"
 #include "data/CatalogueHolders.h"
 #include "data/GameKeys.h"
 #include "frontend/CameraMove.h"
 #include "frontend/Cars.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
-#include "FieldRead.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace {
 
 using platform::GameObject;
 
 struct GarageOptions {
-    std::vector<CarInfo::Car_Info> cars = {{2, 3, 4, 5, 0}, {5, 5, 5, 5, 1000}, {10, 12, 0, 7, 2500}};
+    std::vector<CarInfo::Car_Info> cars = {
+        {2, 3, 4, 5, 0}, {5, 5, 5, 5, 1000}, {10, 12, 0, 7, 2500}};
     int levels = 6;
     int sets = 3;
 };
 
 class Garage : public testing_support::GameFixture {
-protected:
+  protected:
     GarageOptions options;
     Cars* cars = nullptr;
     GameObject* camera = nullptr;
@@ -34,8 +35,10 @@ protected:
 
     void startGarage() {
         engine().scenes().addBuilder("Cars", [this](platform::Engine& e) { build(e); });
-        engine().scenes().addBuilder("Menu", [](platform::Engine& e) { e.createObject("MenuRoot"); });
-        engine().scenes().addBuilder("Speedway", [](platform::Engine& e) { e.createObject("Track"); });
+        engine().scenes().addBuilder("Menu",
+                                     [](platform::Engine& e) { e.createObject("MenuRoot"); });
+        engine().scenes().addBuilder("Speedway",
+                                     [](platform::Engine& e) { e.createObject("Track"); });
         ASSERT_TRUE(engine().loadSceneNow("Cars"));
         frames(1);
     }
@@ -90,7 +93,9 @@ protected:
             s.obj_03 = &e.createObject("Set" + std::to_string(j) + "c", &setParent);
             sets.push_back(s);
         }
-        e.createObject("SetCatalogue").addComponent<AllLevelSet>([&](AllLevelSet& a) { a.allSetInfo = sets; });
+        e.createObject("SetCatalogue").addComponent<AllLevelSet>([&](AllLevelSet& a) {
+            a.allSetInfo = sets;
+        });
         cars = &e.createObject("Cars").addComponent<Cars>([&](Cars& c) {
             c.Camera = camera;
             c.All_Camera_Positions = positions;
@@ -190,9 +195,11 @@ TEST_F(Garage, PurchaseAtAboveAndBelowThePrice) {
         EXPECT_EQ(cars->Purchase_Fail_Screen->activeSelf(), !c.buys);
         EXPECT_EQ(bought(), c.buys);
         frames(1);
-        EXPECT_EQ(cars->GameCash->text, std::to_string(c.cashAfter)) << "the display follows within a frame";
+        EXPECT_EQ(cars->GameCash->text, std::to_string(c.cashAfter))
+            << "the display follows within a frame";
         cars->Close_Popup_Screen();
-        EXPECT_FALSE(cars->Purchase_Success_Screen->activeSelf() || cars->Purchase_Fail_Screen->activeSelf());
+        EXPECT_FALSE(cars->Purchase_Success_Screen->activeSelf() ||
+                     cars->Purchase_Fail_Screen->activeSelf());
     }
 }
 
@@ -231,11 +238,13 @@ TEST_F(Garage, LevelLocksFollowTheSavedProgress) {
         for (int i = 0; i < options.levels; ++i) {
             GameObject* b = levelButtons->child(i);
             const bool open = i < c.open;
-            EXPECT_EQ(b->getComponent<platform::Button>()->interactable, open) << c.progress << "/" << i;
+            EXPECT_EQ(b->getComponent<platform::Button>()->interactable, open)
+                << c.progress << "/" << i;
             EXPECT_EQ(b->findChild("Lock")->activeSelf(), !open);
             EXPECT_EQ(b->getComponent<platform::Image>()->sprite, open ? openPicture : nullptr);
         }
-        EXPECT_EQ(test_support::readField<GameObject*>(engine(), *cars, "lockImage"), levelButtons->child(options.levels - 1)->findChild("Lock"));
+        EXPECT_EQ(test_support::readField<GameObject*>(engine(), *cars, "lockImage"),
+                  levelButtons->child(options.levels - 1)->findChild("Lock"));
     }
 }
 

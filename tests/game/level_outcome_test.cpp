@@ -5,19 +5,19 @@
 #include <cmath>
 
 #include "DrivingScene.h"
+#include "FieldRead.h"
 #include "GameFixture.h"
-#include "platform/core/PhysicsWorld.h"
 #include "data/GameKeys.h"
+#include "driving/AddForce.h"
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
-#include "driving/AddForce.h"
 #include "driving/LevelFail.h"
-#include "platform/headless/HeadlessRuntime.h"
-#include "platform/core/Prefs.h"
-#include "services/AudioController.h"
 #include "platform/core/Assets.h"
+#include "platform/core/PhysicsWorld.h"
+#include "platform/core/Prefs.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "services/AudioController.h"
 #include "vehicle/VehicleController.h"
-#include "FieldRead.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using testing_support::DrivingScene;
 const char* const kWheels[] = {"LFTyer", "RFTyer", "LRTyer", "RRTyer"};
 
 class LevelOutcome : public testing_support::GameFixture {
-protected:
+  protected:
     DrivingScene scene;
 
     platform::Prefs& prefs() { return runtime().prefs(); }
@@ -55,9 +55,9 @@ protected:
         engine().physics().deliverCollision(*scene.solidObstacle, carBody);
     }
     void triggerHit() {
-        engine().physics().deliverTrigger(TriggerEvent::Enter,
-                                          *scene.triggerObstacle->getComponent<platform::Collider>(),
-                                          *scene.carCollider("Player"));
+        engine().physics().deliverTrigger(
+            TriggerEvent::Enter, *scene.triggerObstacle->getComponent<platform::Collider>(),
+            *scene.carCollider("Player"));
     }
     /// Long enough after a hit for the next contact to be a hit of its own.
     void nextContact() { run(kSameContactSeconds + 0.1f); }
@@ -108,7 +108,8 @@ TEST_F(LevelOutcome, TwoCollidersWithOneWheelTagShareOneFlag) {
     wheel("LFTyer", TriggerEvent::Enter);
     engine().physics().deliverTrigger(TriggerEvent::Enter, zoneCollider(), spareBox);
     engine().physics().deliverTrigger(TriggerEvent::Exit, zoneCollider(), spareBox);
-    EXPECT_FALSE(test_support::readField<bool>(engine(), *scene.zone, "LFTyer")) << "flags are booleans, not counts";
+    EXPECT_FALSE(test_support::readField<bool>(engine(), *scene.zone, "LFTyer"))
+        << "flags are booleans, not counts";
 }
 
 TEST_F(LevelOutcome, ParkingInNeutralWinsAndSavesProgressThatNeverGoesDown) {
@@ -119,8 +120,11 @@ TEST_F(LevelOutcome, ParkingInNeutralWinsAndSavesProgressThatNeverGoesDown) {
         int expected;
     };
     const Case cases[] = {
-        {0, 0, 2, 1}, {3, 3, 10, 4}, {9, 4, 10, 4} /* the last level writes nothing */,
-        {2, 7, 10, 7} /* replaying an early level keeps later ones open */, {1, 1, 2, 1},
+        {0, 0, 2, 1},
+        {3, 3, 10, 4},
+        {9, 4, 10, 4} /* the last level writes nothing */,
+        {2, 7, 10, 7} /* replaying an early level keeps later ones open */,
+        {1, 1, 2, 1},
     };
     for (const auto& c : cases) {
         scene.options.levels = c.levels;
@@ -147,7 +151,8 @@ TEST_F(LevelOutcome, WonStaysWonAndLostByObstaclesCannotBeWon) {
     }
     scene.car()->fuelTank = 0.0f;
     run(3.5f);  // fuel monitoring is on by now
-    EXPECT_EQ(scene.activeScreen(), "CompleteScreen") << "later hits and an empty tank lose nothing";
+    EXPECT_EQ(scene.activeScreen(), "CompleteScreen")
+        << "later hits and an empty tank lose nothing";
 
     startDriving();
     for (int i = 0; i < 3; ++i) {
@@ -183,7 +188,8 @@ TEST_F(LevelOutcome, ObstaclesTakeLifeAndTheThirdHitLoses) {
     };
     for (const Case c : {Case{"solid", false}, Case{"trigger", true}}) {
         startDriving();
-        LevelFail& obstacle = *(c.trigger ? scene.triggerObstacle : scene.solidObstacle)->getComponent<LevelFail>();
+        LevelFail& obstacle =
+            *(c.trigger ? scene.triggerObstacle : scene.solidObstacle)->getComponent<LevelFail>();
         ASSERT_EQ(obstacle.Gm, scene.manager);
         const float expected[] = {0.65f, 0.3f, -0.05f};
         for (float life : expected) {
@@ -291,9 +297,10 @@ TEST_F(LevelOutcome, OnlyThePlayerHurts) {
     crate.addComponent<platform::RigidBody>();
     auto& crateBox = crate.addComponent<platform::BoxCollider>();
     engine().physics().deliverCollision(*scene.solidObstacle, crate);
-    engine().physics().deliverTrigger(TriggerEvent::Enter, *scene.triggerObstacle->getComponent<platform::Collider>(),
-                                      crateBox);
-    engine().physics().deliverTrigger(TriggerEvent::Enter, *scene.triggerObstacle->getComponent<platform::Collider>(),
+    engine().physics().deliverTrigger(
+        TriggerEvent::Enter, *scene.triggerObstacle->getComponent<platform::Collider>(), crateBox);
+    engine().physics().deliverTrigger(TriggerEvent::Enter,
+                                      *scene.triggerObstacle->getComponent<platform::Collider>(),
                                       *scene.carCollider("LFTyer"));
     EXPECT_FLOAT_EQ(gm().playerLife, 1.0f);
 }
@@ -316,10 +323,12 @@ TEST_F(LevelOutcome, OutcomeChecksStopOnceALoadHasStarted) {
     EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), 1);
     frames(1);  // the old scene still runs while the next one is built
     EXPECT_EQ(shown(), "LoadingScreen ") << "no outcome screen over the loading screen";
-    EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1) << "no progress for a level not won";
+    EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1)
+        << "no progress for a level not won";
     frames(1);
     EXPECT_EQ(engine().activeSceneName(), "Speedway");
-    EXPECT_EQ(test_support::readField<int>(engine(), *scene.manager, "levelIndex"), 0) << "a fresh controller, first frame not run yet";
+    EXPECT_EQ(test_support::readField<int>(engine(), *scene.manager, "levelIndex"), 0)
+        << "a fresh controller, first frame not run yet";
     frames(1);
     EXPECT_EQ(test_support::readField<int>(engine(), *scene.manager, "levelIndex"), 1);
 }
@@ -346,8 +355,8 @@ TEST_F(LevelOutcome, NextRestartAndHomeRequestLoadsWithClicksAndInterstitials) {
         std::size_t interstitials;
     };
     const Case cases[] = {
-        {"next", false, 0, 2, 1, "Speedway", 1},   {"next", false, 1, 2, 1, "Speedway", 1},
-        {"next", true, 0, 2, 1, "Speedway", 2},    {"restart", true, 0, 2, 0, "Speedway", 2},
+        {"next", false, 0, 2, 1, "Speedway", 1},    {"next", false, 1, 2, 1, "Speedway", 1},
+        {"next", true, 0, 2, 1, "Speedway", 2},     {"restart", true, 0, 2, 0, "Speedway", 2},
         {"restart", false, 1, 2, 1, "Speedway", 1}, {"home", false, 0, 2, 0, "Menu", 1},
         {"home", true, 0, 2, 0, "Menu", 1},
     };
@@ -370,7 +379,8 @@ TEST_F(LevelOutcome, NextRestartAndHomeRequestLoadsWithClicksAndInterstitials) {
         EXPECT_EQ(scene.activeScreen(), "LoadingScreen") << name;
         EXPECT_EQ(calls().count("sound", "playUI"), 1u) << name;
         const std::size_t shown = calls().count("ads", "showInterstitialDefault");
-        EXPECT_EQ(shown + (c.paused ? 1 : 0), c.interstitials) << name << (c.paused ? " paused" : "");
+        EXPECT_EQ(shown + (c.paused ? 1 : 0), c.interstitials)
+            << name << (c.paused ? " paused" : "");
         EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, -1), c.savedAfter) << name;
         const auto loads = calls().matching("scene", "loadAsync");
         ASSERT_EQ(loads.size(), 1u) << name;
@@ -391,14 +401,16 @@ TEST_F(LevelOutcome, FuelPickupAddsFiveHundredPerPlayerColliderAndGoes) {
     EXPECT_FLOAT_EQ(scene.car()->fuelTank, 80.0f) << "a wheel is not tagged Player";
     engine().physics().deliverTrigger(TriggerEvent::Enter, can, *scene.carCollider("Player"));
     engine().physics().deliverTrigger(TriggerEvent::Enter, can, bumper);
-    EXPECT_FLOAT_EQ(scene.car()->fuelTank, 1080.0f) << "no upper limit; the can goes at the end of the frame";
+    EXPECT_FLOAT_EQ(scene.car()->fuelTank, 1080.0f)
+        << "no upper limit; the can goes at the end of the frame";
     frames(1);
-    EXPECT_EQ(engine().findByPath("/Levels/Level_0/FuelCan"), nullptr) << "gone at the end of the frame";
+    EXPECT_EQ(engine().findByPath("/Levels/Level_0/FuelCan"), nullptr)
+        << "gone at the end of the frame";
 }
 
 // Each moment of a level is heard once, with its own clip, on the sound-effects channel.
 class LevelMomentSounds : public LevelOutcome {
-protected:
+  protected:
     void startWithMomentClips() {
         startDriving();
         AudioController& audio = *AudioController::instance;
@@ -409,7 +421,8 @@ protected:
     std::vector<std::string> effectsPlayed() {
         std::vector<std::string> names;
         for (const auto& e : runtime().sound().effects()) {
-            if (e.clip != nullptr && !e.loop && e.clip->name() != "Thud" && e.clip->name() != "EngineStart") {
+            if (e.clip != nullptr && !e.loop && e.clip->name() != "Thud" &&
+                e.clip->name() != "EngineStart") {
                 names.push_back(e.clip->name());
             }
         }
@@ -466,7 +479,8 @@ TEST_F(LevelOutcome, PushPadPushesItsOwnBodyAlongItsForwardAxis) {
         scene.pushPad->setEulerAngles({0, c.yaw, 0});
         scene.pushPad->getComponent<AddForce>()->strength = c.strength;
         auto* body = scene.pushPad->getComponent<platform::RigidBody>();
-        engine().physics().deliverTrigger(TriggerEvent::Enter, *scene.pushPad->getComponent<platform::Collider>(),
+        engine().physics().deliverTrigger(TriggerEvent::Enter,
+                                          *scene.pushPad->getComponent<platform::Collider>(),
                                           *scene.carCollider("Player"));
         engine().physics().step(platform::Engine::kFixedStep);
         const platform::Vec3 v = body->velocity();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "FieldRead.h"
 #include "GameFixture.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
@@ -13,7 +14,6 @@
 #include "props/RandomMotion.h"
 #include "props/SmallProps.h"
 #include "props/Spinners.h"
-#include "FieldRead.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST_F(Props, SpinnersTurnAnglesTimesTimeTimesSpeedAndStandStillAtTimeScaleZero)
         Vec3 angles;
         float yawAfterOneSecond;
     };
-    const Case cases[] = {{10, {0, 1, 0}, 10}, {0, {0, 1, 0}, 0}, {10, {0, 0, 0}, 0}, {2, {0, 9, 0}, 18}};
+    const Case cases[] = {
+        {10, {0, 1, 0}, 10}, {0, {0, 1, 0}, 0}, {10, {0, 0, 0}, 0}, {2, {0, 9, 0}, 18}};
     for (bool carModel : {false, true}) {
         for (const auto& c : cases) {
             auto& o = engine().createObject("Spinner");
@@ -113,7 +114,8 @@ TEST_F(Props, RandomLooksPickAnEntryOnceAndTheLastSwapDecides) {
     EXPECT_EQ(r.material, &blue);
 
     auto& empty = engine().createObject("Empty");
-    auto& er = empty.addComponent<platform::Renderer>([&](platform::Renderer& x) { x.material = &red; });
+    auto& er =
+        empty.addComponent<platform::Renderer>([&](platform::Renderer& x) { x.material = &red; });
     empty.addComponent<RandomTexture>();
     EXPECT_EQ(er.material, &red) << "an empty list leaves the look";
 
@@ -143,7 +145,8 @@ TEST_F(Props, IndicatorHoldsItsColourAndContactOffsetFollowsTheSetter) {
 
     auto& kerb = engine().createObject("Kerb");
     auto& box = kerb.addComponent<platform::BoxCollider>();
-    auto& setter = kerb.addComponent<ContactOffsetSetter>([](ContactOffsetSetter& s) { s.contactOffset = 0.05f; });
+    auto& setter = kerb.addComponent<ContactOffsetSetter>(
+        [](ContactOffsetSetter& s) { s.contactOffset = 0.05f; });
     EXPECT_FLOAT_EQ(box.contactOffset(), 0.01f) << "not before the first frame";
     frames(1);
     EXPECT_FLOAT_EQ(box.contactOffset(), 0.05f);

@@ -8,8 +8,8 @@
 #include "GameFixture.h"
 #include "data/GameKeys.h"
 #include "platform/core/CallLog.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using nlohmann::json;
 using testing_support::GameFixture;
 
 class Services : public GameFixture {
-protected:
+  protected:
     using Sound = platform::RecordingSoundService;
 
     const Sound& sound() { return runtime().sound(); }
@@ -117,7 +117,6 @@ TEST_F(Services, SavedVolumesThatAreNotUsableGiveTheDefaultsWithOneLineEach) {
     }
 }
 
-
 TEST_F(Services, SwitchingTheSoundOffAndOnSetsBothMastersAtOnce) {
     addServices();
     frames(1);
@@ -183,7 +182,7 @@ TEST_F(Services, AdsPickTheFirstReadyNetworkInOrder) {
         const char* shownOn;  // null: the default-network request
     };
     const Case cases[] = {
-        {true, true, true, "Audience Network"}, {false, true, true, "EngineAds"},
+        {true, true, true, "Audience Network"},   {false, true, true, "EngineAds"},
         {true, false, false, "Audience Network"}, {false, false, true, "AdMob"},
         {false, false, false, nullptr},
     };
@@ -198,7 +197,8 @@ TEST_F(Services, AdsPickTheFirstReadyNetworkInOrder) {
             set("AdMob", c.adMob);
             calls().clear();
             if (rewarded) {
-                AdvertisementManager::instance->ShowRewardedVideo(AdvertisementManager::RewardType::FreeCash);
+                AdvertisementManager::instance->ShowRewardedVideo(
+                    AdvertisementManager::RewardType::FreeCash);
             } else {
                 AdvertisementManager::instance->ShowInterstitial();
             }
@@ -207,7 +207,8 @@ TEST_F(Services, AdsPickTheFirstReadyNetworkInOrder) {
             if (c.shownOn == nullptr) {
                 EXPECT_TRUE(shown.empty());
                 EXPECT_EQ(calls().count("ads", show + "Default"), 1u);
-                EXPECT_EQ(calls().count("ads", rewarded ? "isRewardedReady" : "isInterstitialReady"), 3u);
+                EXPECT_EQ(
+                    calls().count("ads", rewarded ? "isRewardedReady" : "isInterstitialReady"), 3u);
             } else {
                 ASSERT_EQ(shown.size(), 1u);
                 EXPECT_EQ(shown[0]["network"], c.shownOn);
@@ -222,9 +223,12 @@ TEST_F(Services, BannerRequestsUseEngineAdsAtTheTop) {
     addServices();
     AdvertisementManager::instance->ShowBanner();
     AdvertisementManager::instance->HideBanner();
-    EXPECT_EQ(calls().matching("ads", "showBanner")[0],
-              (json{{"service", "ads"}, {"call", "showBanner"}, {"network", "EngineAds"},
-                    {"placement", "default"}, {"position", "top"}, {"size", "smart"}}));
+    EXPECT_EQ(calls().matching("ads", "showBanner")[0], (json{{"service", "ads"},
+                                                              {"call", "showBanner"},
+                                                              {"network", "EngineAds"},
+                                                              {"placement", "default"},
+                                                              {"position", "top"},
+                                                              {"size", "smart"}}));
     EXPECT_EQ(calls().matching("ads", "hideBanner")[0]["network"], "EngineAds");
 }
 
@@ -244,7 +248,8 @@ TEST_F(Services, NoticesLogTheirLinesAndACompletedFreeCashVideoPaysOnce) {
     ads.fire(platform::AdNotice::InterstitialCompleted, "AdMob");
     manager->ShowRewardedVideo(AdvertisementManager::RewardType::DoubleReward);
     ads.fire(platform::AdNotice::RewardedCompleted, "AdMob");
-    EXPECT_EQ(runtime().prefs().getInt(GameKeys::GameCash, 0), 1250) << "skips and other types pay nothing";
+    EXPECT_EQ(runtime().prefs().getInt(GameKeys::GameCash, 0), 1250)
+        << "skips and other types pay nothing";
 
     std::vector<std::string> lines;
     for (const auto& e : calls().matching("log", "line")) {

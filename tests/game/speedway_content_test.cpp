@@ -20,9 +20,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InputState.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleAutomation.h"
 #include "vehicle/VehicleControls.h"
 
@@ -696,7 +696,10 @@ TEST_F(Speedway, AKnockedConeSlidesAndLiesTipped) {
     for (const std::string& cone : cones) {
         before.push_back(value(cone, "position"));
     }
-    ask({{"op", "teleport"}, {"path", carPath(0)}, {"position", {-2.1, 0, 3}}, {"rotation", {0, 0, 0}}});
+    ask({{"op", "teleport"},
+         {"path", carPath(0)},
+         {"position", {-2.1, 0, 3}},
+         {"rotation", {0, 0, 0}}});
     ask({{"op", "gear"}, {"gear", "D"}});
     ask({{"op", "input"}, {"throttle", 0.5}});
     run(3.0);
@@ -704,7 +707,8 @@ TEST_F(Speedway, AKnockedConeSlidesAndLiesTipped) {
     for (std::size_t i = 0; i < cones.size(); ++i) {
         SCOPED_TRACE(cones[i]);
         const bool wasKnocked =
-            ask({{"op", "field"}, {"target", "ConeKnock.knocked"}, {"path", cones[i]}})["value"].get<bool>();
+            ask({{"op", "field"}, {"target", "ConeKnock.knocked"}, {"path", cones[i]}})["value"]
+                .get<bool>();
         const json now = value(cones[i], "position");
         const double dz = now[2].get<double>() - before[i][2].get<double>();
         const double dx = now[0].get<double>() - before[i][0].get<double>();
@@ -913,7 +917,8 @@ TEST_F(DrivingDisplay, FirstLevelHintsFollowTheStepsToTheWin) {
     EXPECT_TRUE(hints("hintShown").get<bool>());
     ask({{"op", "gear"}, {"gear", "N"}});
     run(0.5);
-    EXPECT_TRUE(ask({{"op", "field"}, {"target", "GameManager._levelCompleted"}})["value"].get<bool>());
+    EXPECT_TRUE(
+        ask({{"op", "field"}, {"target", "GameManager._levelCompleted"}})["value"].get<bool>());
     EXPECT_EQ(hints("hintStep"), "");
     EXPECT_FALSE(hints("hintShown").get<bool>());
 }
@@ -943,8 +948,7 @@ struct HintCase {
     bool shown;
 };
 
-class FirstLevelHintLevels : public DrivingDisplay,
-                             public testing::WithParamInterface<HintCase> {};
+class FirstLevelHintLevels : public DrivingDisplay, public testing::WithParamInterface<HintCase> {};
 
 TEST_P(FirstLevelHintLevels, ShowOnlyOnTheFirstTwoLevelsUntilWon) {
     const HintCase& c = GetParam();
@@ -968,7 +972,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FirstLevelHintLevels,
 struct StripCase {
     const char* device;
     int mode;
-    bool onScreen;     // pedals, steering and the control-mode card
+    bool onScreen;      // pedals, steering and the control-mode card
     const char* strip;  // the hint strip shown instead, or ""
 };
 
@@ -986,25 +990,24 @@ TEST_P(ControlStrips, FollowTheDeviceUsedLast) {
     EXPECT_EQ(active(std::string(kHud) + "DrivingControls/" + groups[c.mode]), c.onScreen);
     EXPECT_EQ(active(std::string(kHud) + "ControlsCard"), c.onScreen);
     EXPECT_EQ(active(std::string(kHud) + "GameControllerButtons"), c.onScreen);
-    EXPECT_EQ(ask({{"op", "field"}, {"target", "VehicleTouchControls.onScreenControlsShown"}})["value"],
-              c.onScreen);
+    EXPECT_EQ(
+        ask({{"op", "field"}, {"target", "VehicleTouchControls.onScreenControlsShown"}})["value"],
+        c.onScreen);
     EXPECT_EQ(active(std::string(kHud) + "KeyStrip"), std::string(c.strip) == "KeyStrip");
     EXPECT_EQ(active(std::string(kHud) + "PadStrip"), std::string(c.strip) == "PadStrip");
     EXPECT_EQ(ask({{"op", "state"}})["inputDevice"], c.device);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, ControlStrips,
-                         testing::Values(StripCase{"none", 0, false, "KeyStrip"},
-                                         StripCase{"keyboard", 0, false, "KeyStrip"},
-                                         StripCase{"pad", 0, false, "PadStrip"},
-                                         StripCase{"mouse", 0, true, ""},
-                                         StripCase{"touch", 0, true, ""},
-                                         StripCase{"keyboard", 2, true, ""},
-                                         StripCase{"pad", 1, true, ""}),
-                         [](const auto& p) {
-                             return std::string(p.param.device) + "Mode" +
-                                    std::to_string(p.param.mode);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ControlStrips,
+    testing::Values(StripCase{"none", 0, false, "KeyStrip"},
+                    StripCase{"keyboard", 0, false, "KeyStrip"},
+                    StripCase{"pad", 0, false, "PadStrip"}, StripCase{"mouse", 0, true, ""},
+                    StripCase{"touch", 0, true, ""}, StripCase{"keyboard", 2, true, ""},
+                    StripCase{"pad", 1, true, ""}),
+    [](const auto& p) {
+        return std::string(p.param.device) + "Mode" + std::to_string(p.param.mode);
+    });
 
 // After a player's click the on-screen controls come back.
 TEST_F(DrivingDisplay, AClickBringsBackTheOnScreenControls) {
@@ -1076,7 +1079,9 @@ TEST_F(Speedway, OpensOnTheBayAndTravelsToTheCarUnlessTheDriverActs) {
     startLevel(0);
     const json bay = value("/EndPoint", "position");
     auto cameraZ = [&] { return value("/Camera", "position")[2].get<double>(); };
-    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    auto field = [&](const std::string& target) {
+        return ask({{"op", "field"}, {"target", target}})["value"];
+    };
     EXPECT_EQ(field("CameraIntro.running"), true);
     EXPECT_NEAR(cameraZ(), bay[2].get<double>() + 3.6, 0.01) << "the start screen shows the bay";
     ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
@@ -1099,7 +1104,9 @@ TEST_F(Speedway, PointsToTheBayWhileItIsOutOfSight) {
     startLevel(0);
     pressStartAndEngine();
     run(2.0);
-    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    auto field = [&](const std::string& target) {
+        return ask({{"op", "field"}, {"target", target}})["value"];
+    };
     ASSERT_EQ(field("CameraIntro.running"), false);
     EXPECT_EQ(field("BayPointer.shown"), true) << "level 1's bay lies beyond the top of the view";
     EXPECT_TRUE(active("/Canvas/GamePlayScreen/BayPointer/Pointer"));
@@ -1109,7 +1116,9 @@ TEST_F(Speedway, PointsToTheBayWhileItIsOutOfSight) {
 
     // Brought next to the bay, the pointer goes.
     const json bay = value("/EndPoint", "position");
-    ask({{"op", "teleport"}, {"path", carPath(0)}, {"position", {bay[0], 0, bay[2].get<double>() - 6.0}}});
+    ask({{"op", "teleport"},
+         {"path", carPath(0)},
+         {"position", {bay[0], 0, bay[2].get<double>() - 6.0}}});
     run(1.5);
     EXPECT_EQ(field("BayPointer.shown"), false);
     EXPECT_FALSE(active("/Canvas/GamePlayScreen/BayPointer/Pointer"));
@@ -1120,7 +1129,9 @@ TEST_F(Speedway, ParkingAidsAreOnByDefaultAndTheSwitchIsSaved) {
     pressStartAndEngine();
     ask({{"op", "gear"}, {"gear", "D"}});
     ask({{"op", "frames"}, {"count", 2}});
-    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    auto field = [&](const std::string& target) {
+        return ask({{"op", "field"}, {"target", target}})["value"];
+    };
     EXPECT_EQ(field("ParkingAids.aidsOn"), true);
     EXPECT_EQ(field("ParkingGuides.shown"), true);
     EXPECT_EQ(value("/Canvas/GamePlayScreen/AidsButton/Caption", "text"), "Aids on");
@@ -1140,7 +1151,9 @@ TEST_F(Speedway, TheSensorBeepsFasterAsTheCarNearsAParkedCar) {
     startLevel(0);
     pressStartAndEngine();
     ask({{"op", "gear"}, {"gear", "D"}});
-    auto field = [&](const std::string& target) { return ask({{"op", "field"}, {"target", target}})["value"]; };
+    auto field = [&](const std::string& target) {
+        return ask({{"op", "field"}, {"target", target}})["value"];
+    };
     // A parked car in a side row of level 1, and the player's car placed beside it.
     const std::string obstacle = levelPath(0) + "/Parked3";
     ASSERT_TRUE(active(obstacle));

@@ -250,7 +250,7 @@ TEST_F(CatalogueTest, ABaseTakenFromAnEntryBuildsItsChildrenHoweverTheTemplateTr
         {"layout": {"name": "Yard", "children": [
             {"name": "Row", "childrenFrom": {"catalogue": "spots", "template": {"name": "Spot_${number}"}}}]}}]})");
     struct Case {
-        const char* extra;  // the template's keys besides "$base" and "name"
+        const char* extra;                // the template's keys besides "$base" and "name"
         std::vector<std::string> first;   // Yard_1's children
         std::vector<std::string> second;  // Yard_2's children
     };
@@ -270,7 +270,8 @@ TEST_F(CatalogueTest, ABaseTakenFromAnEntryBuildsItsChildrenHoweverTheTemplateTr
              R"(", "childrenFrom": {"catalogue": "yards", "template":
                 {"$base": "${entry.layout}", "name": "Yard_${number}")" +
              c.extra + "}}}]}");
-        for (const auto& [yard, expected] : {std::pair{"/Yard_1", &c.first}, {"/Yard_2", &c.second}}) {
+        for (const auto& [yard, expected] :
+             {std::pair{"/Yard_1", &c.first}, {"/Yard_2", &c.second}}) {
             GameObject& y = at(root + yard);
             std::vector<std::string> names;
             for (int i = 0; i < y.childCount(); ++i) {

@@ -22,7 +22,7 @@ using platform::GameObject;
 
 // Writes every hook it receives into a shared journal.
 class Probe : public Behaviour {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string label = "probe";
 
@@ -40,7 +40,7 @@ public:
 };
 
 class EngineCore : public testing_support::EngineFixture {
-protected:
+  protected:
     std::vector<std::string> journal;
 
     Probe& probe(GameObject& object, const std::string& label) {
@@ -70,13 +70,13 @@ TEST_F(EngineCore, HooksRunInFrameOrder) {
 // A registered type without an update() of its own, and one derived from it that has one
 // but is not registered: the update pass may skip only the first.
 class StartsOnly : public Behaviour {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string label;
     void start() override { journal->push_back(label + ".start"); }
 };
 class StartsThenUpdates : public StartsOnly {
-public:
+  public:
     void update() override { journal->push_back(label + ".update"); }
 };
 
@@ -94,10 +94,10 @@ TEST_F(EngineCore, UpdatePassSkipsOnlyTypesKnownToHaveNoUpdate) {
 
     frames(2);
 
-    EXPECT_EQ(journal, (std::vector<std::string>{"probe.awake", "probe.onEnable", "probe.start",
-                                                 "only.start", "derived.start", "probe.update",
-                                                 "derived.update", "probe.update",
-                                                 "derived.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"probe.awake", "probe.onEnable", "probe.start",
+                                        "only.start", "derived.start", "probe.update",
+                                        "derived.update", "probe.update", "derived.update"}));
 }
 
 // getComponent<T>() answers with the first component that is a T or derives from one.
@@ -124,8 +124,7 @@ TEST_F(EngineCore, GetComponentFindsTheFirstOfTheTypeOrOfOneDerivedFromIt) {
         EXPECT_EQ(baseOnly.getComponent<StartsThenUpdates>(), none);
         EXPECT_EQ(baseOnly.getComponent<Probe>(), none);
         EXPECT_EQ(probeOnly.getComponent<StartsOnly>(), none);
-        EXPECT_EQ(mixed.getComponents<StartsOnly>(),
-                  (std::vector<StartsOnly*>{&derived, &base}));
+        EXPECT_EQ(mixed.getComponents<StartsOnly>(), (std::vector<StartsOnly*>{&derived, &base}));
     }
 }
 
@@ -164,8 +163,8 @@ TEST_F(EngineCore, ObjectActivatedDuringUpdateStartsNextFrame) {
     frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"later.awake", "later.onEnable"}));
     frames(1);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"later.awake", "later.onEnable", "later.start", "later.update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"later.awake", "later.onEnable", "later.start",
+                                                 "later.update"}));
 }
 
 // The update pass sees activity changed by an earlier update: what was switched on later in
@@ -203,7 +202,8 @@ TEST_F(EngineCore, ActivityChangedDuringUpdateIsSeenByTheRestOfThePass) {
                                                  "made.awake", "made.onEnable", "on.update"}));
     journal.clear();
     frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"made.start", "e.update", "on.update", "made.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"made.start", "e.update", "on.update", "made.update"}));
 }
 
 TEST_F(EngineCore, DisabledComponentGetsAwakeButNoOtherHook) {
@@ -592,9 +592,15 @@ TEST_F(EngineCore, FindByPathPicksFirstMatchOrTheIndexedOne) {
     }
     engine().createObject("Leaf", root.child(2));
     const PathCase cases[] = {
-        {"/Root", "Root", -1},       {"/Root/Item", "Item", 0},    {"/Root/Item[2]", "Item", 2},
-        {"/Root/Item[2]/Leaf", "Leaf", -1}, {"/Root/Item[3]", nullptr, 0}, {"Root", nullptr, 0},
-        {"/Root/", nullptr, 0},      {"/Root/Item[x]", nullptr, 0}, {"", nullptr, 0},
+        {"/Root", "Root", -1},
+        {"/Root/Item", "Item", 0},
+        {"/Root/Item[2]", "Item", 2},
+        {"/Root/Item[2]/Leaf", "Leaf", -1},
+        {"/Root/Item[3]", nullptr, 0},
+        {"Root", nullptr, 0},
+        {"/Root/", nullptr, 0},
+        {"/Root/Item[x]", nullptr, 0},
+        {"", nullptr, 0},
     };
     for (const auto& c : cases) {
         GameObject* found = engine().findByPath(c.path);

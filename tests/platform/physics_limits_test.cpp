@@ -11,10 +11,10 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "platform/core/PhysicsWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsWorld.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class PhysicsLimits : public testing_support::EngineFixture {
-protected:
+  protected:
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) {
             engine().physics().step(platform::Engine::kFixedStep);
@@ -72,10 +72,20 @@ TEST_F(PhysicsLimits, ASetterRefusesWhatBox2dCannotTakeAndKeepsItsValue) {
          [](const BoxCollider&, const CircleCollider& c) { return c.radius() == 0.5f; }},
         {"radius", [](BoxCollider&, CircleCollider& c) { c.setRadius(kNaN); },
          [](const BoxCollider&, const CircleCollider& c) { return c.radius() == 0.5f; }},
-        {"size.z", [](BoxCollider& b, CircleCollider&) { b.setSize({1, 1, kInf}); },
-         [](const BoxCollider& b, const CircleCollider&) { return b.size() == Vec3{1, 1, 1}; }},
-        {"size.x", [](BoxCollider& b, CircleCollider&) { b.setSize({3.4e38f, 1, 1}); },
-         [](const BoxCollider& b, const CircleCollider&) { return b.size() == Vec3{1, 1, 1}; }},
+        {"size.z",
+         [](BoxCollider& b, CircleCollider&) {
+             b.setSize({1, 1, kInf});
+         },
+         [](const BoxCollider& b, const CircleCollider&) {
+             return b.size() == Vec3{1, 1, 1};
+         }},
+        {"size.x",
+         [](BoxCollider& b, CircleCollider&) {
+             b.setSize({3.4e38f, 1, 1});
+         },
+         [](const BoxCollider& b, const CircleCollider&) {
+             return b.size() == Vec3{1, 1, 1};
+         }},
         {"density", [](BoxCollider& b, CircleCollider&) { b.setDensity(3.4e38f); },
          [](const BoxCollider& b, const CircleCollider&) { return b.density() == 1.0f; }},
         {"density", [](BoxCollider&, CircleCollider& c) { c.setDensity(kNaN); },
@@ -86,7 +96,10 @@ TEST_F(PhysicsLimits, ASetterRefusesWhatBox2dCannotTakeAndKeepsItsValue) {
          [](const BoxCollider& b, const CircleCollider&) { return b.friction() == 0.4f; }},
         {"restitution", [](BoxCollider&, CircleCollider& c) { c.setRestitution(kNaN); },
          [](const BoxCollider&, const CircleCollider& c) { return c.restitution() == 0.1f; }},
-        {"center.x", [](BoxCollider& b, CircleCollider&) { b.setCenter({1e30f, 0, 0}); },
+        {"center.x",
+         [](BoxCollider& b, CircleCollider&) {
+             b.setCenter({1e30f, 0, 0});
+         },
          [](const BoxCollider& b, const CircleCollider&) { return b.center() == Vec3{}; }},
     };
     float x = 0.0f;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/core/PhysicsWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsWorld.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Heard {
 
 // Writes down every physics event its object hears.
 class Recorder : public platform::Behaviour {
-public:
+  public:
     std::vector<Heard>* heard = nullptr;
     std::function<void(Collider&)> onEnter;  // a game reaction, run after recording
 
@@ -58,7 +58,7 @@ public:
             {engine().physics().stepCount(), gameObject().name(), "hit", c.gameObject->name(), c});
     }
 
-private:
+  private:
     void note(const char* what, Collider& other) {
         heard->push_back(
             {engine().physics().stepCount(), gameObject().name(), what, other.gameObject().tag()});
@@ -66,7 +66,7 @@ private:
 };
 
 class Physics : public testing_support::EngineFixture {
-protected:
+  protected:
     std::vector<Heard> heard;
 
     PhysicsWorld& physics() { return engine().physics(); }
@@ -148,7 +148,9 @@ protected:
     int worldBodies() { return physics().world().GetBodyCount(); }
 };
 
-int rank(const std::string& what) { return what == "enter" ? 0 : what == "stay" ? 1 : 2; }
+int rank(const std::string& what) {
+    return what == "enter" ? 0 : what == "stay" ? 1 : 2;
+}
 
 TEST_F(Physics, CarThroughTriggerGivesEnterStaysExitPerCollider) {
     gate({0, 0, 0});
@@ -523,8 +525,8 @@ TEST_F(Physics, ReparentedColliderMovesToItsNewBodyAtTheNextStep) {
         GameObject* parent;
         const RigidBody* expected;  // null: a static body of its own
     };
-    for (const Move& move : {Move{&second, &secondBody}, Move{nullptr, nullptr},
-                             Move{&first, &firstBody}}) {
+    for (const Move& move :
+         {Move{&second, &secondBody}, Move{nullptr, nullptr}, Move{&first, &firstBody}}) {
         bumper.setParent(move.parent, true);
         EXPECT_EQ(bumperBox.attachedRigidBody(), move.expected);
         step();
@@ -692,9 +694,17 @@ TEST_F(Physics, ABodysCentreOfMassFollowsItsCollidersAsTheyChange) {
     const float cube = 0.98f * 0.98f;
     const float slab = 1.98f * 0.98f * 3.0f;
     const Change changes[] = {
-        {"moved on the body", [&] { load.setLocalPosition({4, 0, 0}); }, 2.0f},
+        {"moved on the body",
+         [&] {
+             load.setLocalPosition({4, 0, 0});
+         },
+         2.0f},
         {"made denser", [&] { loadBox.setDensity(3.0f); }, 3.0f},
-        {"made larger", [&] { loadBox.setSize({2, 1, 1}); }, 4.0f * slab / (cube + slab)},
+        {"made larger",
+         [&] {
+             loadBox.setSize({2, 1, 1});
+         },
+         4.0f * slab / (cube + slab)},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -762,12 +772,31 @@ TEST_F(Physics, AStaticColliderMovedByCodeWakesWhatItMayNowReach) {
         float reach;  // the fixture's radius, or its box's half side, after the move
     };
     const std::vector<Case> cases{
-        {"disc turned in place", true, [](GameObject& o) { o.rotate({0, 7, 0}); }, false, 2.0f},
-        {"disc slid", true, [](GameObject& o) { o.setPosition(o.position() + Vec3{0.5f, 0, 0}); },
+        {"disc turned in place", true,
+         [](GameObject& o) {
+             o.rotate({0, 7, 0});
+         },
+         false, 2.0f},
+        {"disc slid", true,
+         [](GameObject& o) {
+             o.setPosition(o.position() + Vec3{0.5f, 0, 0});
+         },
          true, 2.0f},
-        {"disc grown", true, [](GameObject& o) { o.setLocalScale({1.5f, 1, 1.5f}); }, true, 3.0f},
-        {"box turned in place", false, [](GameObject& o) { o.rotate({0, 45, 0}); }, true, 2.0f},
-        {"box grown", false, [](GameObject& o) { o.setLocalScale({2, 1, 2}); }, true, 4.0f},
+        {"disc grown", true,
+         [](GameObject& o) {
+             o.setLocalScale({1.5f, 1, 1.5f});
+         },
+         true, 3.0f},
+        {"box turned in place", false,
+         [](GameObject& o) {
+             o.rotate({0, 45, 0});
+         },
+         true, 2.0f},
+        {"box grown", false,
+         [](GameObject& o) {
+             o.setLocalScale({2, 1, 2});
+         },
+         true, 4.0f},
     };
     float x = 0.0f;  // each case far from the others
     for (const Case& c : cases) {
@@ -796,8 +825,8 @@ TEST_F(Physics, AStaticColliderMovedByCodeWakesWhatItMayNowReach) {
         EXPECT_EQ(crateBody.body()->IsAwake(), c.wakes);
         EXPECT_EQ(stepsOf(gateName, "stay", "Crate").size(), staysBefore + 1);
         EXPECT_TRUE(stepsOf(gateName, "exit", "Crate").empty());
-        const b2Shape& shape = *PhysicsWorld::fixtureOf(*trigger.getComponent<Collider>())
-                                    ->GetShape();
+        const b2Shape& shape =
+            *PhysicsWorld::fixtureOf(*trigger.getComponent<Collider>())->GetShape();
         if (c.disc) {
             EXPECT_FLOAT_EQ(shape.m_radius, c.reach);
         } else {
@@ -811,8 +840,8 @@ TEST_F(Physics, AStaticColliderMovedByCodeWakesWhatItMayNowReach) {
     GameObject& growing = object("Growing", {x + 100.0f, 0, 0});
     BoxCollider& grown = box(growing, {4, 1, 4});
     const auto halfSide = [&] {
-        const auto& square = static_cast<const b2PolygonShape&>(
-            *PhysicsWorld::fixtureOf(grown)->GetShape());
+        const auto& square =
+            static_cast<const b2PolygonShape&>(*PhysicsWorld::fixtureOf(grown)->GetShape());
         return std::fabs(square.m_vertices[0].x) + square.m_radius;
     };
     step();

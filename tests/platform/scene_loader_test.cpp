@@ -376,7 +376,8 @@ TEST_F(PrefabTest, OverridesPickTheKthComponentOfAType) {
 TEST_F(SceneLoaderTest, FilesAreNamedFromTheContentFolderInMessages) {
     writeContent("scenes/Broken.json", R"({"objects": [{"name": "A", "components": [
         {"type": "Nope"}]}]})");
-    const std::filesystem::path files[] = {"scenes/Broken.json", contentDir() / "scenes/Broken.json"};
+    const std::filesystem::path files[] = {"scenes/Broken.json",
+                                           contentDir() / "scenes/Broken.json"};
     for (const auto& file : files) {
         try {
             stage([&] { SceneLoader::build(engine(), file); });

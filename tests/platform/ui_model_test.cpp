@@ -22,7 +22,7 @@ struct Counter : platform::Behaviour {
 };
 
 class UiModel : public testing_support::EngineFixture {
-protected:
+  protected:
     UiModel() { engine().types().add<Counter>("Counter").op("Hit", &Counter::Hit); }
 
     platform::Binding hit(GameObject& target, int n) {
@@ -40,7 +40,10 @@ TEST_F(UiModel, ImageFillStaysWithinZeroAndOne) {
     auto& image = engine().createObject("Gauge").addComponent<platform::Image>();
     const struct {
         float in, out;
-    } cases[] = {{0.5f, 0.5f}, {-0.05f, 0.0f}, {7.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    } cases[] = {{0.5f, 0.5f},
+                 {-0.05f, 0.0f},
+                 {7.0f, 1.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                  {std::numeric_limits<float>::infinity(), 1.0f}};
     for (const auto& c : cases) {
         image.setFill(c.in);
@@ -52,8 +55,11 @@ TEST_F(UiModel, ButtonCallsItsBindingsOnlyWhileInteractableAndActive) {
     auto& logic = engine().createObject("Logic");
     auto& counter = logic.addComponent<Counter>();
     auto& panel = engine().createObject("Panel");
-    auto& button = engine().createObject("Go", &panel).addComponent<platform::Button>(
-        [&](platform::Button& b) { b.bindings = {hit(logic, 3), hit(logic, 4)}; });
+    auto& button = engine()
+                       .createObject("Go", &panel)
+                       .addComponent<platform::Button>([&](platform::Button& b) {
+                           b.bindings = {hit(logic, 3), hit(logic, 4)};
+                       });
 
     EXPECT_TRUE(button.click());
     EXPECT_EQ(counter.hits, 2);
@@ -95,14 +101,17 @@ TEST_F(UiModel, TogglesPressedByAPlayerCallTheirBindingsAndGroupsKeepOneOn) {
     auto& group = engine().createObject("Modes");
     std::vector<platform::Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        toggles.push_back(&engine().createObject("Mode", &group).addComponent<platform::Toggle>(
-            [&](platform::Toggle& t) { t.bindings = {hit(logic, i)}; }));
+        toggles.push_back(&engine()
+                               .createObject("Mode", &group)
+                               .addComponent<platform::Toggle>(
+                                   [&](platform::Toggle& t) { t.bindings = {hit(logic, i)}; }));
     }
     toggles[1]->setIsOn(true);
     EXPECT_EQ(counter.hits, 0) << "setting the state from code calls nothing";
 
     toggles[0]->press();
-    EXPECT_TRUE(toggles[0]->isOn() && toggles[1]->isOn()) << "without a group each toggle stands alone";
+    EXPECT_TRUE(toggles[0]->isOn() && toggles[1]->isOn())
+        << "without a group each toggle stands alone";
     EXPECT_EQ(counter.last, 0);
 
     group.addComponent<platform::ToggleGroup>();
@@ -124,7 +133,10 @@ TEST_F(UiModel, SliderSnapsToItsStepsAndCallsItsBindingsOnlyOnAPlayersChange) {
         [&](platform::Slider& s) { s.bindings = {hit(logic, 1)}; });
     const struct {
         float in, out;
-    } cases[] = {{0.44f, 0.4f}, {0.46f, 0.5f}, {-3.0f, 0.0f}, {9.0f, 1.0f},
+    } cases[] = {{0.44f, 0.4f},
+                 {0.46f, 0.5f},
+                 {-3.0f, 0.0f},
+                 {9.0f, 1.0f},
                  {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const auto& c : cases) {
         slider.setValue(c.in);
@@ -161,8 +173,10 @@ TEST_F(UiModel, APressOnASliderTrackSetsTheValueUnderTheKnobsCentre) {
 }
 
 TEST_F(UiModel, AnimatorRemembersItsStateAndWhenItEnteredIt) {
-    auto& gauge = engine().createObject("Fuel").addComponent<platform::Animator>(
-        [](platform::Animator& a) { a.states = {{"Fuel Low", {1, 0, 0, 1}, true}, {"Fuel Full", {}, false}}; });
+    auto& gauge =
+        engine().createObject("Fuel").addComponent<platform::Animator>([](platform::Animator& a) {
+            a.states = {{"Fuel Low", {1, 0, 0, 1}, true}, {"Fuel Full", {}, false}};
+        });
     gauge.play("Fuel Full");
     run(0.5f);
     gauge.play("Fuel Low");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentLocation.h"
 #include "KerbsideProcess.h"
+#include "app/ContentLocation.h"
 #include "app/LaunchOptions.h"
 
 namespace {

@@ -40,10 +40,13 @@ TEST(FastParse, ReadsWhatItReadsAsTheThoroughParserAndLeavesTheRestToIt) {
         {"numbers with a fraction or an exponent",
          "[1.0, -2.5, 1e2, 1E-2, 0.1, 5e-324, 1.7976931348623157e308]", true},
         {"a negative zero integer", "[-0]", false},
-        {"a zero next to a \"-0\" that is not a number", R"({"a": 0, "b": "x-0", "c": -0.5})", false},
-        {"a zero with no \"-0\" anywhere", R"({"a": 0, "b": "x-01", "c": -0.5, "d": -0.5e1})", true},
+        {"a zero next to a \"-0\" that is not a number", R"({"a": 0, "b": "x-0", "c": -0.5})",
+         false},
+        {"a zero with no \"-0\" anywhere", R"({"a": 0, "b": "x-01", "c": -0.5, "d": -0.5e1})",
+         true},
         {"a negative zero with a fraction", "[-0.0]", false},
-        {"an integer past 64 bits (a float to the thorough parser)", "[18446744073709551616]", false},
+        {"an integer past 64 bits (a float to the thorough parser)", "[18446744073709551616]",
+         false},
         {"a negative integer past 64 bits", "[-9223372036854775809]", false},
         {"a number too large for a double", "[1e400]", false},
         {"a repeated key keeps its last value", R"({"a": 1, "b": [2], "a": {"c": 3}})", true},
@@ -76,9 +79,11 @@ TEST(FastParse, ReadsWhatItReadsAsTheThoroughParserAndLeavesTheRestToIt) {
         // or a content error where there is none.
         const std::optional<json> reference = thorough(c.text);
         if (reference) {
-            EXPECT_EQ(platform::parseContentJson(c.text, "scenes/T.json").dump(), reference->dump());
+            EXPECT_EQ(platform::parseContentJson(c.text, "scenes/T.json").dump(),
+                      reference->dump());
         } else {
-            EXPECT_THROW(platform::parseContentJson(c.text, "scenes/T.json"), platform::ContentError);
+            EXPECT_THROW(platform::parseContentJson(c.text, "scenes/T.json"),
+                         platform::ContentError);
         }
     }
 }

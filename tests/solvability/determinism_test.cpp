@@ -22,9 +22,9 @@
 #include "driving/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Prefs.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleController.h"
 
 namespace {

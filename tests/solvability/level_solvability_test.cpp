@@ -23,8 +23,8 @@
 #include "driving/LevelGrade.h"
 #include "driving/LevelTimer.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleController.h"
 
 namespace {

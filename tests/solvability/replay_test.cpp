@@ -50,8 +50,17 @@ EndState endState(GameManager& manager, const AttemptRecorder& recorder) {
     const platform::Vec3 p = car->gameObject().position();
     const platform::Quat q = car->gameObject().rotation();
     const platform::Vec3 v = car->rigidBody()->velocity();
-    s.car = {bits(p.x), bits(p.y), bits(p.z), bits(q.w), bits(q.x), bits(q.y), bits(q.z),
-             bits(v.x), bits(v.y), bits(v.z), bits(car->rigidBody()->angularVelocity()),
+    s.car = {bits(p.x),
+             bits(p.y),
+             bits(p.z),
+             bits(q.w),
+             bits(q.x),
+             bits(q.y),
+             bits(q.z),
+             bits(v.x),
+             bits(v.y),
+             bits(v.z),
+             bits(car->rigidBody()->angularVelocity()),
              bits(car->steerAngle())};
     s.fuel = bits(car->fuelTank);
     s.life = bits(manager.playerLife);

@@ -113,7 +113,8 @@ class ReplayViewerTest : public ::testing::Test {
     void press(const std::string& operation, float argument = NAN) {
         if (operation == "Seek") {
             // Seek takes any time, so no button carries it: scripts call it as an operation.
-            const platform::OperationInfo* seek = engine().types().find("ReplayViewer")->operation("Seek");
+            const platform::OperationInfo* seek =
+                engine().types().find("ReplayViewer")->operation("Seek");
             ASSERT_NE(seek, nullptr);
             platform::OpArgument seconds;
             seconds.kind = platform::ArgKind::Float;
@@ -158,7 +159,8 @@ TEST_F(ReplayViewerTest, WatchReplayFromTheCompleteScreenPlaysAndBackReturnsToIt
     ASSERT_TRUE(viewer()->watching) << "the viewer is not watching after Watch replay";
     EXPECT_TRUE(viewer()->playing);
     EXPECT_EQ(viewer()->duration, static_cast<float>(attempt.duration()));
-    EXPECT_EQ(testing_support::activeScreen(*manager()), "") << "a game screen shows over the replay";
+    EXPECT_EQ(testing_support::activeScreen(*manager()), "")
+        << "a game screen shows over the replay";
     EXPECT_TRUE(viewer()->bar->activeSelf());
     EXPECT_TRUE(manager()->isReplay());
 
@@ -254,7 +256,8 @@ TEST_F(ReplayViewerTest, SeeksLandOnTheRecordedPoseBitForBit) {
     press("WatchReplay");
     const double duration = attempt.duration();
     // Forward, back, the end and near the start, in an order that makes each a fresh re-run.
-    for (const double target : {duration * 0.6, duration * 0.2, duration, duration * 0.05, duration * 0.9}) {
+    for (const double target :
+         {duration * 0.6, duration * 0.2, duration, duration * 0.05, duration * 0.9}) {
         SCOPED_TRACE(target);
         press("PlayPause");  // paused, so the frame after the seek does not move on
         if (viewer()->playing) {

@@ -51,15 +51,14 @@
 #include "driving/ReplayViewer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/RecordingServices.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "vehicle/VehicleController.h"
-
 
 namespace {
 
@@ -572,8 +571,9 @@ TEST_P(Soak, RandomPlayOverManyLevelsKeepsTheGameAndItsSavedKeysSound) {
     // The run did what it is for: many levels, and taps on the controls that end them (a
     // run asked for only a few levels may not get to every control).
     EXPECT_GE(tally.levels, levels);
-    std::printf("soak run %d: %d levels, %d presses, %d played by the autopilot (%d won, %d lost)\n",
-                run, tally.levels, tally.presses, tally.autopilotLevels, tally.wins, tally.losses);
+    std::printf(
+        "soak run %d: %d levels, %d presses, %d played by the autopilot (%d won, %d lost)\n", run,
+        tally.levels, tally.presses, tally.autopilotLevels, tally.wins, tally.losses);
     if (levels < 50) {
         return;
     }

@@ -7,10 +7,10 @@
 #include "driving/LevelComplete.h"
 #include "driving/LevelFail.h"
 #include "platform/core/Ui.h"
-#include "vehicle/VehicleController.h"
-#include "vehicle/VehicleRegistry.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace testing_support {
 
@@ -44,8 +44,9 @@ GameObject& buildCar(platform::Engine& engine, GameObject* parent, const std::st
         const char* tag;
         float x, z;
     };
-    for (const Wheel& w : {Wheel{"WheelLF", "LFTyer", -0.8f, 1.3f}, Wheel{"WheelRF", "RFTyer", 0.8f, 1.3f},
-                           Wheel{"WheelLR", "LRTyer", -0.8f, -1.3f}, Wheel{"WheelRR", "RRTyer", 0.8f, -1.3f}}) {
+    for (const Wheel& w :
+         {Wheel{"WheelLF", "LFTyer", -0.8f, 1.3f}, Wheel{"WheelRF", "RFTyer", 0.8f, 1.3f},
+          Wheel{"WheelLR", "LRTyer", -0.8f, -1.3f}, Wheel{"WheelRR", "RRTyer", 0.8f, -1.3f}}) {
         GameObject& wheel = engine.createObject(w.name, &root);
         wheel.setTag(w.tag);
         wheel.setLocalPosition({w.x, 0, w.z});
@@ -78,7 +79,8 @@ void DrivingScene::build(platform::Engine& e) {
             Level::LevelInformation info;
             info.levelNo = std::to_string(i + 1);
             info.levelObjective = "Objective " + std::to_string(i);
-            info.levelCashReward = i < static_cast<int>(options.rewards.size()) ? options.rewards[i] : 50;
+            info.levelCashReward =
+                i < static_cast<int>(options.rewards.size()) ? options.rewards[i] : 50;
             g.allLevelInformation.push_back(info);
         }
     });
@@ -128,7 +130,8 @@ void DrivingScene::build(platform::Engine& e) {
 
     goal = &e.createObject("Goal");
     box(*goal, {3, 1, 5}, true);
-    zone = &goal->addComponent<LevelComplete>([&](LevelComplete& z) { z._VehicleRegistry = registry; });
+    zone = &goal->addComponent<LevelComplete>(
+        [&](LevelComplete& z) { z._VehicleRegistry = registry; });
 
     GameObject& canvas = e.createObject("Canvas");
     std::vector<GameObject*> screens;

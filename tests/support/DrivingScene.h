@@ -56,7 +56,7 @@ struct DrivingScene {
     /// The screen that is active, or "" when none or several are.
     std::string activeScreen() const;
 
-private:
+  private:
     void build(platform::Engine& engine);
 };
 

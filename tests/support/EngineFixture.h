@@ -9,21 +9,22 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Log.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace testing_support {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    EngineFixture() : logSink_([this](platform::log::Level level, std::string_view m) {
-                          if (level == platform::log::Level::Error) {
-                              errors_.emplace_back(m);
-                          }
-                          messages_.emplace_back(m);
-                      }) {}
+    EngineFixture()
+        : logSink_([this](platform::log::Level level, std::string_view m) {
+              if (level == platform::log::Level::Error) {
+                  errors_.emplace_back(m);
+              }
+              messages_.emplace_back(m);
+          }) {}
 
     // The engine goes before the test's own members: its objects' onDisable/onDestroy may
     // still touch them.
@@ -58,11 +59,12 @@ protected:
         return false;
     }
 
-private:
+  private:
     std::vector<std::string> errors_;
     std::vector<std::string> messages_;
     platform::log::ScopedSink logSink_;
-    std::unique_ptr<platform::HeadlessRuntime> runtime_ = std::make_unique<platform::HeadlessRuntime>();
+    std::unique_ptr<platform::HeadlessRuntime> runtime_ =
+        std::make_unique<platform::HeadlessRuntime>();
 };
 
 }  // namespace testing_support

@@ -19,18 +19,19 @@ namespace test_support {
 
 /// Object paths as the engine's findByPath reads them, over one engine.
 class EngineFieldContext : public platform::FieldContext {
-public:
+  public:
     explicit EngineFieldContext(platform::Engine& engine) : engine_(engine) {}
     platform::GameObject* resolveObject(std::string_view path) override {
         return engine_.findByPath(path);
     }
     std::string pathOf(const platform::GameObject* object) const override {
-        return object == nullptr ? std::string() : platform::paths::absolutePath(*object, engine_.roots());
+        return object == nullptr ? std::string()
+                                 : platform::paths::absolutePath(*object, engine_.roots());
     }
     platform::AssetLibrary& assets() override { return engine_.assets(); }
     const platform::TypeRegistry& types() const override { return engine_.types(); }
 
-private:
+  private:
     platform::Engine& engine_;
 };
 

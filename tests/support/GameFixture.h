@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class GameFixture : public EngineFixture {
-protected:
+  protected:
     GameFixture() {
         registerGameBehaviours(engine().types());
         click_ = &engine().assets().add<platform::AudioClip>("Click");

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "TestCar.h"
-#include "vehicle/FollowCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Rendering.h"
+#include "vehicle/FollowCamera.h"
 
 namespace {
 
@@ -139,7 +139,9 @@ TEST(VehicleCameraShake, IsASmallOffsetThatLeavesTheFollowAsItWas) {
     TestCar t(json::object(), cameras);
     platform::GameObject& cam = *t.engine().findByPath("/Camera");
     platform::GameObject& twin = *t.engine().findByPath("/Twin");
-    const auto apart = [&] { return (cam.position().ground() - twin.position().ground()).length(); };
+    const auto apart = [&] {
+        return (cam.position().ground() - twin.position().ground()).length();
+    };
     auto* follow = cam.getComponent<platform::FollowCamera>();
     t.startEngine(Gear::Drive);
     t.hold({0.6f, 0.0f, 0.3f, false});
@@ -161,7 +163,8 @@ TEST(VehicleCameraShake, IsASmallOffsetThatLeavesTheFollowAsItWas) {
 
     follow->shake(0.2f, 0.3f);
     follow->shake(0.1f, 1.0f);
-    EXPECT_FLOAT_EQ(follow->shakeAmplitude(), 0.2f) << "a weaker shake does not cut a stronger one short";
+    EXPECT_FLOAT_EQ(follow->shakeAmplitude(), 0.2f)
+        << "a weaker shake does not cut a stronger one short";
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 #include "TestCar.h"
 #include "platform/core/Engine.h"
-#include "vehicle/FollowCamera.h"
 #include "platform/core/GameObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Ui.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "vehicle/FollowCamera.h"
 #include "vehicle/VehicleAutomation.h"
 #include "vehicle/VehicleControls.h"
 #include "vehicle/VehicleRegistry.h"

@@ -26,7 +26,8 @@ json introScene() {
           {"position", {0, 30, 0}},
           {"components",
            {{{"type", "Camera"}},
-            {{"type", "FollowCamera"}, {"fields", {{"smoothTime", 0.3}, {"lookAhead", 0}, {"framing", 2}}}},
+            {{"type", "FollowCamera"},
+             {"fields", {{"smoothTime", 0.3}, {"lookAhead", 0}, {"framing", 2}}}},
             {{"type", "CameraIntro"},
              {"fields", {{"from", "/Goal"}, {"holdSeconds", 0.5}, {"travelSeconds", 1.5}}}}}}}});
 }
@@ -69,8 +70,12 @@ TEST_F(CameraIntroTest, AnyInputOfTheDriverSkipsIt) {
         void (*act)(platform::VehicleController&);
     };
     const Case cases[] = {
-        {"throttle", [](platform::VehicleController& c) { c.setHeldInput(platform::VehicleInput{0.5f}); }},
-        {"steering", [](platform::VehicleController& c) { c.setHeldInput(platform::VehicleInput{0, 0, -1}); }},
+        {"throttle",
+         [](platform::VehicleController& c) { c.setHeldInput(platform::VehicleInput{0.5f}); }},
+        {"steering",
+         [](platform::VehicleController& c) {
+             c.setHeldInput(platform::VehicleInput{0, 0, -1});
+         }},
         {"gear", [](platform::VehicleController& c) { c.setGear(Gear::Reverse); }},
         {"engine", [](platform::VehicleController& c) { c.StartEngine(); }},
     };
@@ -138,7 +143,9 @@ class GuideLines : public testing::Test {
         return *t.engine().findByPath("/Car/Guides")->getComponent<platform::ParkingGuides>();
     }
     platform::GameObject& left() { return *t.engine().findByPath("/Car/Guides/Left"); }
-    const std::vector<Vec3>& leftPoints() { return left().getComponent<platform::Renderer>()->points; }
+    const std::vector<Vec3>& leftPoints() {
+        return left().getComponent<platform::Renderer>()->points;
+    }
 };
 
 TEST_F(GuideLines, ShowOnlyInAGearWithTheEngineRunningAndAidsOn) {

@@ -32,8 +32,9 @@ Clip makeCarHit() {
         double decay;
         double gain;
     };
-    for (const Mode m : {Mode{430.0, 0.16, 0.5}, Mode{1130.0, 0.22, 0.35}, Mode{1790.0, 0.18, 0.3},
-                         Mode{2630.0, 0.14, 0.2}, Mode{3410.0, 0.1, 0.12}, Mode{250.0, 0.05, 0.5}}) {
+    for (const Mode m :
+         {Mode{430.0, 0.16, 0.5}, Mode{1130.0, 0.22, 0.35}, Mode{1790.0, 0.18, 0.3},
+          Mode{2630.0, 0.14, 0.2}, Mode{3410.0, 0.1, 0.12}, Mode{250.0, 0.05, 0.5}}) {
         addMode(clip.samples, m.hz, m.decay, m.gain, 0.0, kRate);
     }
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {

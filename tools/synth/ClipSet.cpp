@@ -10,13 +10,13 @@ namespace synth {
 
 const std::vector<ClipRecipe>& clipRecipes() {
     static const std::vector<ClipRecipe> recipes{
-        {"click.wav", makeClick, false},  {"music.wav", makeMusic, true},
-        {"engine.wav", makeEngine, true}, {"start.wav", makeStart, false},
-        {"thud.wav", makeThud, false},    {"cone.wav", makeConeHit, false},
+        {"click.wav", makeClick, false},        {"music.wav", makeMusic, true},
+        {"engine.wav", makeEngine, true},       {"start.wav", makeStart, false},
+        {"thud.wav", makeThud, false},          {"cone.wav", makeConeHit, false},
         {"barrier.wav", makeBarrierHit, false}, {"carhit.wav", makeCarHit, false},
-        {"beep.wav", makeBeep, false},    {"music2.wav", makeMusicTwo, true},
-        {"squeal.wav", makeSqueal, true}, {"win.wav", makeWin, false},
-        {"lose.wav", makeLose, false},    {"fuel.wav", makeFuel, false},
+        {"beep.wav", makeBeep, false},          {"music2.wav", makeMusicTwo, true},
+        {"squeal.wav", makeSqueal, true},       {"win.wav", makeWin, false},
+        {"lose.wav", makeLose, false},          {"fuel.wav", makeFuel, false},
     };
     return recipes;
 }

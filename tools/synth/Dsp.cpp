@@ -78,7 +78,8 @@ void addNoiseBurst(std::vector<float>& samples, Noise& noise, double startSecond
 void fadeInHead(std::vector<float>& samples, double seconds, int rate) {
     const auto n = std::min(samples.size(), static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < n; ++i) {
-        samples[i] = static_cast<float>(samples[i] * smoothRamp(static_cast<double>(i) / rate, seconds));
+        samples[i] =
+            static_cast<float>(samples[i] * smoothRamp(static_cast<double>(i) / rate, seconds));
     }
 }
 

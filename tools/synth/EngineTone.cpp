@@ -15,8 +15,8 @@ double resonance(double hz) {
         double gain;
     };
     double sum = 0.12;
-    for (const Peak p : {Peak{380.0, 140.0, 1.0}, Peak{900.0, 260.0, 0.8}, Peak{1700.0, 450.0, 0.55},
-                         Peak{2900.0, 700.0, 0.35}}) {
+    for (const Peak p : {Peak{380.0, 140.0, 1.0}, Peak{900.0, 260.0, 0.8},
+                         Peak{1700.0, 450.0, 0.55}, Peak{2900.0, 700.0, 0.35}}) {
         const double x = (hz - p.hz) / p.width;
         sum += p.gain / (1.0 + x * x);
     }

@@ -22,7 +22,8 @@ Clip makeFuel() {
                 break;
             }
             const double envelope = smoothRamp(t, 0.003) * std::exp(-t / 0.015);
-            clip.samples[first + i] += static_cast<float>(0.6 * envelope * std::sin(kTwoPi * phase));
+            clip.samples[first + i] +=
+                static_cast<float>(0.6 * envelope * std::sin(kTwoPi * phase));
             phase += from * (1.0 + 6.0 * t) / kRate;
         }
     }

@@ -15,8 +15,8 @@ Clip makeLose() {
         double held;
         double vibrato;
     };
-    for (const Part p : {Part{67, 0.0, 0.26, 8.0}, Part{66, 0.3, 0.26, 8.0}, Part{65, 0.6, 0.26, 8.0},
-                         Part{64, 0.9, 0.8, 30.0}}) {
+    for (const Part p : {Part{67, 0.0, 0.26, 8.0}, Part{66, 0.3, 0.26, 8.0},
+                         Part{65, 0.6, 0.26, 8.0}, Part{64, 0.9, 0.8, 30.0}}) {
         addBrassNote(clip.samples, noteHz(p.midi), p.start, p.held, 0.8, p.vibrato, kRate);
         // Doubled an octave down, softly, for weight.
         addBrassNote(clip.samples, noteHz(p.midi - 12.0), p.start, p.held, 0.3, p.vibrato, kRate);

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cmath>
 
 #include "Clips.h"
 #include "Dsp.h"
@@ -138,7 +138,9 @@ void addGeneratedMelody(std::vector<Note>& notes, const std::vector<Chord>& chor
                 }
             }
         }
-        const auto pick = [&](float r) { return static_cast<std::size_t>((r * 0.5f + 0.5f) * 0.999f * 4.0f); };
+        const auto pick = [&](float r) {
+            return static_cast<std::size_t>((r * 0.5f + 0.5f) * 0.999f * 4.0f);
+        };
         const std::vector<Beat>& rhythm = kRhythms[pick(choice.next())];
         for (const Beat& b : rhythm) {
             std::vector<int> near;
@@ -163,7 +165,8 @@ std::vector<float> padPart(const Track& track, std::size_t n) {
     std::vector<Note> notes;
     for (std::size_t bar = 0; bar < track.chords.size(); ++bar) {
         for (int midi : track.chords[bar].pad) {
-            notes.push_back({static_cast<double>(bar) * kBar, kBar, static_cast<double>(midi), 1.0});
+            notes.push_back(
+                {static_cast<double>(bar) * kBar, kBar, static_cast<double>(midi), 1.0});
         }
     }
     std::vector<float> part(n, 0.0f);
@@ -196,8 +199,8 @@ std::vector<float> melodyPart(const Track& track, std::size_t n) {
             for (int eighth = 0; eighth < 8; ++eighth) {
                 const int step = eighth % 4 == 3 ? 1 : eighth % 4;
                 notes.push_back({static_cast<double>(bar) * kBar + eighth * 0.5 * kBeat,
-                                 0.4 * kBeat, static_cast<double>(pad[static_cast<std::size_t>(step)]),
-                                 0.3});
+                                 0.4 * kBeat,
+                                 static_cast<double>(pad[static_cast<std::size_t>(step)]), 0.3});
             }
         }
     }
@@ -265,8 +268,12 @@ const std::array<std::vector<float>, 2>& tracks() {
 
 }  // namespace
 
-Clip makeMusic() { return Clip{kRate, tracks()[0]}; }
+Clip makeMusic() {
+    return Clip{kRate, tracks()[0]};
+}
 
-Clip makeMusicTwo() { return Clip{kRate, tracks()[1]}; }
+Clip makeMusicTwo() {
+    return Clip{kRate, tracks()[1]};
+}
 
 }  // namespace synth

@@ -29,7 +29,8 @@ Clip makeSqueal() {
     double phase = 0.0;
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double hz = 1250.0 + 45.0 * std::sin(kTwoPi * 7.0 * t) + 20.0 * std::sin(kTwoPi * 17.0 * t);
+        const double hz =
+            1250.0 + 45.0 * std::sin(kTwoPi * 7.0 * t) + 20.0 * std::sin(kTwoPi * 17.0 * t);
         const double flutter = 0.8 + 0.2 * std::sin(kTwoPi * 23.0 * t);
         const double whistle = std::sin(kTwoPi * phase) + 0.35 * std::sin(2.0 * kTwoPi * phase) +
                                0.12 * std::sin(3.0 * kTwoPi * phase);

@@ -14,8 +14,8 @@ void addBrassNote(std::vector<float>& samples, double hz, double start, double h
     double phase = 0.0;
     for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double vibrato = std::pow(2.0, vibratoCents / 1200.0 * std::sin(kTwoPi * 5.5 * t) *
-                                                 smoothRamp(t, 0.2));
+        const double vibrato =
+            std::pow(2.0, vibratoCents / 1200.0 * std::sin(kTwoPi * 5.5 * t) * smoothRamp(t, 0.2));
         // Brightness rises over the attack: the upper harmonics come in a little late.
         const double bright = 0.35 + 0.65 * smoothRamp(t, 0.06);
         double tone = 0.0;

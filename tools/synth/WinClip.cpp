@@ -16,9 +16,10 @@ Clip makeWin() {
         double held;
         double gain;
     };
-    for (const Part p : {Part{67, 0.0, 0.12, 0.8}, Part{72, 0.12, 0.12, 0.8}, Part{76, 0.24, 0.12, 0.8},
-                         Part{79, 0.36, 1.0, 0.9}, Part{76, 0.36, 1.0, 0.55}, Part{72, 0.36, 1.0, 0.55},
-                         Part{60, 0.36, 1.0, 0.4}}) {
+    for (const Part p :
+         {Part{67, 0.0, 0.12, 0.8}, Part{72, 0.12, 0.12, 0.8}, Part{76, 0.24, 0.12, 0.8},
+          Part{79, 0.36, 1.0, 0.9}, Part{76, 0.36, 1.0, 0.55}, Part{72, 0.36, 1.0, 0.55},
+          Part{60, 0.36, 1.0, 0.4}}) {
         addBrassNote(clip.samples, noteHz(p.midi), p.start, p.held, p.gain, 12.0, kRate);
     }
     for (const double hz : {noteHz(91), noteHz(96)}) {

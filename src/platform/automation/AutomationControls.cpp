@@ -1,7 +1,7 @@
-// press, slide and controls: the buttons, toggles and sliders a player could use; device: which kind of
-// device the player used last.
-#include "platform/automation/AutomationArgs.h"
+// press, slide and controls: the buttons, toggles and sliders a player could use; device: which
+// kind of device the player used last.
 #include "AutomationOps.h"
+#include "platform/automation/AutomationArgs.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputState.h"
@@ -16,10 +16,14 @@ struct Control {
     Toggle* toggle = nullptr;
     Slider* slider = nullptr;
     const std::vector<Binding>& bindings() const {
-        return button != nullptr ? button->bindings : toggle != nullptr ? toggle->bindings : slider->bindings;
+        return button != nullptr   ? button->bindings
+               : toggle != nullptr ? toggle->bindings
+                                   : slider->bindings;
     }
     bool interactable() const {
-        return button != nullptr ? button->interactable : toggle != nullptr ? toggle->interactable : slider->interactable;
+        return button != nullptr   ? button->interactable
+               : toggle != nullptr ? toggle->interactable
+                                   : slider->interactable;
     }
     bool usable() const { return interactable() && component->isActiveAndEnabled(); }
     void use() const {
@@ -45,8 +49,8 @@ std::vector<Control> allControls(Engine& e) {
     return out;
 }
 
-bool bindingMatches(const Binding& b, const std::string& type, const std::string& op, const json* arg,
-                    FieldContext& context) {
+bool bindingMatches(const Binding& b, const std::string& type, const std::string& op,
+                    const json* arg, FieldContext& context) {
     if (b.type != type || b.operation != op) {
         return false;
     }
@@ -74,14 +78,17 @@ void registerControlOperations(AutomationSession& s) {
             } else if (auto* t = o.getComponent<Toggle>()) {
                 control = {t, nullptr, t};
             } else {
-                throw AutomationError("object " + s.pathOf(o) + " has no Button or Toggle to press");
+                throw AutomationError("object " + s.pathOf(o) +
+                                      " has no Button or Toggle to press");
             }
             if (!control.usable()) {
-                throw AutomationError("the control at " + s.pathOf(o) +
-                                      " is not active and interactable, so a player could not press it");
+                throw AutomationError(
+                    "the control at " + s.pathOf(o) +
+                    " is not active and interactable, so a player could not press it");
             }
             if (const std::string why = s.unreachableBecause(*control.component); !why.empty()) {
-                throw AutomationError("the control at " + s.pathOf(o) + " cannot be reached: " + why);
+                throw AutomationError("the control at " + s.pathOf(o) +
+                                      " cannot be reached: " + why);
             }
             inputState().lastDevice = InputDevice::Mouse;
             control.use();
@@ -101,14 +108,16 @@ void registerControlOperations(AutomationSession& s) {
             }
             if (bound) {
                 (c.usable() && s.unreachableBecause(*c.component).empty() ? usable.push_back(c)
-                                                                        : void(++unusable));
+                                                                          : void(++unusable));
             }
         }
-        const std::string what = type + "." + op + (arg != nullptr ? " with argument " + arg->dump() : "");
+        const std::string what =
+            type + "." + op + (arg != nullptr ? " with argument " + arg->dump() : "");
         if (usable.empty()) {
-            throw AutomationError(unusable == 0 ? "no control is bound to " + what
-                                                : "the controls bound to " + what +
-                                                      " are not active, interactable and uncovered");
+            throw AutomationError(unusable == 0
+                                      ? "no control is bound to " + what
+                                      : "the controls bound to " + what +
+                                            " are not active, interactable and uncovered");
         }
         if (usable.size() > 1) {
             std::string list;
@@ -132,7 +141,8 @@ void registerControlOperations(AutomationSession& s) {
         }
         const double value = r["value"].get<double>();
         if (!(value >= 0.0 && value <= 1.0)) {
-            throw AutomationError("argument 'value' must be a number from 0 to 1, got " + r["value"].dump());
+            throw AutomationError("argument 'value' must be a number from 0 to 1, got " +
+                                  r["value"].dump());
         }
         auto* slider = o.getComponent<Slider>();
         if (slider == nullptr) {
@@ -155,12 +165,15 @@ void registerControlOperations(AutomationSession& s) {
         for (const Control& c : allControls(s.engine())) {
             json bindings = json::array();
             for (const Binding& b : c.bindings()) {
-                bindings.push_back({{"target", b.target == nullptr ? json(nullptr) : json(s.pathOf(*b.target))},
-                                    {"binding", b.type + "." + b.operation},
-                                    {"argument", b.argument.toJson(context)}});
+                bindings.push_back(
+                    {{"target", b.target == nullptr ? json(nullptr) : json(s.pathOf(*b.target))},
+                     {"binding", b.type + "." + b.operation},
+                     {"argument", b.argument.toJson(context)}});
             }
             json entry = {{"path", s.pathOf(c.component->gameObject())},
-                          {"kind", c.button != nullptr ? "button" : c.toggle != nullptr ? "toggle" : "slider"},
+                          {"kind", c.button != nullptr   ? "button"
+                                   : c.toggle != nullptr ? "toggle"
+                                                         : "slider"},
                           {"bindings", bindings},
                           {"active", c.component->gameObject().activeInHierarchy()},
                           {"interactable", c.interactable()}};
@@ -181,8 +194,10 @@ void registerControlOperations(AutomationSession& s) {
                 return {{"device", name}};
             }
         }
-        throw AutomationError("argument 'device' must be \"none\", \"keyboard\", \"pad\", "
-                              "\"mouse\" or \"touch\", got '" + name + "'");
+        throw AutomationError(
+            "argument 'device' must be \"none\", \"keyboard\", \"pad\", "
+            "\"mouse\" or \"touch\", got '" +
+            name + "'");
     });
     s.addStateField("display", [&s] {
         const DisplaySettings& d = s.engine().app().display();

@@ -20,14 +20,14 @@ void registerTypeOperations(AutomationSession& session);     // types, describe
 
 /// Field values of a live engine: references by path, assets by name.
 class LiveFieldContext : public FieldContext {
-public:
+  public:
     explicit LiveFieldContext(AutomationSession& session);
     GameObject* resolveObject(std::string_view path) override;
     std::string pathOf(const GameObject* object) const override;
     AssetLibrary& assets() override;
     const TypeRegistry& types() const override;
 
-private:
+  private:
     AutomationSession& session_;
 };
 

@@ -1,9 +1,9 @@
 // trigger, collide, teleport: physics events and moves injected by a script.
-#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
-#include "platform/core/PhysicsWorld.h"
+#include "platform/automation/AutomationArgs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/PhysicsWorld.h"
 
 namespace platform::automation {
 namespace {
@@ -15,7 +15,8 @@ Collider& colliderAt(AutomationSession& s, const json& r, const char* key) {
         throw AutomationError("object " + s.pathOf(o) + " has no collider");
     }
     if (!c->isActiveAndEnabled()) {
-        throw AutomationError("the collider of " + s.pathOf(o) + " is not active, so physics would not see it");
+        throw AutomationError("the collider of " + s.pathOf(o) +
+                              " is not active, so physics would not see it");
     }
     return *c;
 }
@@ -29,7 +30,8 @@ Vec3 vec3Arg(const json& r, const char* key) {
     for (std::size_t i = 0; i < 3; ++i) {
         const json& n = r[key][i];
         if (!n.is_number() || !std::isfinite(n.get<double>()) || std::fabs(n.get<double>()) > 1e7) {
-            throw AutomationError(std::string("argument '") + key + "' must hold three finite numbers");
+            throw AutomationError(std::string("argument '") + key +
+                                  "' must hold three finite numbers");
         }
         *parts[i] = static_cast<float>(n.get<double>());
     }

@@ -1,11 +1,11 @@
 // prefs.*, ads, ads.notice, calls: the saved keys, their store and the recording services.
 #include <limits>
 
-#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
+#include "platform/automation/AutomationArgs.h"
 #include "platform/core/AdService.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/core/Prefs.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 namespace platform::automation {
 namespace {
@@ -20,7 +20,8 @@ std::string networkArg(const json& r) {
             return n;
         }
     }
-    throw AutomationError("unknown ad network '" + n + "'; known: Audience Network, EngineAds, AdMob");
+    throw AutomationError("unknown ad network '" + n +
+                          "'; known: Audience Network, EngineAds, AdMob");
 }
 
 json entryJson(const PrefEntry& e) {
@@ -96,8 +97,9 @@ void registerServiceOperations(AutomationSession& s) {
         AdNotice notice{};
         const std::string name = stringArg(r, "notice");
         if (!parseAdNotice(name, notice)) {
-            throw AutomationError("unknown notice '" + name +
-                                  "'; known: interstitialCompleted, rewardedCompleted, rewardedSkipped");
+            throw AutomationError(
+                "unknown notice '" + name +
+                "'; known: interstitialCompleted, rewardedCompleted, rewardedSkipped");
         }
         s.runtime().ads().fire(notice, networkArg(r));
         return json::object();

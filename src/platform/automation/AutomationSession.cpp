@@ -3,8 +3,8 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
+#include "platform/automation/AutomationArgs.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectPaths.h"
@@ -21,14 +21,18 @@ constexpr int kMaxDepth = 64;
 // 36000 s at 1/60 s: the longest run a request may ask for, so no request runs for hours.
 constexpr long long kMaxFramesPerRequest = 2160000;
 
-json failure(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+json failure(const std::string& message) {
+    return {{"ok", false}, {"error", message}};
+}
 }  // namespace
 
 AutomationSession::AutomationSession(HeadlessRuntime& runtime) : runtime_(runtime) {
     registerCoreOperations();
 }
 
-Engine& AutomationSession::engine() { return runtime_.engine(); }
+Engine& AutomationSession::engine() {
+    return runtime_.engine();
+}
 
 void AutomationSession::addOperation(const std::string& op, Handler handler) {
     handlers_[op] = std::move(handler);
@@ -47,10 +51,12 @@ void AutomationSession::registerCoreOperations() {
     automation::registerTypeOperations(*this);
     // Placeholders until the layers that bring them register the real ones.
     addOperation("input", [](const json&) -> json {
-        throw AutomationError("there is no vehicle package in this build, so 'input' has nothing to drive");
+        throw AutomationError(
+            "there is no vehicle package in this build, so 'input' has nothing to drive");
     });
     addOperation("gear", [](const json&) -> json {
-        throw AutomationError("there is no vehicle package in this build, so 'gear' has nothing to shift");
+        throw AutomationError(
+            "there is no vehicle package in this build, so 'gear' has nothing to shift");
     });
     addOperation("screenshot", [](const json&) -> json {
         throw AutomationError("this build has no desktop renderer, so 'screenshot' cannot draw");
@@ -164,9 +170,7 @@ namespace automation {
 void registerFrameOperations(AutomationSession& s) {
     auto frameAnswer = [&s] {
         Engine& e = s.engine();
-        return json{{"scene", e.activeSceneName()},
-                    {"frame", e.frameCount()},
-                    {"time", e.time()}};
+        return json{{"scene", e.activeSceneName()}, {"frame", e.frameCount()}, {"time", e.time()}};
     };
     s.addOperation("start", [&s](const json& r) -> json {
         if (s.started()) {
@@ -199,8 +203,9 @@ void registerFrameOperations(AutomationSession& s) {
         // Count frames rather than summing floats, so a run of 1 s at 1/60 is 60 frames.
         const auto count = static_cast<long long>(std::ceil(seconds / dt - 1e-9));
         if (count > kMaxFramesPerRequest) {
-            throw AutomationError("that is " + std::to_string(count) + " frames; one request runs at most " +
-                                  std::to_string(kMaxFramesPerRequest) + " (raise dt or split the run)");
+            throw AutomationError(
+                "that is " + std::to_string(count) + " frames; one request runs at most " +
+                std::to_string(kMaxFramesPerRequest) + " (raise dt or split the run)");
         }
         for (long long i = 0; i < count; ++i) {
             s.engine().tick(static_cast<float>(dt));
@@ -213,7 +218,8 @@ void registerFrameOperations(AutomationSession& s) {
         const double limit = numberArg(r, "max_seconds", 0.0, 36000.0);
         const double dt = optionalNumber(r, "dt", 1.0 / 60.0, 1e-6, 1.0);
         if (limit / dt > static_cast<double>(kMaxFramesPerRequest)) {
-            throw AutomationError("max_seconds / dt is more than " + std::to_string(kMaxFramesPerRequest) +
+            throw AutomationError("max_seconds / dt is more than " +
+                                  std::to_string(kMaxFramesPerRequest) +
                                   " frames; raise dt or lower max_seconds");
         }
         double waited = 0.0;
@@ -233,8 +239,9 @@ void registerFrameOperations(AutomationSession& s) {
         json answer = frameAnswer();
         answer["timeScale"] = jsonFloat(e.timeScale());
         auto load = e.pendingLoad();
-        answer["loading"] = load ? json{{"scene", load->sceneName()}, {"progress", jsonFloat(load->progress())}}
-                                 : json(nullptr);
+        answer["loading"] =
+            load ? json{{"scene", load->sceneName()}, {"progress", jsonFloat(load->progress())}}
+                 : json(nullptr);
         answer["quit"] = s.runtime().app().quitRequested() || s.quitRequested();
         answer["message"] = e.message().empty() ? json(nullptr) : json(e.message());
         s.addStateFields(answer);

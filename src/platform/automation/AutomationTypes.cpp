@@ -1,7 +1,7 @@
 // types, describe: what a script may read, write and call, from the type registry itself,
 // so a script discovers the names without opening the source.
-#include "platform/automation/AutomationArgs.h"
 #include "AutomationOps.h"
+#include "platform/automation/AutomationArgs.h"
 #include "platform/core/Engine.h"
 
 namespace platform::automation {

@@ -41,9 +41,9 @@ bool knownNetwork(const std::string& name) {
 
 void requireKnownNetwork(const std::string& name, const std::string& where) {
     if (!knownNetwork(name)) {
-        throw ContentError(where + ": unknown ad network '" + name + "' (expected one of: " +
-                           ad_networks::kAudienceNetwork + ", " + ad_networks::kEngineAds + ", " +
-                           ad_networks::kAdMob + ")");
+        throw ContentError(where + ": unknown ad network '" + name +
+                           "' (expected one of: " + ad_networks::kAudienceNetwork + ", " +
+                           ad_networks::kEngineAds + ", " + ad_networks::kAdMob + ")");
     }
 }
 
@@ -54,9 +54,10 @@ AdSettings readAds(const json& ads) {
     requireKnownNetwork(out.defaultNetwork, "defaultNetwork");
     if (const json* v = member(ads, "interstitialMinInterval")) {
         if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0.0) {
-            throw ContentError("interstitialMinInterval: expected a number of seconds of at "
-                               "least 0, got " +
-                               v->dump());
+            throw ContentError(
+                "interstitialMinInterval: expected a number of seconds of at "
+                "least 0, got " +
+                v->dump());
         }
         out.interstitialMinInterval = v->get<double>();
     }
@@ -92,15 +93,17 @@ AppSettings parseAppSettings(const json& root, const std::string& fileLabel) {
         if (!root.is_object()) {
             throw ContentError("expected an object of settings, got " + root.dump());
         }
-        checkContentKeys(root, {"applicationId", "developerName", "fullscreen", "urls", "ads", "freeCashReward"});
+        checkContentKeys(root, {"applicationId", "developerName", "fullscreen", "urls", "ads",
+                                "freeCashReward"});
         readString(root, "applicationId", out.applicationId);
         readString(root, "developerName", out.developerName);
         readBool(root, "fullscreen", out.fullscreen);
         if (const json* reward = member(root, "freeCashReward")) {
             if (!reward->is_number_integer() || reward->get<long long>() < 0 ||
                 reward->get<long long>() > 1000000) {
-                throw ContentError("freeCashReward: expected a whole number from 0 to 1000000, got " +
-                                   reward->dump());
+                throw ContentError(
+                    "freeCashReward: expected a whole number from 0 to 1000000, got " +
+                    reward->dump());
             }
             out.freeCashReward = reward->get<int>();
         }

@@ -33,7 +33,8 @@ void CallLog::clear() {
     dropped_ = 0;
 }
 
-std::vector<nlohmann::json> CallLog::matching(std::string_view service, std::string_view call) const {
+std::vector<nlohmann::json> CallLog::matching(std::string_view service,
+                                              std::string_view call) const {
     std::vector<nlohmann::json> out;
     for (const auto& e : entries_) {
         if (e["service"] == service && e["call"] == call) {

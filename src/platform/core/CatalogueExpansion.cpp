@@ -176,8 +176,7 @@ json fillString(const std::string& text, const EntryView& entry, bool keepType) 
 // stands for, or null for any other string (or a key the entry does not have: filling it
 // in reports that).
 const json* wholeEntryPart(const std::string& text, const EntryView& entry) {
-    if (!text.starts_with(kOpen) || !text.ends_with('}') ||
-        text.find('}') != text.size() - 1) {
+    if (!text.starts_with(kOpen) || !text.ends_with('}') || text.find('}') != text.size() - 1) {
         return nullptr;
     }
     const std::string_view name =

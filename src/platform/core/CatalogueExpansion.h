@@ -56,9 +56,9 @@ class CatalogueExpansion {
 
   private:
     struct Catalogue {
-        std::string label;                    // "catalogues/levels.json"
+        std::string label;                     // "catalogues/levels.json"
         std::shared_ptr<const json> document;  // the parsed file, shared between loads
-        const json* entries;                  // its list of JSON objects
+        const json* entries;                   // its list of JSON objects
         bool plain;  // nothing in it can need expanding (its text names no directive)
     };
 

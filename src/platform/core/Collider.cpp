@@ -79,11 +79,19 @@ void CircleCollider::setRadius(float radius) {
     }
 }
 
-void Collider::onEnable() { engine().physics().addCollider(*this); }
-void Collider::onDisable() { engine().physics().removeCollider(*this); }
-void Collider::onDestroy() { engine().physics().removeCollider(*this); }
+void Collider::onEnable() {
+    engine().physics().addCollider(*this);
+}
+void Collider::onDisable() {
+    engine().physics().removeCollider(*this);
+}
+void Collider::onDestroy() {
+    engine().physics().removeCollider(*this);
+}
 
-void Collider::queueForNextStep() { engine().physics().queueMoved(gameObject()); }
+void Collider::queueForNextStep() {
+    engine().physics().queueMoved(gameObject());
+}
 
 void Collider::setContactOffset(float offset) {
     contactOffset_ = offset > 0.0f && std::isfinite(offset) ? offset : 0.0f;
@@ -148,9 +156,9 @@ ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyO
 
     ColliderShape out;
     if (const auto* box = collider.asBox()) {
-        const float least = std::min(
-            std::max(kMinHalfExtent, std::hypot(local.x, local.y) * kMinExtentPerDistance),
-            kMaxHalfExtent);
+        const float least =
+            std::min(std::max(kMinHalfExtent, std::hypot(local.x, local.y) * kMinExtentPerDistance),
+                     kMaxHalfExtent);
         const auto half = [least](float extent) {
             const float h = std::fabs(extent) * 0.5f;
             return h > least ? std::min(h, kMaxHalfExtent) : least;
@@ -159,8 +167,7 @@ ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyO
         const float hz = half(box->size().z * scale.z);
         // The skin lies outside the polygon, so the polygon shrinks by it and the box keeps
         // its outer size; a box too thin for the skin gets a thinner one.
-        const float radius =
-            std::clamp(collider.contactOffset(), 0.0f, std::min(hx, hz) - least);
+        const float radius = std::clamp(collider.contactOffset(), 0.0f, std::min(hx, hz) - least);
         out.kind = ColliderShape::Kind::Box;
         out.box.SetAsBox(hx - radius, hz - radius, local, angle);
         out.box.m_radius = radius;

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 const std::string& Component::typeName() const {
     static const std::string unregistered = "(unregistered)";
@@ -37,6 +39,8 @@ void Behaviour::invoke(std::function<void()> fn, float seconds) {
     engine().invoke(*this, std::move(fn), seconds);
 }
 
-void Behaviour::startTask(Task task) { engine().startTask(*this, std::move(task)); }
+void Behaviour::startTask(Task task) {
+    engine().startTask(*this, std::move(task));
+}
 
 }  // namespace platform

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/ObjectPaths.h"
-#include "platform/core/PhysicsWorld.h"
 #include "platform/core/CallLog.h"
 #include "platform/core/EngineTypes.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectPaths.h"
+#include "platform/core/PhysicsWorld.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -72,7 +72,8 @@ void Engine::debugLog(std::string_view line) {
 // --- Objects ------------------------------------------------------------------------------
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name)));
+    auto owned =
+        std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name)));
     GameObject& object = *owned;
     objects_.push_back(std::move(owned));
     if (staging_) {
@@ -110,7 +111,9 @@ void Engine::destroy(Component& component) {
     pendingComponentDestroy_.push_back(&component);
 }
 
-void Engine::destroyImmediate(GameObject& object) { destroyNow(object); }
+void Engine::destroyImmediate(GameObject& object) {
+    destroyNow(object);
+}
 
 void Engine::destroyNow(GameObject& object) {
     if (object.destroyed_) {
@@ -143,9 +146,9 @@ void Engine::destroyNow(GameObject& object) {
             } else if (wasAwake && alreadyGone) {
                 // destroy(component) earlier this frame: its onDestroy is still owed.
                 c.onDestroy();
-                pendingComponentDestroy_.erase(
-                    std::remove(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), &c),
-                    pendingComponentDestroy_.end());
+                pendingComponentDestroy_.erase(std::remove(pendingComponentDestroy_.begin(),
+                                                           pendingComponentDestroy_.end(), &c),
+                                               pendingComponentDestroy_.end());
             }
         }
     }
@@ -219,8 +222,8 @@ void Engine::registerComponent(Component& component) {
     noteActivityChanged();
 }
 
-const std::vector<Component*>& Engine::componentsMatching(
-    const std::type_info& type, bool (*matches)(const Component&)) const {
+const std::vector<Component*>& Engine::componentsMatching(const std::type_info& type,
+                                                          bool (*matches)(const Component&)) const {
     auto known = componentsByType_.find(&type);
     if (known == componentsByType_.end()) {
         auto& verdicts = classMatches_[&type];
@@ -402,8 +405,9 @@ void Engine::forEachActiveComponent(const std::vector<Component*>& list, Fn fn) 
             refreshActiveComponents();
             version = activeComponentsVersion_;
             i = static_cast<std::size_t>(
-                std::upper_bound(list.begin(), list.end(), lastVisited,
-                                 [](std::uint64_t order, const Component* c) { return order < c->order_; }) -
+                std::upper_bound(
+                    list.begin(), list.end(), lastVisited,
+                    [](std::uint64_t order, const Component* c) { return order < c->order_; }) -
                 list.begin());
         }
         if (i >= list.size()) {
@@ -566,8 +570,9 @@ void Engine::runTasks() {
             t->handle = {};
         }
     }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->handle; }),
-                 tasks_.end());
+    tasks_.erase(
+        std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->handle; }),
+        tasks_.end());
 }
 
 // --- End of frame ---------------------------------------------------------------------------
@@ -595,7 +600,9 @@ void Engine::forgetDestroyedComponents() {
     if (componentsToForget_) {
         // A component attached to a dying object (by an onDestroy hook) was never marked
         // itself, but goes with its object.
-        const auto gone = [](const Component* c) { return c->destroyed_ || c->object_->destroyed_; };
+        const auto gone = [](const Component* c) {
+            return c->destroyed_ || c->object_->destroyed_;
+        };
         std::erase_if(components_, gone);
         // What is left of each type is still in creation order: keep those lists.
         for (auto& [type, matching] : componentsByType_) {
@@ -632,7 +639,8 @@ void Engine::collectDestroyed() {
                                             [&](const auto& s) { return s->owner == c; }),
                              scheduled_.end());
             auto& list = owner.components_;
-            auto found = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            auto found =
+                std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
             if (found != list.end()) {
                 graveyardComponents_.push_back(std::move(*found));
                 list.erase(found);
@@ -651,7 +659,8 @@ std::shared_ptr<LoadOperation> Engine::loadSceneAsync(const std::string& name) {
         services_.calls->record("scene", "loadAsync", {{"scene", name}});
     }
     if (!scenes_.contains(name)) {
-        log::error("loadSceneAsync: there is no scene named '" + name + "'; the running scene stays");
+        log::error("loadSceneAsync: there is no scene named '" + name +
+                   "'; the running scene stays");
         op->done_ = true;
         op->failed_ = true;
         op->error_ = "there is no scene named '" + name + "'";

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/PhysicsWorld.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PhysicsWorld.h"
 
 namespace platform {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 std::uint64_t g_transformCounter = 1;
 std::uint64_t g_hierarchyCounter = 1;
 
-float safeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+float safeInverse(float v) {
+    return v == 0.0f ? 0.0f : 1.0f / v;
+}
 }  // namespace
 
 GameObject::GameObject(Engine& engine, std::uint64_t id, std::string name)
@@ -121,9 +123,13 @@ void GameObject::bumpTransform() {
     }
 }
 
-void GameObject::bumpHierarchy() { ++g_hierarchyCounter; }
+void GameObject::bumpHierarchy() {
+    ++g_hierarchyCounter;
+}
 
-std::uint64_t GameObject::hierarchyVersion() { return g_hierarchyCounter; }
+std::uint64_t GameObject::hierarchyVersion() {
+    return g_hierarchyCounter;
+}
 
 std::uint64_t GameObject::lastTransformVersion() {
     return g_transformCounter;
@@ -162,9 +168,8 @@ const GameObject::WorldPose& GameObject::worldPose() const {
             // The same arithmetic as composing the parent's pose anew, so the cached pose
             // is bit for bit the one a fresh composition gives.
             const WorldPose& parent = parent_->worldPose();
-            world_.position =
-                parent.position +
-                parent.rotation * Vec3::scale(parent_->lossyScale(), localPosition_);
+            world_.position = parent.position +
+                              parent.rotation * Vec3::scale(parent_->lossyScale(), localPosition_);
             world_.rotation = (parent.rotation * localRotation_).normalized();
         }
         world_.version = version;

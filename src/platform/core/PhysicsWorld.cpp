@@ -91,7 +91,7 @@ bool insideBroadPhaseBoxes(const b2World& world, const b2Fixture& fixture) {
 
 // Wakes every body whose fixture might overlap the queried box.
 class WakeQuery : public b2QueryCallback {
-public:
+  public:
     bool ReportFixture(b2Fixture* fixture) override {
         fixture->GetBody()->SetAwake(true);
         return true;
@@ -103,7 +103,7 @@ public:
 // (a hook that steps the world) gets an empty one of its own.
 template <class T>
 class Borrowed {
-public:
+  public:
     explicit Borrowed(std::vector<T>& spare) : spare_(spare), lent_(std::move(spare)) {
         lent_.clear();
     }
@@ -113,7 +113,7 @@ public:
     std::vector<T>& operator*() { return lent_; }
     std::vector<T>* operator->() { return &lent_; }
 
-private:
+  private:
     std::vector<T>& spare_;
     std::vector<T> lent_;
 };
@@ -148,15 +148,17 @@ b2Transform groundTransform(const GameObject& object) {
     return {b2Vec2(p.x, p.z), b2Rot(angle)};
 }
 
-float box2dAngle(Quat rotation) { return -rotation.yawDegrees() * kDegToRad; }
+float box2dAngle(Quat rotation) {
+    return -rotation.yawDegrees() * kDegToRad;
+}
 
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
     void BeginContact(b2Contact* contact) override { owner_.record(true, *contact); }
     void EndContact(b2Contact* contact) override { owner_.record(false, *contact); }
 
-private:
+  private:
     PhysicsWorld& owner_;
 };
 
@@ -182,7 +184,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 Collider* PhysicsWorld::colliderOf(b2Fixture& fixture) {
     // Box2D keeps a fixture's user data as an integer; it holds the collider's address.
-    return reinterpret_cast<Collider*>(fixture.GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+    return reinterpret_cast<Collider*>(
+        fixture.GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
 }
 
 b2Body* PhysicsWorld::bodyOf(const Collider& collider) {
@@ -256,10 +259,9 @@ void PhysicsWorld::syncTransforms() {
         if (std::any_of(begin, begin + static_cast<std::ptrdiff_t>(i), sameBody)) {
             continue;
         }
-        const bool inside = std::all_of(begin + static_cast<std::ptrdiff_t>(i), reshaped_.end(),
-                                        [&](const b2Fixture* f) {
-                                            return !sameBody(f) || insideBroadPhaseBoxes(world_, *f);
-                                        });
+        const bool inside = std::all_of(
+            begin + static_cast<std::ptrdiff_t>(i), reshaped_.end(),
+            [&](const b2Fixture* f) { return !sameBody(f) || insideBroadPhaseBoxes(world_, *f); });
         if (inside) {
             applyMassOf(body);
         } else {

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "CatalogueExpansion.h"
-#include "platform/core/ObjectPaths.h"
 #include "SceneBuilder.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/ContentKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectPaths.h"
 
 namespace platform {
 

@@ -7,7 +7,9 @@
 
 namespace platform {
 namespace {
-json clipName(const AudioClip* clip) { return clip == nullptr ? json(nullptr) : json(clip->name()); }
+json clipName(const AudioClip* clip) {
+    return clip == nullptr ? json(nullptr) : json(clip->name());
+}
 json where(const std::string& network, const std::string& placement) {
     return {{"network", network}, {"placement", placement}};
 }
@@ -53,8 +55,9 @@ void RecordingSoundService::setMusicVolume(float value) {
 }
 
 int RecordingSoundService::playUI(const AudioClip* clip, std::optional<float> volume) {
-    log_.record("sound", "playUI",
-                {{"clip", clipName(clip)}, {"volume", volume ? jsonFloat(*volume) : json(nullptr)}});
+    log_.record(
+        "sound", "playUI",
+        {{"clip", clipName(clip)}, {"volume", volume ? jsonFloat(*volume) : json(nullptr)}});
     uiSounds_.push_back({clip, volume});
     return nextId_++;
 }
@@ -135,11 +138,14 @@ bool RecordingAdService::isInterstitialReady(const std::string& network,
     return it != ready_.end() && it->second.interstitial;
 }
 
-void RecordingAdService::showInterstitial(const std::string& network, const std::string& placement) {
+void RecordingAdService::showInterstitial(const std::string& network,
+                                          const std::string& placement) {
     log_.record("ads", "showInterstitial", where(network, placement));
 }
 
-void RecordingAdService::showInterstitialDefault() { log_.record("ads", "showInterstitialDefault"); }
+void RecordingAdService::showInterstitialDefault() {
+    log_.record("ads", "showInterstitialDefault");
+}
 
 bool RecordingAdService::isRewardedReady(const std::string& network, const std::string& placement) {
     log_.record("ads", "isRewardedReady", where(network, placement));
@@ -151,7 +157,9 @@ void RecordingAdService::showRewarded(const std::string& network, const std::str
     log_.record("ads", "showRewarded", where(network, placement));
 }
 
-void RecordingAdService::showRewardedDefault() { log_.record("ads", "showRewardedDefault"); }
+void RecordingAdService::showRewardedDefault() {
+    log_.record("ads", "showRewardedDefault");
+}
 
 void RecordingAdService::subscribe(AdNotice notice, const void* owner, AdNoticeHandler handler) {
     log_.record("ads", "subscribe", {{"notice", adNoticeName(notice)}});
@@ -214,9 +222,9 @@ void RecordingAdService::fire(AdNotice notice, const std::string& network,
 }
 
 std::size_t RecordingAdService::subscriberCount(AdNotice notice) const {
-    return static_cast<std::size_t>(std::count_if(
-        subscriptions_.begin(), subscriptions_.end(),
-        [&](const Subscription& s) { return s.notice == notice; }));
+    return static_cast<std::size_t>(
+        std::count_if(subscriptions_.begin(), subscriptions_.end(),
+                      [&](const Subscription& s) { return s.notice == notice; }));
 }
 
 // --- Application ----------------------------------------------------------------------------

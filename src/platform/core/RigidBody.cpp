@@ -13,10 +13,16 @@
 
 namespace platform {
 namespace {
-b2Vec2 ground(Vec3 v) { return {v.x, v.z}; }
-Vec3 world(b2Vec2 v) { return {v.x, 0.0f, v.y}; }
+b2Vec2 ground(Vec3 v) {
+    return {v.x, v.z};
+}
+Vec3 world(b2Vec2 v) {
+    return {v.x, 0.0f, v.y};
+}
 
-bool finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(b2Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // A damping as Box2D takes it: a finite number from 0 to the limit, else none.
 float usableDamping(float damping) {
@@ -42,9 +48,15 @@ b2BodyType toBox2d(BodyType type) {
     return b2_dynamicBody;
 }
 
-void RigidBody::onEnable() { engine().physics().addBody(*this); }
-void RigidBody::onDisable() { engine().physics().removeBody(*this); }
-void RigidBody::onDestroy() { engine().physics().removeBody(*this); }
+void RigidBody::onEnable() {
+    engine().physics().addBody(*this);
+}
+void RigidBody::onDisable() {
+    engine().physics().removeBody(*this);
+}
+void RigidBody::onDestroy() {
+    engine().physics().removeBody(*this);
+}
 
 float RigidBody::usableMass() const {
     // Box2D falls back to 1 for a mass that is not positive; so do we, and for one it
@@ -57,8 +69,8 @@ bool RigidBody::Settings::operator==(const Settings& other) const {
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
     };
     return bodyType == other.bodyType && same(mass, other.mass) &&
-           same(linearDamping, other.linearDamping) &&
-           same(angularDamping, other.angularDamping) && bullet == other.bullet;
+           same(linearDamping, other.linearDamping) && same(angularDamping, other.angularDamping) &&
+           bullet == other.bullet;
 }
 
 RigidBody::Settings RigidBody::wanted() const {
@@ -70,11 +82,10 @@ void RigidBody::applySettings() {
         return;
     }
     applied_ = wanted();
-    const auto refuse = [this](const char* field, float value, float min, float max,
-                               float used) {
-        log::warning("RigidBody on " + gameObject().path() + ": " + field + " " +
-                     number(value) + " refused (allowed " + number(min) + " to " +
-                     number(max) + "); " + number(used) + " is used");
+    const auto refuse = [this](const char* field, float value, float min, float max, float used) {
+        log::warning("RigidBody on " + gameObject().path() + ": " + field + " " + number(value) +
+                     " refused (allowed " + number(min) + " to " + number(max) + "); " +
+                     number(used) + " is used");
     };
     // A mass of 0 or less is Box2D's own way of asking for 1 kg and is not refused.
     if (!(mass <= 0.0f) && usableMass() != mass) {

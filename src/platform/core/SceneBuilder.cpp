@@ -1,10 +1,10 @@
 #include "SceneBuilder.h"
 
-#include "platform/core/ObjectPaths.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/ContentKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectPaths.h"
 
 namespace platform {
 

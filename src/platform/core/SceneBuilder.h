@@ -72,8 +72,8 @@ class SceneBuilder {
         std::size_t index = 0;  // in the file's "objects" (no parent) or the parent's "children"
         const json* instance = nullptr;      // the prefab instance this tree is built for
         const Site* instanceSite = nullptr;  // where that instance stands (an enclosing site)
-        GameObject* fileRoot = nullptr;  // root of the prefab instance `file` builds, or null
-        bool startsInstance = false;     // the node is the root of a prefab file
+        GameObject* fileRoot = nullptr;      // root of the prefab instance `file` builds, or null
+        bool startsInstance = false;         // the node is the root of a prefab file
     };
     // A prefab instance's settings for the root of the tree it expands to.
     struct RootSettings {
@@ -122,7 +122,7 @@ class SceneBuilder {
     std::map<std::string, json> prefabs_;  // parsed and expanded prefab files by name
     // The prefab files read, kept while their expanded trees lend lists from them.
     std::vector<std::shared_ptr<const json>> prefabFiles_;
-    std::vector<std::string> expanding_;   // prefabs being expanded, outermost first
+    std::vector<std::string> expanding_;  // prefabs being expanded, outermost first
 };
 
 }  // namespace platform

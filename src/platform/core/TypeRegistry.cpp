@@ -95,16 +95,21 @@ float readNumber(const json& j) {
         throw ContentError("expected a number, got " + j.dump());
     }
     const double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+    if (!std::isfinite(v) ||
+        std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
         throw ContentError("number out of range for a float: " + j.dump());
     }
     return static_cast<float>(v);
 }
 }  // namespace
 
-void FieldCodec<float>::read(const json& j, float& out, FieldContext&) { out = readNumber(j); }
+void FieldCodec<float>::read(const json& j, float& out, FieldContext&) {
+    out = readNumber(j);
+}
 
-json FieldCodec<float>::write(float v, FieldContext&) { return jsonFloat(v); }
+json FieldCodec<float>::write(float v, FieldContext&) {
+    return jsonFloat(v);
+}
 
 namespace {
 int hexDigit(char c) {
@@ -154,7 +159,8 @@ void FieldCodec<Color>::read(const json& j, Color& out, FieldContext&) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
         throw ContentError("expected a colour [r, g, b] or [r, g, b, a], got " + j.dump());
     }
-    out = {readNumber(j[0]), readNumber(j[1]), readNumber(j[2]), j.size() == 4 ? readNumber(j[3]) : 1.0f};
+    out = {readNumber(j[0]), readNumber(j[1]), readNumber(j[2]),
+           j.size() == 4 ? readNumber(j[3]) : 1.0f};
 }
 
 json FieldCodec<Color>::write(Color v, FieldContext&) {
@@ -297,7 +303,9 @@ std::vector<std::string> TypeRegistry::names() const {
     return out;
 }
 
-const TypeInfo* findType(const TypeRegistry& types, std::type_index type) { return types.find(type); }
+const TypeInfo* findType(const TypeRegistry& types, std::type_index type) {
+    return types.find(type);
+}
 
 const RecordInfo* findRecord(const TypeRegistry& types, std::type_index type) {
     return types.record(type);

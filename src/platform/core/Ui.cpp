@@ -59,9 +59,11 @@ bool Toggle::press() {
         return false;
     }
     isOn_ = true;
-    if (GameObject* group = gameObject().parent(); group != nullptr && group->getComponent<ToggleGroup>() != nullptr) {
+    if (GameObject* group = gameObject().parent();
+        group != nullptr && group->getComponent<ToggleGroup>() != nullptr) {
         for (GameObject* sibling : group->children()) {
-            if (Toggle* other = sibling->getComponent<Toggle>(); other != nullptr && other != this) {
+            if (Toggle* other = sibling->getComponent<Toggle>();
+                other != nullptr && other != this) {
                 other->setIsOn(false);
             }
         }
@@ -78,7 +80,9 @@ float Slider::snapped(float value) const {
     return steps > 0 ? std::round(v * static_cast<float>(steps)) / static_cast<float>(steps) : v;
 }
 
-void Slider::setValue(float value) { value_ = snapped(value); }
+void Slider::setValue(float value) {
+    value_ = snapped(value);
+}
 
 bool Slider::slide(float value) {
     if (!interactable || !isActiveAndEnabled()) {
@@ -96,9 +100,13 @@ bool Slider::slide(float value) {
     return true;
 }
 
-void Slider::Increase() { slide(value_ + 1.0f / static_cast<float>(steps > 0 ? steps : 10)); }
+void Slider::Increase() {
+    slide(value_ + 1.0f / static_cast<float>(steps > 0 ? steps : 10));
+}
 
-void Slider::Decrease() { slide(value_ - 1.0f / static_cast<float>(steps > 0 ? steps : 10)); }
+void Slider::Decrease() {
+    slide(value_ - 1.0f / static_cast<float>(steps > 0 ? steps : 10));
+}
 
 void Animator::play(const std::string& state) {
     if (state != current_) {

@@ -11,7 +11,6 @@
 #include "InputRouter.h"
 #include "OutputGainSound.h"
 #include "PoseInterpolator.h"
-#include "platform/software/SoftwareWindow.h"
 #include "WindowIdentity.h"
 #include "platform/audio/MixerSoundService.h"
 #include "platform/core/DataDirectory.h"
@@ -20,6 +19,7 @@
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/DesktopTypes.h"
 #include "platform/desktop/SimulatedAdService.h"
+#include "platform/software/SoftwareWindow.h"
 
 namespace platform {
 namespace {
@@ -248,9 +248,10 @@ int DesktopRuntime::run() {
     if (!options_.iconFile.empty()) {
         desktop::setWindowIcon(loop.window.get(), options_.iconFile);
     }
-    loop.renderer.reset(SDL_CreateRenderer(
-        loop.window.get(), -1,
-        SDL_RENDERER_ACCELERATED | (display.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0})));
+    loop.renderer.reset(
+        SDL_CreateRenderer(loop.window.get(), -1,
+                           SDL_RENDERER_ACCELERATED |
+                               (display.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0})));
     if (loop.renderer) {
         loop.frame = std::make_unique<desktop::FrameRenderer>(loop.renderer.get());
     } else {

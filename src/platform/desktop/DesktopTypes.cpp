@@ -1,10 +1,10 @@
 #include "platform/desktop/DesktopTypes.h"
 
-#include "platform/desktop/AdTester.h"
-#include "platform/desktop/AnimatorControl.h"
 #include "platform/core/EngineCodecs.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Ui.h"
+#include "platform/desktop/AdTester.h"
+#include "platform/desktop/AnimatorControl.h"
 
 namespace platform {
 

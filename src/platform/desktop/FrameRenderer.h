@@ -18,7 +18,7 @@
 namespace platform {
 class Engine;
 class SimulatedAdService;
-}
+}  // namespace platform
 
 namespace platform::desktop {
 

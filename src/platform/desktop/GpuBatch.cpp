@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/software/SoftFrame.h"
 #include "platform/core/Log.h"
+#include "platform/software/SoftFrame.h"
 
 namespace platform::desktop {
 namespace {

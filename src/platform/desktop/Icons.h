@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/software/Mesh.h"
 #include "Painter.h"
+#include "platform/software/Mesh.h"
 
 namespace platform::desktop {
 

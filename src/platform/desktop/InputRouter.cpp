@@ -6,8 +6,8 @@
 #include "AdOverlayLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/desktop/SimulatedAdService.h"
 #include "platform/core/Ui.h"
+#include "platform/desktop/SimulatedAdService.h"
 
 namespace platform::desktop {
 namespace {

@@ -15,8 +15,8 @@ ui::PixelRect messageRect(int windowWidth, int windowHeight) {
             104.0f * s};
 }
 
-void drawMessage(GpuBatch& batch, TextRenderer& text, const std::string& message,
-                 int windowWidth, int windowHeight) {
+void drawMessage(GpuBatch& batch, TextRenderer& text, const std::string& message, int windowWidth,
+                 int windowHeight) {
     if (message.empty()) {
         return;
     }
@@ -33,8 +33,9 @@ void drawMessage(GpuBatch& batch, TextRenderer& text, const std::string& message
     style.pixelSize = palette::kCaptionSize * s;
     style.color = palette::kTextPrimary;
     style.align = TextAlign::Left;
-    text.draw(batch, message, {card.x + pad, card.y + pad * 0.5f, card.width - 2.0f * pad,
-                               card.height - pad}, style);
+    text.draw(batch, message,
+              {card.x + pad, card.y + pad * 0.5f, card.width - 2.0f * pad, card.height - pad},
+              style);
 }
 
 }  // namespace platform::desktop

@@ -14,7 +14,7 @@ namespace platform::desktop {
 ui::PixelRect messageRect(int windowWidth, int windowHeight);
 
 /// Draws nothing for an empty message.
-void drawMessage(GpuBatch& batch, TextRenderer& text, const std::string& message,
-                 int windowWidth, int windowHeight);
+void drawMessage(GpuBatch& batch, TextRenderer& text, const std::string& message, int windowWidth,
+                 int windowHeight);
 
 }  // namespace platform::desktop

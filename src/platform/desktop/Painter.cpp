@@ -106,8 +106,7 @@ const std::vector<Vec2>* tabledCornerDirections(int segments) {
         }
         return t;
     }();
-    return segments <= kTabledCornerSegments ? &table[static_cast<std::size_t>(segments)]
-                                             : nullptr;
+    return segments <= kTabledCornerSegments ? &table[static_cast<std::size_t>(segments)] : nullptr;
 }
 
 // ellipseOutline and roundedRectOutline into a buffer (its contents replaced), for the

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/software/SoftRaster.h"
 #include "platform/core/Assets.h"
+#include "platform/software/SoftRaster.h"
 
 namespace platform::desktop {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/software/Mesh.h"
 #include "platform/core/Math.h"
+#include "platform/software/Mesh.h"
 
 namespace platform {
 class Engine;

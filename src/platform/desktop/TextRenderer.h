@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "GpuBatch.h"
-#include "platform/software/SoftRaster.h"
 #include "platform/core/Math.h"
 #include "platform/core/UiLayout.h"
+#include "platform/software/SoftRaster.h"
 
 namespace platform::desktop {
 

@@ -180,8 +180,7 @@ bool mayReachWindow(const WorldRenderer::Job& job, const CameraView& view) {
     float z0 = -std::fabs(r.shape == Renderer::Shape::Circle ? r.size.x : r.size.z) * 0.5f;
     float x1 = -x0;
     float z1 = -z0;
-    const bool byPoints = r.shape == Renderer::Shape::Polygon ||
-                          r.shape == Renderer::Shape::Line ||
+    const bool byPoints = r.shape == Renderer::Shape::Polygon || r.shape == Renderer::Shape::Line ||
                           (r.shape == Renderer::Shape::Marking && !r.points.empty());
     if (byPoints) {
         if (r.points.empty()) {

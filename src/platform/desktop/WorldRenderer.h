@@ -38,10 +38,10 @@ class WorldRenderer {
         const PatternCache::Pattern* pattern = nullptr;
         float period = 1.0f;  // world units per pattern repeat
         std::uint64_t key = 0;
-        bool kept = false;  // replayed from the last frame, no mesh made
+        bool kept = false;     // replayed from the last frame, no mesh made
         bool onScreen = true;  // some pixel of it may fall in the window
         Mesh mesh;
-        bool prepared = false;  // the mesh converted for the software frame
+        bool prepared = false;          // the mesh converted for the software frame
         SoftFrame::Prepared converted;  // which reads it in place until it is drawn
     };
 

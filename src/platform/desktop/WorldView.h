@@ -8,8 +8,8 @@
 // window to the top; with rotateWithObject its object's heading points up the screen.
 // Without a camera the view is centred on the origin, 30 units high.
 
-#include "platform/software/Mesh.h"
 #include "platform/core/Math.h"
+#include "platform/software/Mesh.h"
 
 namespace platform {
 class Engine;

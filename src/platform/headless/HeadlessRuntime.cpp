@@ -5,8 +5,7 @@
 
 namespace platform {
 
-HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
-    : app_(calls_, options.applicationId) {
+HeadlessRuntime::HeadlessRuntime(HeadlessOptions options) : app_(calls_, options.applicationId) {
     if (options.dataDirectory) {
         prefs_ = std::make_unique<SqlitePrefs>(*options.dataDirectory);
     } else {
@@ -25,6 +24,8 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
 }
 
 // The engine goes first: its objects' onDestroy may still call the services.
-HeadlessRuntime::~HeadlessRuntime() { engine_.reset(); }
+HeadlessRuntime::~HeadlessRuntime() {
+    engine_.reset();
+}
 
 }  // namespace platform

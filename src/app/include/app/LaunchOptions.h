@@ -38,7 +38,8 @@ struct LaunchOptions {
 
 /// Parses the arguments after the program name; on a bad argument returns nothing and
 /// sets `error` to a sentence for the player.
-std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error);
+std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error);
 
 /// What --help prints: every option with what it does.
 const char* launchUsage();

@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 
 class Cars_Information : public platform::Behaviour {
-public:
+  public:
     static Cars_Information* instance;
     std::vector<CarInfo::Car_Info> allCarsInfo;
 
@@ -21,7 +21,7 @@ public:
 };
 
 class AllLevelSet : public platform::Behaviour {
-public:
+  public:
     static AllLevelSet* instance;
     std::vector<SetInfo::Set_Info> allSetInfo;
 

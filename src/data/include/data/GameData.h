@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 
 class GameData : public platform::Behaviour {
-public:
+  public:
     static GameData* instance;
 
     std::vector<Level::LevelInformation> allLevelInformation;

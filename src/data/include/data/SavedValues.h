@@ -24,8 +24,7 @@ struct SavedFloats {
     static constexpr SavedFloat CarSpeed{GameKeys::CarSpeed, 1.0f, 0.0f, kMaxRating};
     static constexpr SavedFloat CarBrake{GameKeys::CarBrake, 1.0f, 0.0f, kMaxRating};
     static constexpr SavedFloat CarMaxSpeed{GameKeys::CarMaxSpeed, 1.0f, 0.0f, kMaxRating};
-    static constexpr SavedFloat CarFuelCapacity{GameKeys::CarFuelCapacity, 1.0f, 0.0f,
-                                                kMaxRating};
+    static constexpr SavedFloat CarFuelCapacity{GameKeys::CarFuelCapacity, 1.0f, 0.0f, kMaxRating};
     /// Volumes, from silent to full.
     static constexpr SavedFloat GlobalSoundsVolume{GameKeys::GlobalSoundsVolume, 1.0f, 0.0f, 1.0f};
     static constexpr SavedFloat GlobalUISoundsVolume{GameKeys::GlobalUISoundsVolume, 1.0f, 0.0f,

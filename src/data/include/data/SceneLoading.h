@@ -43,10 +43,10 @@ platform::Task loadSceneInBackground(platform::Engine& engine, std::string scene
 /// again once the load is built, as the next scene replaces this one before another frame
 /// of it is drawn.
 class LoadingBar : public platform::Behaviour {
-public:
+  public:
     void update() override;
     void onSceneLoadProgress(const platform::LoadOperation& load) override;
 
-private:
+  private:
     void show(float fraction);
 };

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 
 class AddForce : public platform::Behaviour {
-public:
+  public:
     float strength = 1.0f;
     void onTriggerEnter(platform::Collider& other) override;
 };

@@ -34,7 +34,7 @@ EdgePointer edgePointer(platform::Vec2 target, float width, float height, float 
                         float margin);
 
 class BayPointer : public platform::Behaviour {
-public:
+  public:
     platform::GameObject* bay = nullptr;
     platform::GameObject* camera = nullptr;
     platform::VehicleRegistry* _VehicleRegistry = nullptr;

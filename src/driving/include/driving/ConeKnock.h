@@ -7,7 +7,7 @@
 #include "platform/core/Math.h"
 
 class ConeKnock : public platform::Behaviour {
-public:
+  public:
     float slidePerSpeed = 0.3f;  ///< m of slide per m/s of the car
     float maxSlide = 1.6f;       ///< m
     float slideSeconds = 0.45f;  ///< s of game time
@@ -22,7 +22,7 @@ public:
     void onTriggerEnter(platform::Collider& other) override;
     void update() override;
 
-private:
+  private:
     void tipOver();
 
     platform::Vec3 from_{};

@@ -22,7 +22,7 @@ class Text;
 class GameManager;
 
 class FirstLevelHints : public platform::Behaviour {
-public:
+  public:
     GameManager* _GameManager = nullptr;
     /// The panel shown while a hint is up, and its text.
     platform::GameObject* hintPanel = nullptr;
@@ -42,7 +42,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     /// The step the player is on, as an index into the texts, or -1 when none is due.
     int currentStep() const;
 };

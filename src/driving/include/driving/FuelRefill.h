@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 
 class FuelRefill : public platform::Behaviour {
-public:
+  public:
     void onTriggerEnter(platform::Collider& other) override;
 };
 

@@ -25,7 +25,7 @@ class VehicleRegistry;
 class LevelComplete;
 
 class GameManager : public platform::Behaviour {
-public:
+  public:
     platform::VehicleRegistry* _VehicleRegistry = nullptr;
     platform::GameObject* All_Player_Cars = nullptr;
     platform::GameObject* All_Game_Levels = nullptr;
@@ -86,7 +86,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     friend void registerDrivingTypes(platform::TypeRegistry& registry);
 
     // Working copies, registered for scene files and scripts by the same names.

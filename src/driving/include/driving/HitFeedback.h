@@ -14,7 +14,7 @@ class Sprite;
 }  // namespace platform
 
 class HitFeedback : public platform::Behaviour {
-public:
+  public:
     platform::Image* lifeBar = nullptr;
     /// Shown on the life bar while a blink is on; without one the bar fades instead.
     const platform::Sprite* flashSprite = nullptr;
@@ -39,7 +39,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     void showBlink();
 
     const platform::Sprite* barSprite_ = nullptr;

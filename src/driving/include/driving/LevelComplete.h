@@ -13,7 +13,7 @@ class VehicleRegistry;
 }  // namespace platform
 
 class LevelComplete : public platform::Behaviour {
-public:
+  public:
     bool levleComplete = false;
     platform::VehicleRegistry* _VehicleRegistry = nullptr;
 
@@ -28,7 +28,7 @@ public:
     void onTriggerExit(platform::Collider& other) override;
     void onTriggerStay(platform::Collider& other) override;
 
-private:
+  private:
     friend void registerDrivingTypes(platform::TypeRegistry& registry);
 
     // Working flags, registered by the same names: a collider with that tag is inside.

@@ -14,7 +14,7 @@ class GameManager;
 class HitFeedback;
 
 class LevelFail : public platform::Behaviour {
-public:
+  public:
     GameManager* Gm = nullptr;  // found on the first frame
     bool levleFail = false;
     /// What the car hit, for the sound and the scripts: "cone", "barrier", "wall" or "car".
@@ -24,7 +24,7 @@ public:
     void onCollisionEnter(const platform::Collision& collision) override;
     void onTriggerEnter(platform::Collider& other) override;
 
-private:
+  private:
     bool countsAsNewHit();
     /// Takes a hit's life unless it is the same contact again; true when it did.
     bool takeLife();

@@ -12,7 +12,7 @@ class Text;
 }  // namespace platform
 
 class ParkingAids : public platform::Behaviour {
-public:
+  public:
     /// The button that toggles the aids; its colour shows the state.
     platform::Button* button = nullptr;
     /// Its caption: "Aids on" or "Aids off".

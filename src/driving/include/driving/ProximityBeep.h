@@ -32,7 +32,7 @@ GroundShape groundShape(const platform::Collider& collider);
 float gapBetween(const GroundShape& a, const GroundShape& b);
 
 class ProximityBeep : public platform::Behaviour {
-public:
+  public:
     platform::VehicleRegistry* _VehicleRegistry = nullptr;
     const platform::AudioClip* beepClip = nullptr;
     float volume = 0.7f;
@@ -54,7 +54,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     float nearestObstacle(const platform::VehicleController& car) const;
 
     float sinceBeep_ = 0.0f;

@@ -29,8 +29,8 @@ class ReplayViewer : public platform::Behaviour {
     AttemptRecorder* recorder = nullptr;
     /// The viewer's bar, shown only while a replay is watched.
     platform::GameObject* bar = nullptr;
-    platform::Text* timeText = nullptr;       ///< "12.3 / 41.0 s"
-    platform::Image* scrubFill = nullptr;     ///< filled to the position
+    platform::Text* timeText = nullptr;           ///< "12.3 / 41.0 s"
+    platform::Image* scrubFill = nullptr;         ///< filled to the position
     platform::Button* playPauseButton = nullptr;  ///< "Pause" while playing, "Play" otherwise
     /// The speed buttons, in the order of `speeds`; the one in force is selected.
     std::vector<platform::Button*> speedButtons;

@@ -12,7 +12,7 @@ class GameObject;
 }
 
 class CameraMove : public platform::Behaviour {
-public:
+  public:
     void MoveCameraToNextPosition(platform::GameObject* tra);
     platform::Task LerpFromTo(platform::Vec3 pos1, platform::Vec3 pos2, float duration);
 };

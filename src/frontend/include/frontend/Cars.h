@@ -22,7 +22,7 @@ class TypeRegistry;
 }  // namespace platform
 
 class Cars : public platform::Behaviour {
-public:
+  public:
     platform::GameObject* Camera = nullptr;
     platform::GameObject* All_Camera_Positions = nullptr;
     platform::GameObject* All_Cars = nullptr;
@@ -67,7 +67,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     friend void registerFrontendTypes(platform::TypeRegistry& registry);
 
     int LastCarSelectedIndex = 0;

@@ -16,7 +16,7 @@ class TypeRegistry;
 }  // namespace platform
 
 class Loading : public platform::Behaviour {
-public:
+  public:
     platform::GameObject* Splash_Screen = nullptr;
     platform::GameObject* GDPR_Screen = nullptr;
     platform::GameObject* Loading_Screen = nullptr;
@@ -37,7 +37,7 @@ public:
     void awake() override;
     void start() override;
 
-private:
+  private:
     friend void registerFrontendTypes(platform::TypeRegistry& registry);
 
     void answerConsent(bool accepted);

@@ -16,7 +16,7 @@ class TypeRegistry;
 }  // namespace platform
 
 class Menu : public platform::Behaviour {
-public:
+  public:
     platform::GameObject* All_Screen = nullptr;
     platform::GameObject* Menu_Screen = nullptr;
     platform::GameObject* Setting_Screen = nullptr;
@@ -55,7 +55,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     friend void registerFrontendTypes(platform::TypeRegistry& registry);
 
     platform::GameObject* Current_Screen = nullptr;  // the screen last shown

@@ -64,7 +64,8 @@ Mix_Music* ClipCache::playlist(const std::vector<const AudioClip*>& clips) {
             log::error("sound: cannot join the playlist '" + key + "': " + error);
         } else {
             std::vector<std::uint8_t>& kept = joined_[key] = std::move(bytes);
-            loaded = Mix_LoadMUS_RW(SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size())), 1);
+            loaded =
+                Mix_LoadMUS_RW(SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size())), 1);
             if (loaded == nullptr) {
                 log::error("sound: cannot play the playlist '" + key + "': " + Mix_GetError());
             }

@@ -68,10 +68,8 @@ inline void overRow(std::uint32_t* out, const Blend& b, int first, int last) {
         const __m128i keep = _mm_set1_epi16(static_cast<short>(b.keep));
         const __m128i source = _mm_set1_epi32(static_cast<int>(b.source));
         const auto four = [&](__m128i d) {
-            const __m128i lo =
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), 8);
-            const __m128i hi =
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), 8);
+            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), 8);
+            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), 8);
             return _mm_add_epi8(_mm_packus_epi16(lo, hi), source);
         };
         int x = first;
@@ -127,17 +125,17 @@ inline void fadeRow(std::uint32_t* out, const FadeRow& f, double n, int first, i
             const __m128i aHi = _mm_unpackhi_epi32(a16, a16);
             const __m128i lo = _mm_add_epi16(
                 _mm_srli_epi16(_mm_mullo_epi16(channels, aLo), 8),
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(most, aLo)),
-                               8));
+                _mm_srli_epi16(
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(most, aLo)), 8));
             const __m128i hi = _mm_add_epi16(
                 _mm_srli_epi16(_mm_mullo_epi16(channels, aHi), 8),
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(most, aHi)),
-                               8));
+                _mm_srli_epi16(
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(most, aHi)), 8));
             const __m128i blended = _mm_packus_epi16(lo, hi);
             const __m128i isFull = _mm_cmpeq_epi32(a, full);
             const __m128i isNone = _mm_cmpeq_epi32(a, zero);
-            const __m128i shown = _mm_or_si128(_mm_and_si128(isFull, colour),
-                                               _mm_andnot_si128(isFull, blended));
+            const __m128i shown =
+                _mm_or_si128(_mm_and_si128(isFull, colour), _mm_andnot_si128(isFull, blended));
             return _mm_or_si128(_mm_and_si128(isNone, d), _mm_andnot_si128(isNone, shown));
         };
         const auto pair = [&](int k) { return _mm_set_pd(n + (k + 1) * f.step, n + k * f.step); };

@@ -51,8 +51,7 @@ inline void sampleTurnedPlain(std::uint32_t* out, const TurnedRow& r, double u, 
 // more cheaply than a gather; the ends' columns bound the rest, as the columns only rise or
 // only fall. The load stays inside the row.
 __attribute__((target("avx2"))) inline __m256i eightTexels(const std::uint32_t* src,
-                                                           const std::int32_t* columns,
-                                                           int width) {
+                                                           const std::int32_t* columns, int width) {
     const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));
     const std::int32_t lo = std::min(columns[0], columns[7]);
     const std::int32_t hi = std::max(columns[0], columns[7]);

@@ -14,13 +14,13 @@ class Texture;
 }  // namespace platform
 
 class RandomTexture : public platform::Behaviour {
-public:
+  public:
     std::vector<const platform::Material*> All_Material;
     void awake() override;
 };
 
 class SwapTexture : public platform::Behaviour {
-public:
+  public:
     platform::Material* material = nullptr;
     std::vector<const platform::Texture*> texture;
 

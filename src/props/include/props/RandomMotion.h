@@ -10,11 +10,11 @@ class TypeRegistry;
 }
 
 class RandomMotion : public platform::Behaviour {
-public:
+  public:
     void start() override;
     void update() override;
 
-private:
+  private:
     friend void registerPropTypes(platform::TypeRegistry& registry);
 
     float angleX = 0.0f;  // phases, degrees

@@ -11,17 +11,17 @@ class TypeRegistry;
 }  // namespace platform
 
 class indicator : public platform::Behaviour {
-public:
+  public:
     platform::Color a{1, 1, 1, 1};
     void update() override;
 };
 
 class ContactOffsetSetter : public platform::Behaviour {
-public:
+  public:
     float contactOffset = 0.01f;
     void start() override;
 
-private:
+  private:
     friend void registerPropTypes(platform::TypeRegistry& registry);
 
     platform::Collider* col = nullptr;  // found on the first frame

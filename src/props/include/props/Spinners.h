@@ -7,7 +7,7 @@
 #include "platform/core/Math.h"
 
 class Rotate : public platform::Behaviour {
-public:
+  public:
     float SpeedOfRotation = 10.0f;
     platform::Vec3 Angles{};
     void update() override;

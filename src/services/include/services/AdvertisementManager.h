@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 
 class AdvertisementManager : public platform::Behaviour {
-public:
+  public:
     enum class RewardType : int { NoReward = 0, FreeCash = 1, DoubleReward = 2 };
 
     static AdvertisementManager* instance;

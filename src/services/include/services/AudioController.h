@@ -14,7 +14,7 @@ class AudioClip;
 }
 
 class AudioController : public platform::Behaviour {
-public:
+  public:
     static AudioController* instance;
 
     const platform::AudioClip* uiButtonClickAudioClip = nullptr;

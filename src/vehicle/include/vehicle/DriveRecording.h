@@ -81,8 +81,7 @@ struct DecodedDriveRecording {
 };
 
 /// The recording in `bytes`, or nothing with *why (when not null) saying what is wrong.
-std::optional<DecodedDriveRecording> decodeDriveRecording(std::string_view bytes,
-                                                          std::string* why);
+std::optional<DecodedDriveRecording> decodeDriveRecording(std::string_view bytes, std::string* why);
 
 /// The most bytes a file of kMaxRecordedFrames takes; longer files are refused unread.
 std::size_t maxDriveRecordingFileSize();

@@ -12,7 +12,9 @@ namespace platform::automation {
 
 using nlohmann::json;
 
-inline bool has(const json& r, const char* key) { return r.contains(key) && !r[key].is_null(); }
+inline bool has(const json& r, const char* key) {
+    return r.contains(key) && !r[key].is_null();
+}
 
 inline std::string stringArg(const json& r, const char* key) {
     if (!has(r, key)) {
@@ -37,7 +39,8 @@ inline double numberArg(const json& r, const char* key, double lo, double hi) {
     return v.get<double>();
 }
 
-inline double optionalNumber(const json& r, const char* key, double fallback, double lo, double hi) {
+inline double optionalNumber(const json& r, const char* key, double fallback, double lo,
+                             double hi) {
     return has(r, key) ? numberArg(r, key, lo, hi) : fallback;
 }
 
@@ -65,8 +68,8 @@ inline std::pair<std::string, std::string> splitTarget(const json& r, const char
     const std::string t = stringArg(r, key);
     const auto dot = t.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == t.size()) {
-        throw AutomationError(std::string("argument '") + key + "' must look like Type.name, got '" +
-                              t + "'");
+        throw AutomationError(std::string("argument '") + key +
+                              "' must look like Type.name, got '" + t + "'");
     }
     return {t.substr(0, dot), t.substr(dot + 1)};
 }

@@ -27,12 +27,12 @@ class Component;
 
 /// Thrown by operation handlers for a bad request; the message becomes "error".
 class AutomationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class AutomationSession {
-public:
+  public:
     /// Answers the request's extra fields (merged into {"ok": true}); throws AutomationError.
     using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
 
@@ -77,7 +77,7 @@ public:
     /// The path findByPath() resolves back to the object (with "[k]" where names repeat).
     std::string pathOf(const GameObject& object) const;
 
-private:
+  private:
     void registerCoreOperations();
     void requireStarted(const std::string& op) const;
 

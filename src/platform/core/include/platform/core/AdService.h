@@ -25,10 +25,11 @@ inline constexpr const char* kAdMob = "AdMob";
 inline constexpr const char* kDefaultPlacement = "default";
 }  // namespace ad_networks
 
-using AdNoticeHandler = std::function<void(const std::string& network, const std::string& placement)>;
+using AdNoticeHandler =
+    std::function<void(const std::string& network, const std::string& placement)>;
 
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
 
     virtual void showBanner(const std::string& network, const std::string& placement,

@@ -9,7 +9,7 @@
 namespace platform {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
 
     /// Opens a web page in the player's browser. Only http and https addresses are opened.

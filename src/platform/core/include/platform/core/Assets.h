@@ -13,18 +13,18 @@
 namespace platform {
 
 class Asset {
-public:
+  public:
     explicit Asset(std::string name) : name_(std::move(name)) {}
     virtual ~Asset() = default;
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
 };
 
 /// A sound. `file` is relative to the content folder; headless runs never open it.
 class AudioClip : public Asset {
-public:
+  public:
     using Asset::Asset;
     std::string file;
 };
@@ -32,7 +32,7 @@ public:
 /// A texture drawn procedurally by the renderer: pattern is "solid", "stripes", "checks",
 /// "asphalt", "dots", ... with two colours and a scale in world units per tile.
 class Texture : public Asset {
-public:
+  public:
     using Asset::Asset;
     std::string pattern = "solid";
     Color primary{1, 1, 1, 1};
@@ -42,14 +42,14 @@ public:
 
 /// A UI picture: a flat colour with an optional icon name the renderer knows how to draw.
 class Sprite : public Asset {
-public:
+  public:
     using Asset::Asset;
     Color color{1, 1, 1, 1};
     std::string icon;  // "", "lock", "star", "fuel", "car", ...
 };
 
 class Material : public Asset {
-public:
+  public:
     using Asset::Asset;
     Color color{1, 1, 1, 1};
     const Texture* mainTexture = nullptr;
@@ -57,7 +57,7 @@ public:
 
 /// The engine's asset table, by kind and name.
 class AssetLibrary {
-public:
+  public:
     template <class T>
     T& add(std::string name);
     template <class T>
@@ -66,7 +66,7 @@ public:
     /// ContentError with the asset's name on a bad entry.
     void loadFromJson(const std::string& text, const std::string& fileName);
 
-private:
+  private:
     template <class T>
     std::map<std::string, std::unique_ptr<T>, std::less<>>& table();
     template <class T>

@@ -18,7 +18,7 @@
 namespace platform {
 
 class CallLog {
-public:
+  public:
     /// Entries kept by default: several hundred levels of play between two reads.
     static constexpr std::size_t kDefaultCapacity = 10000;
 
@@ -45,7 +45,7 @@ public:
         return matching(service, call).size();
     }
 
-private:
+  private:
     std::size_t capacity_;
     std::size_t dropped_ = 0;
     std::deque<nlohmann::json> entries_;

@@ -42,7 +42,7 @@ struct Collision;
 struct TypeInfo;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -78,10 +78,10 @@ public:
     /// This component as a collider, or null, for the same reason.
     virtual Collider* asCollider() { return nullptr; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     GameObject* object_ = nullptr;
@@ -97,7 +97,7 @@ private:
 
 /// A component with game logic: adds scheduled calls and frame tasks.
 class Behaviour : public Component {
-public:
+  public:
     /// Calls fn once, after `seconds` of game time (never while the time scale is 0).
     /// Dropped when this behaviour's object is destroyed.
     void invoke(std::function<void()> fn, float seconds);

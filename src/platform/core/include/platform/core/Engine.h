@@ -33,7 +33,7 @@ class PhysicsWorld;
 class CallLog;
 
 class Engine {
-public:
+  public:
     explicit Engine(Services services);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -211,7 +211,7 @@ public:
     /// an active object, over a snapshot (hooks may add or destroy components).
     void sendToObject(GameObject& object, const std::function<void(Component&)>& fn);
 
-private:
+  private:
     struct Scheduled;
     struct RunningTask;
 
@@ -228,7 +228,7 @@ private:
     void forEachActiveComponent(const std::vector<Component*>& list, Fn fn);
     /// Every listed component (live or not) for which `matches` holds, remembered per type.
     const std::vector<Component*>& componentsMatching(const std::type_info& type,
-                                                       bool (*matches)(const Component&)) const;
+                                                      bool (*matches)(const Component&)) const;
     /// Whether a component of those lists is live and on an active object.
     static bool listedAndActive(const Component& c) {
         return !c.destroyed_ && !c.object_->destroyed_ && !c.object_->staged_ &&
@@ -260,8 +260,8 @@ private:
     std::filesystem::path contentDir_;
     SaveNotice saveNotice_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;     // creation order
-    std::vector<std::unique_ptr<GameObject>> graveyard_;   // destroyed, freed at end of frame
+    std::vector<std::unique_ptr<GameObject>> objects_;    // creation order
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at end of frame
     // Creation order. A destroyed component stays listed (marked destroyed) until
     // forgetDestroyedComponents() sweeps the list, always before its memory is freed.
     std::vector<Component*> components_;
@@ -284,7 +284,9 @@ private:
     // type_info's address, which is far cheaper to hash than its name: should one type
     // ever have two (across shared libraries), it only gets two equal entries.
     struct TypeInfoAddressHash {
-        std::size_t operator()(const std::type_info* t) const { return std::hash<const void*>()(t); }
+        std::size_t operator()(const std::type_info* t) const {
+            return std::hash<const void*>()(t);
+        }
     };
     mutable std::unordered_map<const std::type_info*, std::vector<Component*>, TypeInfoAddressHash>
         componentsByType_;
@@ -294,9 +296,9 @@ private:
     std::unordered_map<const std::type_info*, std::vector<Component*>, TypeInfoAddressHash>
         componentsByClass_;
     // Whether each exact class is a match for each type asked for.
-    mutable std::unordered_map<
-        const std::type_info*,
-        std::unordered_map<const std::type_info*, bool, TypeInfoAddressHash>, TypeInfoAddressHash>
+    mutable std::unordered_map<const std::type_info*,
+                               std::unordered_map<const std::type_info*, bool, TypeInfoAddressHash>,
+                               TypeInfoAddressHash>
         classMatches_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

@@ -23,7 +23,7 @@ namespace platform {
 class Engine;
 
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -141,7 +141,7 @@ public:
     /// destroy() was called: the object goes at the end of this frame.
     bool destroyRequested() const { return pendingDestroy_; }
 
-private:
+  private:
     friend class Engine;
     friend class PhysicsWorld;
     GameObject(Engine& engine, std::uint64_t id, std::string name);

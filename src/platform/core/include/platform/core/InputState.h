@@ -29,11 +29,16 @@ enum class InputDevice { None, Keyboard, Pad, Mouse, Touch };
 /// "none", "keyboard", "pad", "mouse" or "touch".
 inline const char* inputDeviceName(InputDevice device) {
     switch (device) {
-        case InputDevice::Keyboard: return "keyboard";
-        case InputDevice::Pad: return "pad";
-        case InputDevice::Mouse: return "mouse";
-        case InputDevice::Touch: return "touch";
-        case InputDevice::None: break;
+        case InputDevice::Keyboard:
+            return "keyboard";
+        case InputDevice::Pad:
+            return "pad";
+        case InputDevice::Mouse:
+            return "mouse";
+        case InputDevice::Touch:
+            return "touch";
+        case InputDevice::None:
+            break;
     }
     return "none";
 }

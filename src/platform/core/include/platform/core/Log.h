@@ -24,13 +24,13 @@ Sink setSink(Sink sink);
 
 /// Installs a sink for the lifetime of the object, restoring the previous one after.
 class ScopedSink {
-public:
+  public:
     explicit ScopedSink(Sink sink) : previous_(setSink(std::move(sink))) {}
     ~ScopedSink() { setSink(std::move(previous_)); }
     ScopedSink(const ScopedSink&) = delete;
     ScopedSink& operator=(const ScopedSink&) = delete;
 
-private:
+  private:
     Sink previous_;
 };
 

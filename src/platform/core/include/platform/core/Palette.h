@@ -22,9 +22,9 @@ inline constexpr Color kTextPrimary{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kTextSecondary{0.659f, 0.722f, 0.831f, 1.0f};  // #A8B8D4
 inline constexpr Color kDisabled{0.349f, 0.396f, 0.490f, 1.0f};       // #59657D
 inline constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.40f};
-inline constexpr Color kAsphalt{0.204f, 0.220f, 0.251f, 1.0f};      // #343840
-inline constexpr Color kPaintWhite{0.953f, 0.953f, 0.941f, 1.0f};   // #F3F3F0
-inline constexpr Color kPaintYellow{1.0f, 0.820f, 0.247f, 1.0f};    // #FFD13F
+inline constexpr Color kAsphalt{0.204f, 0.220f, 0.251f, 1.0f};     // #343840
+inline constexpr Color kPaintWhite{0.953f, 0.953f, 0.941f, 1.0f};  // #F3F3F0
+inline constexpr Color kPaintYellow{1.0f, 0.820f, 0.247f, 1.0f};   // #FFD13F
 
 // Type scale, reference pixels.
 inline constexpr float kTitleSize = 56.0f;
@@ -66,7 +66,9 @@ inline Color hovered(Color c) {
 }
 
 /// The colour of a control held down: a little darker.
-inline Color pressed(Color c) { return {c.r * 0.80f, c.g * 0.80f, c.b * 0.80f, c.a}; }
+inline Color pressed(Color c) {
+    return {c.r * 0.80f, c.g * 0.80f, c.b * 0.80f, c.a};
+}
 
 /// A control that cannot be pressed: its colour pulled towards the disabled grey.
 inline Color dimmed(Color c) {
@@ -76,6 +78,8 @@ inline Color dimmed(Color c) {
 }
 
 /// Component-wise product (tints).
-inline Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace platform::palette

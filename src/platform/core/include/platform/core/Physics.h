@@ -43,7 +43,7 @@ struct PhysicsLimits {
 };
 
 class RigidBody : public Component {
-public:
+  public:
     RigidBody* asRigidBody() override { return this; }
     BodyType bodyType = BodyType::Dynamic;
     /// The body's whole mass; its solid colliders (not triggers) place the centre of mass
@@ -81,7 +81,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     // The public fields as last pushed into Box2D, so changes made later are noticed.
     // Compared bit for bit, so a field left at NaN counts as unchanged.
@@ -120,7 +120,7 @@ private:
 };
 
 class Collider : public Component {
-public:
+  public:
     // The settings are set through these so that the physics learns of a change instead of
     // checking every collider on every step; a change takes effect at the next step. A
     // value outside PhysicsLimits, or not finite, is refused with a log line: the setting
@@ -155,7 +155,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-protected:
+  protected:
     friend class PhysicsWorld;
     // Everything the fixture is built from apart from the pose, as last built.
     struct Settings {
@@ -230,7 +230,7 @@ protected:
     float massPartY_ = 0.0f;
     float massPartI_ = 0.0f;
 
-private:
+  private:
     // attachedRigidBody() as last worked out, and the hierarchy and bodies versions it holds
     // for: the physics asks for it for every collider on every step.
     mutable RigidBody* attachedBody_ = nullptr;
@@ -240,33 +240,33 @@ private:
 
 /// A box; its size is its extent along the object's local x, y and z (y is ignored).
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size() const { return size_; }
     /// Each extent is taken as its magnitude, up to PhysicsLimits::kMaxLength.
     void setSize(Vec3 size);
     const BoxCollider* asBox() const override { return this; }
 
-protected:
+  protected:
     void addShape(Settings& settings) const override { settings.size = size_; }
     bool hasAppliedShape() const override { return size_ == applied_.size; }
 
-private:
+  private:
     Vec3 size_{1, 1, 1};
 };
 
 /// A disc in the ground plane.
 class CircleCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     /// Taken as its magnitude, up to PhysicsLimits::kMaxLength.
     void setRadius(float radius);
     const CircleCollider* asCircle() const override { return this; }
 
-protected:
+  protected:
     void addShape(Settings& settings) const override { settings.radius = radius_; }
     bool hasAppliedShape() const override { return radius_ == applied_.radius; }
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -43,7 +43,7 @@ struct ColliderShape {
 ColliderShape shapeInBodyFrame(const Collider& collider, const GameObject& bodyObject);
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -94,7 +94,7 @@ public:
     /// body's origin cancels to no inertia); RigidBody::applyMass sets the mass right after.
     static void withoutBox2dMass(b2Body& body, const std::function<void()>& change);
 
-private:
+  private:
     class Listener;
     using Id = std::uint64_t;
     using Key = std::pair<Id, Id>;
@@ -188,9 +188,9 @@ private:
     // GameObject::lastTransformVersion() as of which every move was the physics' own: set
     // by syncTransforms(), and carried over its own write-back by writeBack().
     std::uint64_t quietSince_ = 0;
-    std::vector<GameObject*> queued_;  // see queueMoved(); in the order they were queued
-    std::vector<Collider*> toLookAt_;  // kept between syncs for its capacity, as is
-    std::vector<GameObject*> walk_;    // the walk over the queued objects' subtrees
+    std::vector<GameObject*> queued_;   // see queueMoved(); in the order they were queued
+    std::vector<Collider*> toLookAt_;   // kept between syncs for its capacity, as is
+    std::vector<GameObject*> walk_;     // the walk over the queued objects' subtrees
     std::vector<b2Fixture*> reshaped_;  // fixtures on rigid bodies this sync reshaped
     std::uint64_t syncs_ = 0;
     std::unordered_map<const Collider*, Id> colliderIds_;
@@ -198,7 +198,7 @@ private:
     std::unordered_map<const b2Body*, Id> bodyIds_;
     std::unordered_map<Id, BodyRecord> bodies_;
 
-    std::vector<ContactEvent> pending_;    // recorded since the last delivery
+    std::vector<ContactEvent> pending_;  // recorded since the last delivery
     // Lent to each delivery for their capacity (see Borrowed in the source).
     std::vector<ContactEvent> spareEvents_;
     std::vector<Key> spareKeys_;

@@ -24,7 +24,7 @@ struct PrefEntry {
 };
 
 class Prefs {
-public:
+  public:
     virtual ~Prefs() = default;
 
     virtual std::int32_t getInt(std::string_view key, std::int32_t defaultValue) const = 0;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x5eed) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
     /// Uniform in [0, 1], both ends included.
@@ -15,7 +15,7 @@ public:
     /// Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int range(int minInclusive, int maxExclusive);
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -18,7 +18,7 @@ namespace platform {
 /// a player would hear rather than the calls that got there. Nothing plays here: a sound
 /// plays from its request until a stop, and a fade is known by its request, not in time.
 class RecordingSoundService : public SoundService {
-public:
+  public:
     /// The volume of a UI sound played with no volume of its own, as on the desktop.
     static constexpr float kDefaultUiVolume = 1.0f;
 
@@ -75,7 +75,7 @@ public:
     /// The gain a UI sound plays at: master x ui x its own volume (or the default).
     float uiLevel(const UiSound& sound) const;
 
-private:
+  private:
     CallLog& log_;
     int nextId_ = 1;
     Volumes volumes_;
@@ -88,7 +88,7 @@ private:
 /// Ad readiness per network is set by tests (or the automation driver's "ads" op), and
 /// notices are fired by fire(); consent and initialisation are remembered.
 class RecordingAdService : public AdService {
-public:
+  public:
     explicit RecordingAdService(CallLog& log) : log_(log) {}
 
     void showBanner(const std::string& network, const std::string& placement,
@@ -117,7 +117,7 @@ public:
     /// The last setPersonalisedAds request; empty before the first.
     std::optional<bool> personalisedAds() const { return personalised_; }
 
-private:
+  private:
     void unsubscribeQuietly(AdNotice notice, const void* owner);
     struct Readiness {
         bool interstitial = false;
@@ -137,7 +137,7 @@ private:
 };
 
 class RecordingApplication : public Application {
-public:
+  public:
     RecordingApplication(CallLog& log, std::string identifier)
         : log_(log), identifier_(std::move(identifier)) {}
 
@@ -150,7 +150,7 @@ public:
     void applyDisplay(const DisplaySettings& settings) override;
     const DisplaySettings& display() const override { return display_; }
 
-private:
+  private:
     CallLog& log_;
     std::string identifier_;
     bool quit_ = false;

@@ -21,7 +21,7 @@ namespace platform {
 class Engine;
 
 class LoadOperation {
-public:
+  public:
     explicit LoadOperation(std::string scene) : scene_(std::move(scene)) {}
     const std::string& sceneName() const { return scene_; }
     bool isDone() const { return done_; }
@@ -32,7 +32,7 @@ public:
     /// content is at fault; empty unless failed().
     const std::string& error() const { return error_; }
 
-private:
+  private:
     friend class Engine;
     std::string scene_;
     std::string error_;
@@ -48,7 +48,7 @@ struct SceneSource {
 };
 
 class SceneRegistry {
-public:
+  public:
     void addFile(std::string name, std::filesystem::path file);
     void addBuilder(std::string name, std::function<void(Engine&)> build);
     const SceneSource* find(std::string_view name) const;
@@ -57,7 +57,7 @@ public:
     const std::string& firstScene() const { return first_; }
     void setFirstScene(std::string name) { first_ = std::move(name); }
 
-private:
+  private:
     std::map<std::string, SceneSource, std::less<>> scenes_;
     std::string first_;
 };

@@ -27,7 +27,7 @@ struct MusicRequest {
 };
 
 class SoundService {
-public:
+  public:
     virtual ~SoundService() = default;
 
     virtual void setVolumes(float master, float music, float sounds, float ui) = 0;

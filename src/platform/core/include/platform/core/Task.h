@@ -27,11 +27,15 @@ struct WaitSeconds {
     float seconds = 0.0f;
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline WaitSeconds seconds(float s) { return {s}; }
+inline NextFrame nextFrame() {
+    return {};
+}
+inline WaitSeconds seconds(float s) {
+    return {s};
+}
 
 class Task {
-public:
+  public:
     struct promise_type {
         enum class Wait { None, Frame, Time };
         Wait wait = Wait::None;
@@ -71,7 +75,7 @@ public:
     /// Hands the coroutine over (to the engine's task list).
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) {
             handle_.destroy();

@@ -37,7 +37,7 @@ using json = nlohmann::json;
 /// A problem with content: a scene, prefab, catalogue or asset file. The message says
 /// what is wrong; loaders add the file, object path and field.
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -49,7 +49,7 @@ json jsonFloat(float value);
 
 /// What a field codec needs to turn references into text and back.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     /// The object at a path, or null. Relative paths start with "." (see SceneLoader).
     virtual GameObject* resolveObject(std::string_view path) = 0;
@@ -280,7 +280,7 @@ struct IsVector<std::vector<E, A>> : std::true_type {};
 /// Class types without a codec of their own are read as registered records.
 template <class R>
 inline constexpr bool kIsRecordCandidate =
-    std::is_class_v<R> && std::is_default_constructible_v<R> && !IsVector<R>::value &&
+    std::is_class_v<R>&& std::is_default_constructible_v<R> && !IsVector<R>::value &&
     !std::is_same_v<R, std::string> && !std::is_same_v<R, Vec3> && !std::is_same_v<R, Color>;
 
 /// Records registered with TypeRegistry::addRecord.
@@ -294,14 +294,14 @@ struct FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>> {
 // ---------------------------------------------------------------------------------------
 
 class TypeRegistry {
-public:
+  public:
     TypeRegistry() = default;
     TypeRegistry(const TypeRegistry&) = delete;
     TypeRegistry& operator=(const TypeRegistry&) = delete;
 
     template <class T>
     class TypeBuilder {
-    public:
+      public:
         explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
         /// A field stored in a member; readable and writable.
@@ -380,7 +380,8 @@ public:
                          [fn](T& t, const OpArgument& a) { (t.*fn)(a.s); });
         }
         /// An operation written as a function of the component and its argument.
-        TypeBuilder& op(std::string name, ArgKind kind, std::function<void(T&, const OpArgument&)> fn) {
+        TypeBuilder& op(std::string name, ArgKind kind,
+                        std::function<void(T&, const OpArgument&)> fn) {
             return addOp(std::move(name), kind, std::move(fn));
         }
         TypeBuilder& op(std::string name, void (T::*fn)(GameObject*)) {
@@ -388,7 +389,7 @@ public:
                          [fn](T& t, const OpArgument& a) { (t.*fn)(a.object); });
         }
 
-    private:
+      private:
         template <class V>
         static FieldInfo makeField(std::string name, V T::*member, bool readOnly) {
             FieldInfo f;
@@ -415,18 +416,18 @@ public:
 
     template <class R>
     class RecordBuilder {
-    public:
+      public:
         explicit RecordBuilder(RecordInfo& info) : info_(info) {}
         template <class V>
         RecordBuilder& field(std::string name, V R::*member) {
-            info_.fields.push_back(
-                {std::move(name),
-                 [member](void* r, const json& j, FieldContext& ctx) {
-                     FieldCodec<V>::read(j, static_cast<R*>(r)->*member, ctx);
-                 },
-                 [member](const void* r, FieldContext& ctx) {
-                     return FieldCodec<V>::write(static_cast<const R*>(r)->*member, ctx);
-                 }});
+            info_.fields.push_back({std::move(name),
+                                    [member](void* r, const json& j, FieldContext& ctx) {
+                                        FieldCodec<V>::read(j, static_cast<R*>(r)->*member, ctx);
+                                    },
+                                    [member](const void* r, FieldContext& ctx) {
+                                        return FieldCodec<V>::write(
+                                            static_cast<const R*>(r)->*member, ctx);
+                                    }});
             return *this;
         }
         /// The field added last accepts only numbers from `min` to `max` (as
@@ -445,7 +446,7 @@ public:
             return *this;
         }
 
-    private:
+      private:
         RecordInfo& info_;
     };
 
@@ -476,7 +477,7 @@ public:
     /// Every registered type name, sorted.
     std::vector<std::string> names() const;
 
-private:
+  private:
     TypeInfo& insert(std::string name, std::type_index type);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
@@ -485,7 +486,7 @@ private:
 
 template <class R>
 void FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::read(const json& j, R& out,
-                                                                      FieldContext& context) {
+                                                                  FieldContext& context) {
     const RecordInfo* info = findRecord(context.types(), std::type_index(typeid(R)));
     if (info == nullptr) {
         throw ContentError("record type is not registered");
@@ -515,7 +516,7 @@ void FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::read(const json& j,
 
 template <class R>
 json FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::write(const R& v,
-                                                                       FieldContext& context) {
+                                                                   FieldContext& context) {
     const RecordInfo* info = findRecord(context.types(), std::type_index(typeid(R)));
     json o = json::object();
     if (info != nullptr) {

@@ -20,7 +20,7 @@ class Sprite;
 
 /// Placement of a UI element inside its parent's rect (or the canvas).
 class UiRect : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -35,7 +35,7 @@ public:
 };
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 28.0f;  // reference pixels
     Color color{1, 1, 1, 1};
@@ -44,7 +44,7 @@ public:
 };
 
 class Image : public Component {
-public:
+  public:
     enum class FillMethod { Horizontal, Radial };
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
@@ -57,7 +57,7 @@ public:
     /// Kept within 0..1; NaN counts as 0.
     void setFill(float value);
 
-private:
+  private:
     float fill_ = 1.0f;
 };
 
@@ -85,12 +85,12 @@ struct FieldCodec<Binding> {
 bool invokeBinding(const Binding& binding);
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<Binding> bindings;
-    std::string label;     // drawn on the button when no child text says otherwise
-    std::string key;       // keyboard shortcut, SDL key name ("Escape", "Return", "P")
-    std::string padButton; // game-controller button ("a", "b", "start", ...)
+    std::string label;      // drawn on the button when no child text says otherwise
+    std::string key;        // keyboard shortcut, SDL key name ("Escape", "Return", "P")
+    std::string padButton;  // game-controller button ("a", "b", "start", ...)
     /// A second shortcut for the same click, for a button whose screen keeps a shortcut
     /// that reaches the same operation from other screens too (instant retry).
     std::string extraKey;
@@ -110,7 +110,7 @@ public:
 };
 
 class Toggle : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<Binding> bindings;
     std::string label;
@@ -124,7 +124,7 @@ public:
     /// and active). Returns whether the press was taken.
     bool press();
 
-private:
+  private:
     bool isOn_ = false;
 };
 
@@ -132,7 +132,7 @@ private:
 /// the Increase and Decrease operations (for +/- buttons or keys) move it by one step.
 /// Every change a player makes calls the bindings, which read value().
 class Slider : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<Binding> bindings;
     /// The value snaps to multiples of 1/steps; 0 leaves it free (then a step is a tenth).
@@ -149,7 +149,7 @@ public:
     void Increase();
     void Decrease();
 
-private:
+  private:
     float snapped(float value) const;
     float value_ = 0.0f;
 };
@@ -160,7 +160,7 @@ class ToggleGroup : public Component {};
 
 /// Plays named states; the desktop renderer draws the look each state names.
 class Animator : public Component {
-public:
+  public:
     struct StateLook {
         std::string name;
         Color tint{1, 1, 1, 1};
@@ -175,7 +175,7 @@ public:
     /// Game time at which the current state was entered (a repeated play keeps it).
     double stateSince() const { return since_; }
 
-private:
+  private:
     std::string current_;
     double since_ = 0.0;
 };

@@ -19,7 +19,7 @@ namespace platform {
 class Text;
 
 class AdTester : public Behaviour {
-public:
+  public:
     std::string network = "EngineAds";
     bool initializeOnStart = true;
     bool bannerOnStart = false;
@@ -37,7 +37,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void report(const std::string& line);
 };
 

@@ -15,7 +15,7 @@
 namespace platform {
 
 class AnimatorControl : public Behaviour {
-public:
+  public:
     std::string initialState;
 
     void Play(const std::string& state);

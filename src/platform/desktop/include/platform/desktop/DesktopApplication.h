@@ -20,7 +20,7 @@
 namespace platform {
 
 class DesktopApplication : public Application {
-public:
+  public:
     /// Opens an address; returns 0 on success (SDL_OpenURL's contract).
     using UrlOpener = std::function<int(const std::string& url)>;
     using VolumeSink = std::function<void(float gain)>;
@@ -45,7 +45,7 @@ public:
     /// Whether openURL would open the address.
     static bool isOpenableUrl(const std::string& url);
 
-private:
+  private:
     std::string identifier_;
     UrlOpener opener_;
     VolumeSink volumeSink_;

@@ -5,8 +5,9 @@
 // service and the Application, and builds the engine on them; the game then registers
 // its assets, types and scenes into engine() and calls run(). run() opens the window,
 // loads the first scene and loops until the window closes, app().quit() or frameLimit,
-// returning the exit code (1 when the window, the first scene or a display could not be had). No frames run while the window is minimised, hidden or without
-// focus. docs/desktop.md describes the loop, the window and the frame timer.
+// returning the exit code (1 when the window, the first scene or a display could not be had). No
+// frames run while the window is minimised, hidden or without focus. docs/desktop.md describes the
+// loop, the window and the frame timer.
 
 #include <cstdint>
 #include <filesystem>

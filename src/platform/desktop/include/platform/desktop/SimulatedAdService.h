@@ -21,7 +21,7 @@ namespace platform {
 class Prefs;
 
 class SimulatedAdService : public AdService {
-public:
+  public:
     /// Real time in seconds from any fixed origin.
     using Clock = std::function<double()>;
 
@@ -94,7 +94,7 @@ public:
     /// The runtime calls it once per frame.
     void update();
 
-private:
+  private:
     struct Subscription {
         AdNotice notice;
         const void* owner;

@@ -26,7 +26,7 @@ struct HeadlessOptions {
 };
 
 class HeadlessRuntime {
-public:
+  public:
     explicit HeadlessRuntime(HeadlessOptions options = {});
     ~HeadlessRuntime();
     HeadlessRuntime(const HeadlessRuntime&) = delete;
@@ -39,7 +39,7 @@ public:
     RecordingAdService& ads() { return ads_; }
     RecordingApplication& app() { return app_; }
 
-private:
+  private:
     CallLog calls_;
     std::unique_ptr<Prefs> prefs_;
     RecordingSoundService sound_{calls_};

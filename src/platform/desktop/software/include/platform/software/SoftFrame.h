@@ -28,8 +28,7 @@ class SoftFrame {
   public:
     /// Draws for `renderer`, or, given a window, into that window's surface (the renderer
     /// then only makes textures; see SoftwareWindow.h).
-    explicit SoftFrame(SDL_Renderer* renderer, SDL_Window* window = nullptr)
-        : renderer_(renderer) {
+    explicit SoftFrame(SDL_Renderer* renderer, SDL_Window* window = nullptr) : renderer_(renderer) {
         if (window != nullptr) {
             surfaceOf_ = [window] { return SDL_GetWindowSurface(window); };
         }
@@ -176,7 +175,7 @@ class SoftFrame {
     SDL_Surface* surface_ = nullptr;  // as last seen
     void* surfacePixels_ = nullptr;
     Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the surface's
-    bool drawsInSurface_ = false;  // the picture is kept in the surface itself
+    bool drawsInSurface_ = false;                    // the picture is kept in the surface itself
     int width_ = 0;
     int height_ = 0;
     int tilesX_ = 0;
@@ -190,7 +189,7 @@ class SoftFrame {
     std::vector<Item> items_;
     std::unordered_map<std::uint64_t, Prepared> retained_;  // kept last frame
     std::unordered_map<std::uint64_t, Prepared> kept_;      // kept or replayed this frame
-    Occluders cover_;                   // what one item paints over, for findCovers()
+    Occluders cover_;  // what one item paints over, for findCovers()
     // Per item hash, the tiles the item paints all of, for the items the cover search asked
     // about last frame and (while it runs) this one.
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> paintedTiles_;
