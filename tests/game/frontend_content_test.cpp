@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "app/DesktopAutomation.h"
 #include "app/GameContent.h"
 #include "data/CatalogueHolders.h"
@@ -49,25 +50,10 @@ json readCatalogue(const std::string& name) {
     return json::parse(in);
 }
 
-// A fresh folder for one installation's saved data, removed afterwards.
-class DataFolder {
+// A data folder of this suite's own, removed afterwards.
+class DataFolder : public testing_support::DataFolder {
   public:
-    DataFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("kerbside-frontend-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    DataFolder() : testing_support::DataFolder("frontend") {}
 };
 
 platform::HeadlessOptions optionsFor(const std::optional<fs::path>& data, const fs::path& content) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "app/DesktopAutomation.h"
 #include "app/GameContent.h"
 #include "data/GameKeys.h"
@@ -35,24 +36,10 @@ using nlohmann::json;
 const fs::path kContent = KERBSIDE_CONTENT_DIR;
 const std::string kCard = "/Canvas/All_Screen/Setting_Screen/Options_Screen/Card/";
 
-class DataFolder {
+// A data folder of this suite's own, removed afterwards.
+class DataFolder : public testing_support::DataFolder {
   public:
-    DataFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() /
-                ("kerbside-options-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    DataFolder() : testing_support::DataFolder("options") {}
 };
 
 platform::HeadlessOptions optionsFor(const std::optional<fs::path>& data) {
