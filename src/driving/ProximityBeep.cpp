@@ -54,6 +54,30 @@ float pointToPolygon(Vec2 p, const std::vector<Vec2>& polygon) {
     return best;
 }
 
+// Obstacles farther than this from the car are not measured: the sensor beeps within
+// metres, and the scene holds every level's layout.
+constexpr float kMeasuredReach = 10.0f;
+
+struct Bounds {
+    Vec2 min;
+    Vec2 max;
+};
+
+Bounds boundsOf(const GroundShape& shape) {
+    Bounds b{{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()},
+             {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}};
+    for (const Vec2 p : shape.points) {
+        b.min = {std::min(b.min.x, p.x - shape.radius), std::min(b.min.y, p.y - shape.radius)};
+        b.max = {std::max(b.max.x, p.x + shape.radius), std::max(b.max.y, p.y + shape.radius)};
+    }
+    return b;
+}
+
+bool within(const Bounds& a, const Bounds& b, float reach) {
+    return a.min.x - reach <= b.max.x && b.min.x <= a.max.x + reach && a.min.y - reach <= b.max.y &&
+           b.min.y <= a.max.y + reach;
+}
+
 bool partOf(const platform::GameObject& object, const platform::GameObject& root) {
     for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
         if (o == &root) {
@@ -129,6 +153,7 @@ float ProximityBeep::nearestObstacle(const platform::VehicleController& car) con
         return -1.0f;
     }
     const GroundShape carShape = groundShape(*own);
+    const Bounds carBounds = boundsOf(carShape);
     float best = std::numeric_limits<float>::infinity();
     for (const platform::Collider* collider : engine().findObjectsOfType<platform::Collider>()) {
         const platform::GameObject& object = collider->gameObject();
@@ -136,7 +161,10 @@ float ProximityBeep::nearestObstacle(const platform::VehicleController& car) con
             (collider->isTrigger() && !costsLife(object))) {
             continue;
         }
-        best = std::min(best, gapBetween(carShape, groundShape(*collider)));
+        const GroundShape shape = groundShape(*collider);
+        if (!shape.points.empty() && within(carBounds, boundsOf(shape), kMeasuredReach)) {
+            best = std::min(best, gapBetween(carShape, shape));
+        }
     }
     return std::isfinite(best) ? best : -1.0f;
 }

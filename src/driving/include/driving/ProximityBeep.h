@@ -42,8 +42,8 @@ class ProximityBeep : public platform::Behaviour {
     float fastestInterval = 0.12f;  ///< s between beeps at touching distance
     /// Whether the player wants parking aids (the game sets it from its setting).
     bool aidsOn = true;
-    /// Read-only: metres to the nearest obstacle, or -1 when there is none or the sensor is
-    /// idle (aids off, engine off, neutral, or at speed).
+    /// Read-only: metres to the nearest obstacle, or -1 when none is within 10 m or the
+    /// sensor is idle (aids off, engine off, neutral, or at speed).
     float nearest = -1.0f;
     /// Read-only: the sensor is beeping now.
     bool beeping = false;
