@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
 #include "BenchSupport.h"
+#include "app/Autopilot.h"
 #include "app/GameContent.h"
 #include "platform/headless/HeadlessRuntime.h"
 
 namespace bench {
 namespace {
 
-using testing_support::LevelRoute;
+using kerbside::LevelRoute;
 
 // The solvability suite's limit: a level not won in this much game time is a failure.
 constexpr double kTimeLimit = 90.0;
@@ -45,12 +45,11 @@ void playWholeLevel(benchmark::State& state, const LevelRoute& route) {
             fail(state, std::string("the content folder is broken: ") + e.what());
             return;
         }
-        testing_support::PlayOptions options;
+        kerbside::PlayOptions options;
         options.timeLimit = kTimeLimit;
         state.ResumeTiming();
 
-        const testing_support::LevelRun run =
-            testing_support::playLevel(runtime->engine(), route, options);
+        const kerbside::LevelRun run = kerbside::playLevel(runtime->engine(), route, options);
 
         state.PauseTiming();
         runtime.reset();  // the unload is not part of playing
@@ -78,7 +77,7 @@ void playWholeLevel(benchmark::State& state, const LevelRoute& route) {
 void registerAutopilotBenchmarks() {
     std::vector<LevelRoute> routes;
     try {
-        routes = testing_support::readLevelRoutes(contentDirectory());
+        routes = kerbside::readLevelRoutes(contentDirectory());
     } catch (const std::exception& e) {
         // Without levels there is nothing to register; the failure shows as a benchmark.
         const std::string why = std::string("the levels catalogue cannot be read: ") + e.what();

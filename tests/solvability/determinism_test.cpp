@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "Autopilot.h"
+#include "app/Autopilot.h"
 #include "app/GameContent.h"
 #include "driving/GameManager.h"
 #include "platform/core/Engine.h"
@@ -85,7 +85,7 @@ void addState(StateHash& h, platform::Engine& engine, const GameManager& manager
     h.add(static_cast<std::uint64_t>(engine.frameCount()));
     h.add(engine.time());
     h.add(engine.activeSceneName());
-    h.add(testing_support::activeScreen(manager));
+    h.add(kerbside::activeScreen(manager));
     h.add(manager.playerLife);
     if (platform::VehicleController* car = manager.car()) {
         h.add(car->gameObject().position());
@@ -137,17 +137,17 @@ ScriptedRun scriptedRun() {
     platform::HeadlessRuntime runtime(options);
     platform::Engine& engine = runtime.engine();
     kerbside::setupGame(engine, KERBSIDE_CONTENT_DIR);
-    const std::vector<testing_support::LevelRoute> routes =
-        testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+    const std::vector<kerbside::LevelRoute> routes =
+        kerbside::readLevelRoutes(KERBSIDE_CONTENT_DIR);
     if (routes.size() < 2) {
         out.problem = "the levels catalogue has fewer than two levels";
         return out;
     }
 
     // The first level, won by the autopilot at the game's own frame rate.
-    testing_support::PlayOptions play;
+    kerbside::PlayOptions play;
     play.frameSeconds = 1.0f / 60.0f;
-    const testing_support::LevelRun first = testing_support::playLevel(engine, routes[0], play);
+    const kerbside::LevelRun first = kerbside::playLevel(engine, routes[0], play);
     if (!first.won) {
         out.problem = routes[0].label + " was not won: " + first.failure;
         return out;
@@ -170,7 +170,7 @@ ScriptedRun scriptedRun() {
     }
     engine.runFrame(kFrame);  // the new scene's start()
     manager = engine.findObjectOfType<GameManager>();
-    if (manager == nullptr || testing_support::activeScreen(*manager) != "StartScreen") {
+    if (manager == nullptr || kerbside::activeScreen(*manager) != "StartScreen") {
         out.problem = "the next level did not open on its start screen";
         return out;
     }
@@ -215,7 +215,7 @@ ScriptedRun scriptedRun() {
         summary, sizeof summary, "frame %llu, car at (%.4f, %.4f), fuel %.4f, life %.2f, screen %s",
         static_cast<unsigned long long>(engine.frameCount()), static_cast<double>(at.x),
         static_cast<double>(at.z), static_cast<double>(car->fuelTank),
-        static_cast<double>(manager->playerLife), testing_support::activeScreen(*manager).c_str());
+        static_cast<double>(manager->playerLife), kerbside::activeScreen(*manager).c_str());
     out.summary = summary;
     return out;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
+#include "app/Autopilot.h"
 #include "app/GameContent.h"
 #include "data/GameKeys.h"
 #include "driving/AttemptRecorder.h"
@@ -45,7 +45,7 @@ class GhostTest : public ::testing::Test {
         options.dataDirectory = folder_;
         runtime_ = std::make_unique<platform::HeadlessRuntime>(options);
         kerbside::setupGame(engine(), KERBSIDE_CONTENT_DIR);
-        routes_ = testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+        routes_ = kerbside::readLevelRoutes(KERBSIDE_CONTENT_DIR);
     }
     ~GhostTest() override {
         runtime_.reset();
@@ -53,8 +53,8 @@ class GhostTest : public ::testing::Test {
         fs::remove_all(folder_, ec);
     }
     platform::Engine& engine() { return runtime_->engine(); }
-    testing_support::LevelRun win(testing_support::PlayOptions options = {}) {
-        return testing_support::playLevel(engine(), routes_.at(0), options);
+    kerbside::LevelRun win(kerbside::PlayOptions options = {}) {
+        return kerbside::playLevel(engine(), routes_.at(0), options);
     }
     GhostCar* openLevel() {
         engine().prefs().setInt(GameKeys::LastLevelSelectedIndex, 0);
@@ -65,7 +65,7 @@ class GhostTest : public ::testing::Test {
 
     fs::path folder_;
     std::unique_ptr<platform::HeadlessRuntime> runtime_;
-    std::vector<testing_support::LevelRoute> routes_;
+    std::vector<kerbside::LevelRoute> routes_;
 };
 
 TEST_F(GhostTest, AWinBecomesTheBestRunThatTheGhostDrivesNextTime) {
@@ -101,7 +101,7 @@ TEST_F(GhostTest, AWinBecomesTheBestRunThatTheGhostDrivesNextTime) {
 TEST_F(GhostTest, ASlowerWinKeepsTheFasterRun) {
     ASSERT_TRUE(win().won);
     const double fastest = engine().findObjectOfType<AttemptRecorder>()->attempt().duration();
-    testing_support::PlayOptions slow;
+    kerbside::PlayOptions slow;
     slow.autopilot.cruiseSpeed = 3.0f;
     ASSERT_TRUE(win(slow).won);
     const auto* recorder = engine().findObjectOfType<AttemptRecorder>();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
+#include "app/Autopilot.h"
 #include "app/GameContent.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-using testing_support::LevelRoute;
+using kerbside::LevelRoute;
 
 // Game seconds a level may take. The longest authored route is driven in well under a
 // minute; a level that needs more is one a player would find a chore.
@@ -45,7 +45,7 @@ struct LevelCase {
 std::vector<LevelCase> levelCases() {
     try {
         std::vector<LevelCase> cases;
-        std::vector<LevelRoute> routes = testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+        std::vector<LevelRoute> routes = kerbside::readLevelRoutes(KERBSIDE_CONTENT_DIR);
         const int count = static_cast<int>(routes.size());
         for (LevelRoute& route : routes) {
             cases.push_back({std::move(route), count, {}});
@@ -86,9 +86,9 @@ TEST_P(EveryLevel, IsWonByDrivingTheFirstCarIntoTheBay) {
     platform::Engine& engine = runtime.engine();
     kerbside::setupGame(engine, KERBSIDE_CONTENT_DIR);
 
-    testing_support::PlayOptions options;
+    kerbside::PlayOptions options;
     options.timeLimit = kTimeLimit;
-    const testing_support::LevelRun run = testing_support::playLevel(engine, route, options);
+    const kerbside::LevelRun run = kerbside::playLevel(engine, route, options);
     ASSERT_TRUE(run.won) << route.label << " (catalogue entry " << route.index
                          << ") cannot be won: " << run.failure;
 

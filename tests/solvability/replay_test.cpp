@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
+#include "app/Autopilot.h"
 #include "app/GameContent.h"
 #include "data/GameKeys.h"
 #include "driving/AttemptRecorder.h"
@@ -66,7 +66,7 @@ EndState endState(GameManager& manager, const AttemptRecorder& recorder) {
     s.life = bits(manager.playerLife);
     s.won = manager._levelCompleted;
     s.outcome = recorder.outcome;
-    s.screen = testing_support::activeScreen(manager);
+    s.screen = kerbside::activeScreen(manager);
     return s;
 }
 
@@ -92,10 +92,10 @@ class ReplayTest : public ::testing::Test {
 };
 
 TEST_F(ReplayTest, AReplayedAttemptEndsInTheStateTheAttemptEndedInBitForBit) {
-    const std::vector<testing_support::LevelRoute> routes =
-        testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+    const std::vector<kerbside::LevelRoute> routes =
+        kerbside::readLevelRoutes(KERBSIDE_CONTENT_DIR);
     ASSERT_FALSE(routes.empty());
-    const testing_support::LevelRoute& route = routes[0];
+    const kerbside::LevelRoute& route = routes[0];
 
     // The attempt.
     platform::HeadlessOptions options;
@@ -112,7 +112,7 @@ TEST_F(ReplayTest, AReplayedAttemptEndsInTheStateTheAttemptEndedInBitForBit) {
     manager->StartEngine();
     platform::VehicleController* car = manager->car();
     ASSERT_NE(car, nullptr);
-    testing_support::Autopilot pilot(route);
+    kerbside::Autopilot pilot(route);
     if (manager->EndPoint != nullptr) {
         const platform::Vec3 f = manager->EndPoint->forward();
         pilot.setBayAxis({f.x, f.z});
@@ -136,9 +136,9 @@ TEST_F(ReplayTest, AReplayedAttemptEndsInTheStateTheAttemptEndedInBitForBit) {
         played.engine().runFrame(frameTimes[frame % 5]);
     }
     keys_.keys.clear();
-    ASSERT_EQ(recorder->outcome, "won") << "the attempt did not end in a win after " << frame
-                                        << " frames; the autopilot is in phase "
-                                        << testing_support::Autopilot::phaseName(pilot.phase());
+    ASSERT_EQ(recorder->outcome, "won")
+        << "the attempt did not end in a win after " << frame
+        << " frames; the autopilot is in phase " << kerbside::Autopilot::phaseName(pilot.phase());
     const EndState attempt = endState(*manager, *recorder);
     const platform::DriveRecording recording = recorder->attempt();
     EXPECT_LT(recording.size(), static_cast<std::size_t>(frame + 2))
@@ -173,8 +173,8 @@ TEST_F(ReplayTest, AReplayedAttemptEndsInTheStateTheAttemptEndedInBitForBit) {
 
 TEST_F(ReplayTest, AReplayWithOneFrameMissingEndsElsewhere) {
     // The comparison above can fail: leaving out one frame of the drive ends elsewhere.
-    const std::vector<testing_support::LevelRoute> routes =
-        testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+    const std::vector<kerbside::LevelRoute> routes =
+        kerbside::readLevelRoutes(KERBSIDE_CONTENT_DIR);
     ASSERT_FALSE(routes.empty());
     platform::HeadlessOptions options;
     options.seed = kSeed;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
+#include "app/Autopilot.h"
 #include "app/GameContent.h"
 #include "data/GameKeys.h"
 #include "driving/AttemptRecorder.h"
@@ -47,7 +47,7 @@ class ReplayViewerTest : public ::testing::Test {
 
     void openFirstLevel() {
         kerbside::setupGame(engine(), KERBSIDE_CONTENT_DIR);
-        routes_ = testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+        routes_ = kerbside::readLevelRoutes(KERBSIDE_CONTENT_DIR);
         ASSERT_FALSE(routes_.empty());
         engine().prefs().setInt(GameKeys::LastLevelSelectedIndex, routes_[0].index);
         engine().prefs().setInt(GameKeys::LastCarSelectedIndex, 0);
@@ -65,7 +65,7 @@ class ReplayViewerTest : public ::testing::Test {
         if (restart == Restart::StartOnFirstDrawnFrame) {
             restartStartingOnFirstDrawnFrame();
         }
-        testing_support::Autopilot pilot(routes_[0]);
+        kerbside::Autopilot pilot(routes_[0]);
         if (manager()->EndPoint != nullptr) {
             const platform::Vec3 f = manager()->EndPoint->forward();
             pilot.setBayAxis({f.x, f.z});
@@ -76,7 +76,7 @@ class ReplayViewerTest : public ::testing::Test {
         }
         ASSERT_EQ(recorder()->outcome, "won");
         engine().tick(kFrame);
-        ASSERT_EQ(testing_support::activeScreen(*manager()), "CompleteScreen");
+        ASSERT_EQ(kerbside::activeScreen(*manager()), "CompleteScreen");
     }
 
     /// Restarts the level as the restart button does and taps Start on the frame the
@@ -87,7 +87,7 @@ class ReplayViewerTest : public ::testing::Test {
             engine().tick(kFrame);
         }
         ASSERT_EQ(engine().pendingLoad(), nullptr);
-        ASSERT_EQ(testing_support::activeScreen(*manager()), "StartScreen");
+        ASSERT_EQ(kerbside::activeScreen(*manager()), "StartScreen");
         manager()->StartGame();
         manager()->StartEngine();
         engine().tick(kFrame);
@@ -105,7 +105,7 @@ class ReplayViewerTest : public ::testing::Test {
         keys_.keys.clear();
         ASSERT_EQ(recorder()->outcome, "lost");
         engine().tick(kFrame);
-        ASSERT_EQ(testing_support::activeScreen(*manager()), "FailScreen");
+        ASSERT_EQ(kerbside::activeScreen(*manager()), "FailScreen");
     }
 
     /// Presses the button bound to ReplayViewer.`operation` (with `argument` when given)
@@ -136,7 +136,7 @@ class ReplayViewerTest : public ::testing::Test {
         FAIL() << "no shown button is bound to ReplayViewer." << operation;
     }
 
-    std::vector<testing_support::LevelRoute> routes_;
+    std::vector<kerbside::LevelRoute> routes_;
     platform::InputState keys_;
     platform::HeadlessRuntime runtime_;
 };
@@ -159,8 +159,7 @@ TEST_F(ReplayViewerTest, WatchReplayFromTheCompleteScreenPlaysAndBackReturnsToIt
     ASSERT_TRUE(viewer()->watching) << "the viewer is not watching after Watch replay";
     EXPECT_TRUE(viewer()->playing);
     EXPECT_EQ(viewer()->duration, static_cast<float>(attempt.duration()));
-    EXPECT_EQ(testing_support::activeScreen(*manager()), "")
-        << "a game screen shows over the replay";
+    EXPECT_EQ(kerbside::activeScreen(*manager()), "") << "a game screen shows over the replay";
     EXPECT_TRUE(viewer()->bar->activeSelf());
     EXPECT_TRUE(manager()->isReplay());
 
@@ -171,14 +170,14 @@ TEST_F(ReplayViewerTest, WatchReplayFromTheCompleteScreenPlaysAndBackReturnsToIt
     }
     EXPECT_EQ(viewer()->position, viewer()->duration);
     EXPECT_TRUE(manager()->_levelCompleted);
-    EXPECT_EQ(testing_support::activeScreen(*manager()), "");
+    EXPECT_EQ(kerbside::activeScreen(*manager()), "");
     EXPECT_EQ(poseOf(*manager()->car()), attempt.frames().back().pose);
 
     press("Back");
     EXPECT_FALSE(viewer()->watching);
     EXPECT_FALSE(engine().hasFrameDriver());
     EXPECT_FALSE(viewer()->bar->activeSelf());
-    EXPECT_EQ(testing_support::activeScreen(*manager()), "CompleteScreen");
+    EXPECT_EQ(kerbside::activeScreen(*manager()), "CompleteScreen");
     EXPECT_EQ(engine().findObjectOfType<LevelGrade>()->bestText->text, best)
         << "the complete screen shows the record otherwise than it did";
     EXPECT_EQ(engine().prefs().getInt(GameKeys::LevelStarsKey(routes_[0].index), -1), stars);
@@ -195,7 +194,7 @@ TEST_F(ReplayViewerTest, StartTappedOnTheLevelsFirstDrawnFrameReplaysToTheWin) {
     EXPECT_EQ(poseOf(*manager()->car()), attempt.frames().back().pose);
     EXPECT_TRUE(manager()->_levelCompleted) << "the replayed attempt did not win again";
     press("Back");
-    ASSERT_EQ(testing_support::activeScreen(*manager()), "CompleteScreen");
+    ASSERT_EQ(kerbside::activeScreen(*manager()), "CompleteScreen");
     EXPECT_EQ(recorder()->outcome, "won");
     press("WatchReplay");
     EXPECT_TRUE(viewer()->watching) << "Watch replay does nothing on the screen Back returned to";
@@ -210,7 +209,7 @@ TEST_F(ReplayViewerTest, WatchReplayFromTheFailScreenAndBackReturnsToIt) {
     EXPECT_EQ(poseOf(*manager()->car()), end) << "the replayed attempt ends elsewhere";
     press("Back");
     EXPECT_FALSE(viewer()->watching);
-    EXPECT_EQ(testing_support::activeScreen(*manager()), "FailScreen");
+    EXPECT_EQ(kerbside::activeScreen(*manager()), "FailScreen");
 }
 
 TEST_F(ReplayViewerTest, PauseHoldsThePositionAndFourTimesRunsFourTimesAsFast) {

@@ -42,7 +42,7 @@
 #include <variant>
 #include <vector>
 
-#include "Autopilot.h"
+#include "app/Autopilot.h"
 #include "app/GameContent.h"
 #include "data/CatalogueHolders.h"
 #include "data/GameKeys.h"
@@ -62,7 +62,7 @@
 
 namespace {
 
-using testing_support::activeScreen;
+using kerbside::activeScreen;
 
 // Levels started over all runs, unless KERBSIDE_SOAK_LEVELS says otherwise: enough to
 // reach the rare paths, few enough that every build's test command plays them.
@@ -259,7 +259,7 @@ class Monkey {
         if (levelCount == 0 || carCount == 0) {
             return "the levels or cars catalogue is empty";
         }
-        routes_ = testing_support::readLevelRoutes(KERBSIDE_CONTENT_DIR);
+        routes_ = kerbside::readLevelRoutes(KERBSIDE_CONTENT_DIR);
         if (!engine.loadSceneNow(engine.scenes().firstScene())) {
             return "the first scene does not load";
         }
@@ -308,7 +308,7 @@ class Monkey {
                 actInMenus(engine, tally);
             }
             maybeAnswerAds();
-            engine.tick(autopilot_ ? testing_support::PlayOptions{}.frameSeconds : frameSeconds());
+            engine.tick(autopilot_ ? kerbside::PlayOptions{}.frameSeconds : frameSeconds());
             runtime_.calls().clear();  // the record would grow for the whole run otherwise
 
             // The driving scene's controller, once its scene is the one running.
@@ -532,8 +532,8 @@ class Monkey {
 
     platform::HeadlessRuntime& runtime_;
     std::mt19937_64 rng_;
-    std::vector<testing_support::LevelRoute> routes_;
-    std::optional<testing_support::Autopilot> autopilot_;
+    std::vector<kerbside::LevelRoute> routes_;
+    std::optional<kerbside::Autopilot> autopilot_;
     int framesToPlay_ = 0;
     double autopilotSince_ = 0.0;
 };

@@ -1,4 +1,4 @@
-#include "Autopilot.h"
+#include "app/Autopilot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +16,7 @@
 #include "platform/core/Physics.h"
 #include "platform/core/Prefs.h"
 
-namespace testing_support {
+namespace kerbside {
 
 using platform::Gear;
 using platform::Vec2;
@@ -552,4 +552,4 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     return run;
 }
 
-}  // namespace testing_support
+}  // namespace kerbside

@@ -48,7 +48,7 @@ namespace platform {
 class Engine;
 }
 
-namespace testing_support {
+namespace kerbside {
 
 struct Waypoint {
     platform::Vec2 point;  ///< ground x, z
@@ -219,4 +219,4 @@ std::string activeScreen(const GameManager& manager);
 /// set up (kerbside::setupGame). Never moves the car or touches its fuel.
 LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOptions options = {});
 
-}  // namespace testing_support
+}  // namespace kerbside
