@@ -9,6 +9,8 @@
 #include "DesktopTestEngine.h"
 #include "EngineFixture.h"
 #include "InputRouter.h"
+#include "platform/core/Application.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineCodecs.h"
 #include "platform/core/GameObject.h"
@@ -146,6 +148,55 @@ TEST_F(Layout, DrawOrderIsParentFirstThenSiblingsByLayerThenChildOrder) {
         order.push_back(n.object);
     }
     EXPECT_EQ(order, (std::vector<const GameObject*>{&root, &b, &c, &a, &aChild}));
+}
+
+// The player's interface scale grows what has room for it; where neighbours would meet or
+// an element would leave its parent, the elements sharing that room grow less, and never
+// below 100 %.
+class InterfaceScale : public testing_support::EngineFixture {
+  protected:
+    void askForScale(float scale) {
+        platform::DisplaySettings display;
+        display.uiScale = scale;
+        engine().app().applyDisplay(display);
+    }
+};
+
+TEST_F(InterfaceScale, ALonePanelGrowsByTheWholeScale) {
+    askForScale(1.5f);
+    GameObject& panel = uiObject(engine(), "Panel", nullptr, centred(0, 0, 200, 100));
+    const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
+    EXPECT_EQ(nodeOf(nodes, panel)->bounds, (PixelRect{490, 285, 300, 150}));
+    EXPECT_FLOAT_EQ(nodeOf(nodes, panel)->scale, 1.5f);
+}
+
+TEST_F(InterfaceScale, NeighboursOnOneScreenGrowOnlyUntilTheyWouldMeet) {
+    askForScale(1.5f);
+    // Two buttons at either edge of a screen, 48 px apart at 100 %.
+    GameObject& screen = uiObject(engine(), "Screen", nullptr, fullScreen());
+    GameObject& left =
+        uiObject(engine(), "Left", &screen, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {600, 80}});
+    GameObject& right = uiObject(engine(), "Right", &screen,
+                                 {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {600, 80}});
+    GameObject& label = uiObject(engine(), "Label", &left, centred(0, 0, 500, 40));
+    const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
+    const PixelRect a = nodeOf(nodes, left)->bounds;
+    const PixelRect b = nodeOf(nodes, right)->bounds;
+    EXPECT_LE(a.x + a.width, b.x + 0.5f) << "they stay apart";
+    // 616 px each at most in a 1280 px window: a scale of 1280 / 1232 at most.
+    EXPECT_GT(nodeOf(nodes, left)->scale, 1.0f);
+    EXPECT_LE(nodeOf(nodes, left)->scale, 1280.0f / 1232.0f + 1e-3f);
+    EXPECT_FLOAT_EQ(nodeOf(nodes, right)->scale, nodeOf(nodes, left)->scale);
+    EXPECT_LE(nodeOf(nodes, label)->scale, nodeOf(nodes, left)->scale)
+        << "children are drawn at no more than their parent's scale";
+}
+
+TEST_F(InterfaceScale, WhatDoesNotFitAtOneHundredPercentKeepsThatSize) {
+    askForScale(1.5f);
+    GameObject& wide = uiObject(engine(), "Wide", nullptr, centred(0, 0, 1400, 100));
+    const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
+    EXPECT_FLOAT_EQ(nodeOf(nodes, wide)->scale, 1.0f);
+    EXPECT_FLOAT_EQ(nodeOf(nodes, wide)->bounds.width, 1400.0f);
 }
 
 // --- Presses ----------------------------------------------------------------------------

@@ -328,22 +328,80 @@ TEST(LargestInterfaceScale, TheOptionsScreenFitsA1280By720Window) {
     EXPECT_EQ(outsideTheWindow(game.engine(), 800, 600, screen), std::vector<std::string>{});
 }
 
-// Not yet true: the menu and driving screens are laid out for the reference size, and at
-// 150 % their fixed-size panels run past a 1280 x 720 window. Enable once they adapt.
-TEST(LargestInterfaceScale, DISABLED_MenuAndDrivingScreensFitA1280By720Window) {
+// Names of the pairs of controls and texts that lie apart when laid out at 100 % and
+// overlap at the scale the application asks for now.
+std::vector<std::string> newOverlaps(platform::Engine& engine, int width, int height) {
+    auto shown = [](const platform::ui::UiNode& n) {
+        return n.button != nullptr || n.toggle != nullptr || n.slider != nullptr ||
+               (n.text != nullptr && !n.text->text.empty());
+    };
+    auto overlap = [](const platform::ui::PixelRect& a, const platform::ui::PixelRect& b) {
+        return a.x + 0.5f < b.x + b.width && b.x + 0.5f < a.x + a.width &&
+               a.y + 0.5f < b.y + b.height && b.y + 0.5f < a.y + a.height;
+    };
+    const platform::DisplaySettings asked = engine.app().display();
+    platform::DisplaySettings plain = asked;
+    plain.uiScale = 1.0f;
+    engine.app().applyDisplay(plain);
+    const auto base = platform::ui::layoutUi(engine, width, height);
+    engine.app().applyDisplay(asked);
+    const auto scaled = platform::ui::layoutUi(engine, width, height);
+    EXPECT_EQ(base.size(), scaled.size());
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < base.size() && i < scaled.size(); ++i) {
+        for (std::size_t j = i + 1; j < base.size() && j < scaled.size(); ++j) {
+            // An element inside another (a label on its button) may overlap it.
+            const bool nested = j < base[i].subtreeEnd;
+            if (!nested && shown(base[i]) && shown(base[j]) &&
+                !overlap(base[i].bounds, base[j].bounds) &&
+                overlap(scaled[i].bounds, scaled[j].bounds)) {
+                out.push_back(base[i].object->name() + " / " + base[j].object->name());
+            }
+        }
+    }
+    return out;
+}
+
+// Every screen a player reaches at 150 %: nothing leaves a 1280 x 720 window and nothing that
+// stands apart at 100 % comes to overlap; where there is no room the interface grows less.
+TEST(LargestInterfaceScale, EveryScreenFitsA1280By720WindowWithoutNewOverlaps) {
     Game game;
     game.openOptions();
     game.slide("UiScale_Row/UiScale_Slider", 1.0);
     game.press("Done_Button");
+    ASSERT_FLOAT_EQ(game.display().uiScale, 1.5f);
+    auto check = [&](const std::string& screen) {
+        game.ask({{"op", "frames"}, {"count", 3}});
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1280, 800}}) {
+            EXPECT_EQ(outsideTheWindow(game.engine(), w, h), std::vector<std::string>{})
+                << screen << " at " << w << " x " << h;
+            EXPECT_EQ(newOverlaps(game.engine(), w, h), std::vector<std::string>{})
+                << screen << " at " << w << " x " << h;
+        }
+    };
+    check("settings screen");
     game.ask({{"op", "call"},
               {"target", "Menu.Change_Screen"},
               {"arg", "/Canvas/All_Screen/Menu_Screen"}});
-    EXPECT_EQ(outsideTheWindow(game.engine(), 1280, 720), std::vector<std::string>{})
-        << "menu screen";
-    ASSERT_TRUE(game.engine().loadSceneNow("Speedway"));
-    game.ask({{"op", "frames"}, {"count", 5}});
-    EXPECT_EQ(outsideTheWindow(game.engine(), 1280, 720), std::vector<std::string>{})
-        << "driving scene";
+    check("menu screen");
+    game.ask({{"op", "prefs.set"}, {"key", "CarBuyStatus0"}, {"int", 1}});
+    game.ask({{"op", "press"}, {"target", "Menu.Select_Vehicle"}});
+    game.ask({{"op", "until"}, {"scene", "Cars"}, {"max_seconds", 20}});
+    game.ask({{"op", "frames"}, {"count", 30}});
+    check("garage");
+    game.ask({{"op", "press"}, {"target", "Cars.Select_Car"}});
+    check("level selection");
+    game.ask({{"op", "press"}, {"target", "Cars.Select_Level_Index"}, {"arg", 0}});
+    game.ask({{"op", "until"}, {"scene", "Speedway"}, {"max_seconds", 20}});
+    game.ask({{"op", "frames"}, {"count", 30}});
+    check("driving start screen");
+    game.ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    game.ask({{"op", "device"}, {"device", "mouse"}});
+    check("driving with the on-screen controls");
+    game.ask({{"op", "device"}, {"device", "keyboard"}});
+    check("driving with the key strip");
+    game.ask({{"op", "press"}, {"target", "GameManager.PauseGame"}});
+    check("pause screen");
 }
 
 }  // namespace

@@ -227,11 +227,12 @@ void drawSlider(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint
 
 }  // namespace
 
-void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale,
-                      int windowWidth, int windowHeight, const UiInteraction& interaction) {
+void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, int windowWidth,
+                      int windowHeight, const UiInteraction& interaction) {
     std::vector<Color> tints(nodes.size(), Color{1, 1, 1, 1});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const ui::UiNode& node = nodes[i];
+        const float s = node.scale;
         Color tint =
             node.parent >= 0 ? tints[static_cast<std::size_t>(node.parent)] : Color{1, 1, 1, 1};
         if (node.animator != nullptr) {
@@ -245,27 +246,27 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, flo
         if (node.rect != nullptr && node.rect->background.a > 0.0f && node.button == nullptr &&
             node.toggle == nullptr) {
             const Color bg = multiply(palette::shown(node.rect->background), tint);
-            const float radius = radiusOf(node, scale);
+            const float radius = radiusOf(node, s);
             if (radius > 0.0f && node.rect->background.a >= 0.9f &&
                 !coversWindow(node.bounds, windowWidth, windowHeight)) {
-                dropShadow(batch, node.bounds, radius, scale, tint.a);
+                dropShadow(batch, node.bounds, radius, s, tint.a);
             }
             fillRoundedRect(batch, node.bounds, radius, bg);
         }
         if (node.image != nullptr) {
-            drawImage(batch, node, scale, tint);
+            drawImage(batch, node, s, tint);
         }
         if (node.button != nullptr) {
-            drawButton(batch, text_, nodes, i, scale, tint, interaction);
+            drawButton(batch, text_, nodes, i, s, tint, interaction);
         } else if (node.toggle != nullptr) {
-            drawToggle(batch, text_, node, scale, tint, interaction);
+            drawToggle(batch, text_, node, s, tint, interaction);
         } else if (node.slider != nullptr) {
-            drawSlider(batch, node, scale, tint, interaction);
+            drawSlider(batch, node, s, tint, interaction);
         }
         if (node.text != nullptr) {
             const Text& t = *node.text;
             TextStyle style;
-            style.pixelSize = t.fontSize * scale;
+            style.pixelSize = t.fontSize * s;
             style.bold = t.bold;
             style.color = multiply(palette::shown(t.color), tint);
             style.align = parseAlign(t.align);

@@ -22,7 +22,8 @@ class UiRenderer {
   public:
     explicit UiRenderer(TextRenderer& text) : text_(text) {}
 
-    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale, int windowWidth,
+    /// Draws the nodes, each at its own scale (ui::UiNode::scale).
+    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, int windowWidth,
               int windowHeight, const UiInteraction& interaction);
 
   private:

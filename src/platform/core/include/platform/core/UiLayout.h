@@ -66,6 +66,9 @@ struct UiNode {
     Toggle* toggle = nullptr;
     Slider* slider = nullptr;
     Animator* animator = nullptr;
+    /// The scale the element is placed and drawn at: the layout scale, or less where the
+    /// interface scale would push it out of its parent or onto a sibling (docs/desktop.md).
+    float scale = 1.0f;
     /// Index of the nearest UI ancestor in the list, or -1 for elements on the canvas.
     int parent = -1;
     /// One past the last index of this element's descendants.
