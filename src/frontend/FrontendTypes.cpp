@@ -130,6 +130,7 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .field("VsyncButton", &Options::VsyncButton)
         .field("ParkingAidsButton", &Options::ParkingAidsButton)
         .field("GhostsButton", &Options::GhostsButton)
+        .field("PaletteButton", &Options::PaletteButton)
         .field("SoundOnButton", &Options::SoundOnButton)
         .field("SoundOffButton", &Options::SoundOffButton)
         .op("Refresh", &Options::Refresh)
@@ -143,6 +144,7 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("PreviousWindowSize", &Options::PreviousWindowSize)
         .op("ToggleParkingAids", &Options::ToggleParkingAids)
         .op("ToggleGhosts", &Options::ToggleGhosts)
+        .op("ToggleColourBlindPalette", &Options::ToggleColourBlindPalette)
         .op("ResetToDefaults", &Options::ResetToDefaults);
     r.add<CameraMove>("CameraMove")
         .op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "data/ColourPalette.h"
 #include "data/GameKeys.h"
 #include "data/SavedDisplay.h"
 #include "data/SavedValues.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
@@ -56,6 +58,13 @@ bool flagOn(platform::Engine& e, const char* key, int fallback) {
 }
 
 }  // namespace
+
+void Options::update() {
+    if (Options_Screen != nullptr && Options_Screen->activeSelf() &&
+        !(engine().app().display() == shownDisplay_)) {
+        showValues();
+    }
+}
 
 void Options::Open() {
     clickSound();
@@ -111,6 +120,12 @@ void Options::ToggleGhosts() {
     flip(GameKeys::ShowGhosts, 1);
 }
 
+void Options::ToggleColourBlindPalette() {
+    clickSound();
+    chooseColourBlindPalette(engine().prefs(), !colourBlindPaletteChosen(engine().prefs()));
+    showValues();
+}
+
 void Options::NextWindowSize() {
     stepWindowSize(1);
 }
@@ -132,6 +147,7 @@ void Options::ResetToDefaults() {
     }
     prefs.setInt(GameKeys::ParkingAids, 1);
     prefs.setInt(GameKeys::ShowGhosts, 1);
+    chooseColourBlindPalette(prefs, false);
     applyVolumes();
     applyDisplay();
     showValues();
@@ -197,6 +213,8 @@ void Options::showValues() {
     showSwitch(VsyncButton, display.vsync);
     showSwitch(ParkingAidsButton, flagOn(e, GameKeys::ParkingAids, 1));
     showSwitch(GhostsButton, flagOn(e, GameKeys::ShowGhosts, 1));
+    showSwitch(PaletteButton, colourBlindPaletteChosen(e.prefs()));
+    shownDisplay_ = e.app().display();
     const bool soundOn = readSavedFloat(e, SavedFloats::GlobalVolume) != 0.0f;
     for (auto [o, selected] :
          {std::pair{SoundOnButton, soundOn}, std::pair{SoundOffButton, !soundOn}}) {

@@ -19,9 +19,11 @@
 #include "app/GameContent.h"
 #include "data/GameKeys.h"
 #include "platform/automation/AutomationSession.h"
+#include "platform/core/Application.h"
 #include "platform/core/DisplaySettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Palette.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
@@ -158,6 +160,12 @@ std::vector<OptionCase> optionCases() {
          [](Game& g) { EXPECT_EQ(g.prefs().getInt(GameKeys::ParkingAids, -1), 0); }},
         {"ghosts", [](Game& g) { g.press("Ghosts_Row/Ghosts_Switch"); },
          [](Game& g) { EXPECT_EQ(g.prefs().getInt(GameKeys::ShowGhosts, -1), 0); }},
+        {"colour-blind palette", [](Game& g) { g.press("Palette_Row/Palette_Switch"); },
+         [](Game& g) {
+             EXPECT_EQ(g.prefs().getInt(GameKeys::ColourBlindPalette, -1), 1);
+             EXPECT_EQ(platform::palette::scheme(), platform::palette::Scheme::ColourBlindSafe);
+             EXPECT_EQ(g.get("Palette_Row/Palette_Switch/Label", "text"), "On");
+         }},
     };
 }
 
@@ -209,6 +217,46 @@ TEST(OptionsScreen, IsRememberedByASecondRunOnTheSameData) {
     EXPECT_EQ(state["display"]["fullscreen"], true);
 }
 
+// The fullscreen key and a window resized by hand reach the application as the player's own
+// change: saved at once, shown on the open options screen, and kept by the next run.
+TEST(OptionsScreen, DisplayChangesMadeOutsideTheScreenAreRememberedAndShown) {
+    DataFolder folder;
+    {
+        Game first(folder.path());
+        first.openOptions();
+        platform::DisplaySettings byHand = first.display();
+        byHand.windowWidth = 1500;
+        byHand.windowHeight = 820;
+        first.engine().app().playerChangedDisplay(byHand);
+        first.ask({{"op", "frames"}, {"count", 1}});
+        EXPECT_EQ(first.prefs().getInt(GameKeys::WindowWidth, -1), 1500);
+        EXPECT_EQ(first.get("Window_Row/Value", "text"), "1500 x 820");
+        first.press("Window_Row/Larger");
+        EXPECT_EQ(first.get("Window_Row/Value", "text"), "1600 x 900")
+            << "the next offered size after the player's own";
+
+        platform::DisplaySettings fullscreen = first.display();
+        fullscreen.fullscreen = true;
+        first.engine().app().playerChangedDisplay(fullscreen);
+        first.ask({{"op", "frames"}, {"count", 1}});
+        EXPECT_EQ(first.get("Fullscreen_Row/Fullscreen_Switch/Label", "text"), "On");
+
+        platform::DisplaySettings tiny = first.display();
+        tiny.windowWidth = 100;
+        first.engine().app().playerChangedDisplay(tiny);
+        EXPECT_EQ(first.prefs().getInt(GameKeys::WindowWidth, -1), 480)
+            << "held within the saved range";
+        tiny.windowWidth = 1600;
+        first.engine().app().playerChangedDisplay(tiny);
+    }
+    Game second(folder.path());
+    second.ask({{"op", "start"}, {"scene", "Boot"}});
+    second.ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_TRUE(second.display().fullscreen);
+    EXPECT_EQ(second.display().windowWidth, 1600);
+    EXPECT_EQ(second.display().windowHeight, 900);
+}
+
 TEST(OptionsScreen, ResetRestoresEveryDefault) {
     Game game;
     game.openOptions();
@@ -220,8 +268,11 @@ TEST(OptionsScreen, ResetRestoresEveryDefault) {
     game.press("Window_Row/Larger");
     game.press("Parking_Aids_Row/Parking_Aids_Switch");
     game.press("Ghosts_Row/Ghosts_Switch");
+    game.press("Palette_Row/Palette_Switch");
 
     game.press("Reset_Button");
+    EXPECT_EQ(game.prefs().getInt(GameKeys::ColourBlindPalette, -1), 0);
+    EXPECT_EQ(platform::palette::scheme(), platform::palette::Scheme::Standard);
     EXPECT_EQ(game.display(), platform::DisplaySettings{});
     EXPECT_FLOAT_EQ(game.runtime().sound().volumes().music, 0.2f);
     EXPECT_FLOAT_EQ(game.runtime().sound().volumes().sounds, 1.0f);
