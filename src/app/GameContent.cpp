@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/GameRegistration.h"
+#include "editor/EditorSession.h"
+#include "editor/TestDriveScene.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -69,6 +71,11 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
     for (const auto& file : sceneFiles) {
         engine.scenes().addFile(file.stem().string(), file);
     }
+    // The editor's test drive: the level the editor's session hands over.
+    editor::registerTestDriveScene(engine, [](platform::Engine& e) -> std::optional<editor::Json> {
+        const auto* session = e.findObjectOfType<EditorSession>();
+        return session != nullptr ? session->testDrive : std::nullopt;
+    });
 
     const auto gameFile = contentDirectory / "game.json";
     if (std::filesystem::exists(gameFile)) {

@@ -46,6 +46,10 @@ const char* launchUsage() {
            "  --headless         play without a window or sound (600 frames unless --frames)\n"
            "  --automation       with --headless: take JSON requests on standard input and\n"
            "                     answer on standard output (the automation protocol)\n"
+           "  --verify-level FILE  let the autopilot play the level file FILE headless and\n"
+           "                     print what happened as one JSON line (the editor's check)\n"
+           "  --car N            with --verify-level: drive car N of the cars catalogue\n"
+           "  --resave-levels FILE  rewrite the level catalogue FILE in the editor's form\n"
            "  -h, --help         show this help and exit\n"
            "  --version          show the version and exit\n";
 }
@@ -123,6 +127,25 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (a == "--verify-level" || a == "--resave-levels") {
+            const std::string* v = value(a.c_str());
+            if (v == nullptr)
+                return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a file, got an empty name";
+                return std::nullopt;
+            }
+            (a == "--verify-level" ? o.verifyLevel : o.resaveLevels) = *v;
+        } else if (a == "--car") {
+            const std::string* v = value("--car");
+            if (v == nullptr)
+                return std::nullopt;
+            long car = 0;
+            if (!parseNumber(*v, car) || car < 0 || car > 1000) {
+                error = "--car needs a car index from 0, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.car = static_cast<int>(car);
         } else if (a == "--frames") {
             const std::string* v = value("--frames");
             if (v == nullptr)

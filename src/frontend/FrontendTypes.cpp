@@ -56,6 +56,7 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("Change_Screen", &Menu::Change_Screen)
         .op("Back", &Menu::Back)
         .op("Select_Vehicle", &Menu::Select_Vehicle)
+        .op("Create_Level", &Menu::Create_Level)
         .op("Privacy", &Menu::Privacy)
         .op("RateUs", &Menu::RateUs)
         .op("MoreGames", &Menu::MoreGames)

@@ -120,6 +120,12 @@ void Menu::Select_Vehicle() {
     startTask(LoadAsynchronously("Cars"));
 }
 
+void Menu::Create_Level() {
+    playButtonClick();
+    Change_Screen(Loading_Screen);
+    startTask(LoadAsynchronously("Editor"));
+}
+
 platform::Task Menu::LoadAsynchronously(std::string sceneName) {
     return loadSceneInBackground(engine(), std::move(sceneName));
 }

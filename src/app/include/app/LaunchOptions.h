@@ -32,6 +32,12 @@ struct LaunchOptions {
     /// --window WxH: the window's size in screen units.
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
+    /// --verify-level FILE: the editor's check of one level file, headless.
+    std::optional<std::string> verifyLevel;
+    /// --car N: the car a check drives.
+    int car = 0;
+    /// --resave-levels FILE: rewrite a level catalogue in the editor's canonical form.
+    std::optional<std::string> resaveLevels;
     bool help = false;
     bool version = false;
 };
