@@ -126,7 +126,8 @@ void LevelEditor::SelectTool(const std::string& tool) {
     if (const auto* kind = model().palette().find(tool)) {
         status_ = "Click the level to place a " + kind->label + ".";
     } else if (tool == "route") {
-        status_ = "Click the level to add route points before the bay; click a point to mark it R.";
+        status_ =
+            "Click to add route points; click a point to mark it R, shift-click to remove it.";
     } else if (tool == "start") {
         status_ = "Click where the car starts; Q and E turn it.";
     } else if (tool == "bay") {
@@ -387,6 +388,7 @@ void LevelEditor::Zoom(float factor) {
 void LevelEditor::New() {
     model().open(editor::LevelDocument::blank());
     session_->fileName = "my-level.json";
+    session_->fileNameChosen = false;
     changed("A new level.");
 }
 
@@ -422,6 +424,7 @@ void LevelEditor::Open(const std::string& name) {
     }
     model().open(std::move(*doc));
     session_->fileName = fileName;
+    session_->fileNameChosen = name.rfind("builtin:", 0) != 0;
     changed("Opened " + name + ".");
 }
 
@@ -467,6 +470,7 @@ void LevelEditor::SetFileName(const std::string& name) {
         return;
     }
     session_->fileName = n;
+    session_->fileNameChosen = true;
 }
 
 void LevelEditor::Save() {
@@ -475,7 +479,7 @@ void LevelEditor::Save() {
         status_ = "Not saved: this game keeps no files (no data folder).";
         return;
     }
-    if (session_->fileName.rfind("builtin:", 0) == 0 || !plainFileName(session_->fileName)) {
+    if (!session_->fileNameChosen || !plainFileName(session_->fileName)) {
         session_->fileName =
             fileNameFor(model().document().entry()["info"].value("levelTitle", ""));
     }
@@ -489,6 +493,7 @@ void LevelEditor::Save() {
         return;
     }
     savedFile_ = file.string();
+    session_->fileNameChosen = true;
     changed("Saved as levels/" + session_->fileName + ".");
 }
 

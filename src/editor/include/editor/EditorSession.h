@@ -25,6 +25,9 @@ class EditorSession : public platform::Behaviour {
     std::unique_ptr<editor::EditorModel> model;
     /// The file name the level is saved under in the levels folder ("my-level.json").
     std::string fileName;
+    /// The player chose the file (opened it or named it); otherwise saving names it after
+    /// the level's title.
+    bool fileNameChosen = false;
     /// The view: the ground point at the centre of the editing area and metres shown high.
     double viewX = 0.0;
     double viewZ = 12.0;
