@@ -2,6 +2,7 @@
 #include "editor/LevelEditor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
+#include "editor/EditorDraft.h"
 #include "editor/EditorModel.h"
 #include "editor/EditorSession.h"
 #include "editor/TestDriveScene.h"
@@ -83,28 +85,63 @@ bool LevelEditor::snapping() const {
 
 void LevelEditor::awake() {
     session_ = &EditorSession::of(engine());
+    status_ = "Pick a piece on the left, then click the level to place it.";
     if (!session_->model) {
+        editor::PiecePalette palette;
         try {
-            session_->model = std::make_unique<editor::EditorModel>(
-                editor::PiecePalette::fromContent(engine().contentDirectory().string()));
+            palette = editor::PiecePalette::fromContent(engine().contentDirectory().string());
         } catch (const std::exception& problem) {
             platform::log::error(std::string("editor: ") + problem.what());
-            session_->model = std::make_unique<editor::EditorModel>(editor::PiecePalette{});
         }
-        session_->fileName =
-            fileNameFor(model().document().entry()["info"].value("levelTitle", ""));
+        if (std::optional<editor::EditorDraft> draft = editor::readDraft(engine())) {
+            session_->model = std::make_unique<editor::EditorModel>(std::move(palette),
+                                                                    std::move(draft->document));
+            session_->fileName = draft->fileName;
+            session_->fileNameChosen = draft->fileNameChosen && plainFileName(draft->fileName);
+            status_ = "Back where you left off: the level you were editing when the game closed.";
+        } else {
+            session_->model = std::make_unique<editor::EditorModel>(std::move(palette));
+        }
+        if (!plainFileName(session_->fileName)) {
+            session_->fileName =
+                fileNameFor(model().document().entry()["info"].value("levelTitle", ""));
+        }
     }
+    draftWritten_ = model().document().savedText();
     // The editor is a still picture of the level: nothing moves, no physics steps.
     engine().setTimeScale(0.0f);
-    status_ = "Pick a piece on the left, then click the level to place it.";
+}
+
+void LevelEditor::onDisable() {
+    flushDraft();
 }
 
 void LevelEditor::changed(const std::string& what) {
     layoutDirty_ = true;
     overlayDirty_ = true;
+    draftDue_ = true;
     if (!what.empty()) {
         status_ = what;
     }
+}
+
+void LevelEditor::flushDraft() {
+    draftDue_ = false;
+    lastDraftWrite_ = std::chrono::steady_clock::now();
+    if (session_ == nullptr || !session_->model) {
+        return;
+    }
+    std::string text = model().document().savedText();
+    if (text == draftWritten_) {
+        return;
+    }
+    std::string error;
+    if (!editor::writeDraft(
+            engine(), {model().document(), session_->fileName, session_->fileNameChosen}, &error)) {
+        platform::log::warning("editor: the draft could not be kept: " + error);
+        return;
+    }
+    draftWritten_ = std::move(text);
 }
 
 std::string LevelEditor::selectionList() const {
@@ -485,6 +522,13 @@ void LevelEditor::Save() {
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    if (!session_->fileNameChosen) {
+        // A name made from the title never replaces another level's file.
+        const std::string stem = session_->fileName.substr(0, session_->fileName.size() - 5);
+        for (int n = 2; std::filesystem::exists(folder / session_->fileName, ec); ++n) {
+            session_->fileName = stem + "-" + std::to_string(n) + ".json";
+        }
+    }
     model().settleAfterSave();
     const auto file = folder / session_->fileName;
     std::string error;
@@ -494,10 +538,15 @@ void LevelEditor::Save() {
     }
     savedFile_ = file.string();
     session_->fileNameChosen = true;
+    // The file holds the level now; a draft would only bring back what is saved.
+    editor::removeDraft(engine());
+    draftWritten_ = model().document().savedText();
+    draftDue_ = false;
     changed("Saved as levels/" + session_->fileName + ".");
 }
 
 void LevelEditor::TestDrive() {
+    flushDraft();
     session_->testDrive = model().document().savedEntry();
     startTask(loadSceneInBackground(engine(), editor::kTestDriveScene));
 }
@@ -549,12 +598,16 @@ void LevelEditor::pollCheck() {
 }
 
 void LevelEditor::Back() {
+    flushDraft();
     startTask(loadSceneInBackground(engine(), "Menu"));
 }
 
 void LevelEditor::update() {
     readInput();
     pollCheck();
+    if (draftDue_ && std::chrono::steady_clock::now() - lastDraftWrite_ >= kDraftPause) {
+        flushDraft();
+    }
     if (layoutDirty_ && engine().pendingLoad() == nullptr) {
         rebuildLayout();
     }

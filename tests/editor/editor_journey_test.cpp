@@ -167,6 +167,56 @@ TEST_F(EditorJourney, ATestDriveSavesNothingAndComesBackToTheEditorAsItWasLeft) 
     EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "LevelCompletedByPlayer"}})["int"], 0);
 }
 
+// A level being edited survives the game ending without a save, even killed outright: the
+// next visit of the editor opens it again; once saved, the draft is gone.
+TEST_F(EditorJourney, AnUnsavedLevelComesBackAfterTheGameIsKilled) {
+    call("New");
+    call("SetTitle", "Half Done");
+    call("Place", "cone 3 8");
+    call("Place", "barrier -4 12 90");
+    const json before = field("levelText");
+    // The draft is written a moment after the last change.
+    const fs::path draft = dir_ / "data" / "editor-draft.json";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(draft) && std::chrono::steady_clock::now() < until) {
+        ask({{"op", "frames"}, {"count", 1}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(fs::exists(draft));
+    game_->kill();
+
+    game_ = std::make_unique<reliability::KerbsideProcess>(
+        std::vector<std::string>{"--headless", "--automation", "--data-dir",
+                                 (dir_ / "data").string(), "--content-dir", KERBSIDE_CONTENT_DIR},
+        dir_ / "stderr2.txt");
+    ask({{"op", "start"}, {"scene", "Editor"}});
+    ask({{"op", "frames"}, {"count", 2}});
+    EXPECT_EQ(field("levelText"), before);
+    call("Save");
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "levels" / "half-done.json"));
+    EXPECT_FALSE(fs::exists(draft)) << "the saved file holds the level now";
+}
+
+// Two new levels with one title are kept in two files: a name made from the title never
+// replaces another level's file, while saving an opened level again writes its own file.
+TEST_F(EditorJourney, SavingANewLevelNeverReplacesAnotherLevelsFile) {
+    for (const char* cone : {"cone 3 8", "cone -3 8"}) {
+        call("New");
+        call("SetTitle", "Twins");
+        call("Place", cone);
+        call("Save");
+    }
+    const fs::path levels = dir_ / "data" / "levels";
+    ASSERT_TRUE(fs::exists(levels / "twins.json"));
+    ASSERT_TRUE(fs::exists(levels / "twins-2.json"));
+    EXPECT_NE(readFile(levels / "twins.json"), readFile(levels / "twins-2.json"));
+    call("Open", "twins.json");
+    call("Place", "cone 0 12");
+    call("Save");
+    EXPECT_FALSE(fs::exists(levels / "twins-3.json"));
+    EXPECT_NE(readFile(levels / "twins.json").find("Cone"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -8,6 +8,7 @@
 // Operations with several numbers take them in one string, separated by spaces
 // ("Place" "cone 2 10"; "Move" "0.5 -1").
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,8 @@ class LevelEditor : public platform::Behaviour {
 
     void awake() override;
     void update() override;
+    /// Leaving the scene (or the game closing) keeps the draft.
+    void onDisable() override;
 
   private:
     friend void registerEditorTypes(platform::TypeRegistry& registry);
@@ -125,6 +128,14 @@ class LevelEditor : public platform::Behaviour {
 
     void changed(const std::string& what);
     void pollCheck();
+    /// Keeps the level on disk as a draft when it changed since the last one written.
+    void flushDraft();
+
+    /// The least time between two drafts written while the player keeps editing.
+    static constexpr std::chrono::milliseconds kDraftPause{1000};
+    bool draftDue_ = false;
+    std::chrono::steady_clock::time_point lastDraftWrite_{};
+    std::string draftWritten_;  // the level's saved text as the draft on disk holds it
 
     EditorSession* session_ = nullptr;
     std::string tool_ = "select";
