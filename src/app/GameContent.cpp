@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopTypes.h"
+#include "vehicle/DrivingActions.h"
 #include "vehicle/VehicleAutomation.h"
 
 namespace kerbside {
@@ -37,6 +38,7 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
     engine.setContentDirectory(contentDirectory);
     engine.settings() = platform::loadAppSettings(contentDirectory);
     platform::registerVehicleTypes(engine.types());
+    platform::addDrivingActions(engine.bindings());
     platform::registerDesktopTypes(engine.types());
     registerGameBehaviours(engine.types());
 

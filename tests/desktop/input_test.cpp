@@ -341,10 +341,14 @@ SDL_Event finger(bool down, float x, float y) {
     return e;
 }
 
-SDL_Event key(SDL_Keycode code, bool down = true, bool repeat = false) {
+// A key event as SDL sends it: the physical key and what the layout prints on it. The
+// US layout's legend unless told otherwise.
+SDL_Event key(SDL_Scancode physical, bool down = true, bool repeat = false,
+              SDL_Keycode printed = SDLK_UNKNOWN) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
+    e.key.keysym.scancode = physical;
+    e.key.keysym.sym = printed;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -407,7 +411,7 @@ TEST_F(Router, TapCountsOnceAndMadeUpMouseEventsAreIgnored) {
 TEST_F(Router, RecordsTheDeviceUsedLast) {
     using platform::InputDevice;
     EXPECT_EQ(state.lastDevice, InputDevice::None);
-    send(key(SDLK_w));
+    send(key(SDL_SCANCODE_W));
     EXPECT_EQ(state.lastDevice, InputDevice::Keyboard);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
@@ -431,7 +435,7 @@ TEST_F(Router, RecordsTheDeviceUsedLast) {
     axis.caxis.value = 30000;
     send(axis);
     EXPECT_EQ(state.lastDevice, InputDevice::Pad);
-    send(key(SDLK_s));
+    send(key(SDL_SCANCODE_S));
     SDL_Event pad{};
     pad.type = SDL_CONTROLLERBUTTONDOWN;
     pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
@@ -440,10 +444,10 @@ TEST_F(Router, RecordsTheDeviceUsedLast) {
 }
 
 TEST_F(Router, ShortcutClicksOnKeyDownButNotOnRepeat) {
-    send(key(SDLK_RETURN));
+    send(key(SDL_SCANCODE_RETURN));
     EXPECT_TRUE(state.keyHeld("Return"));
-    send(key(SDLK_RETURN, true, /*repeat=*/true));
-    send(key(SDLK_RETURN, false));
+    send(key(SDL_SCANCODE_RETURN, true, /*repeat=*/true));
+    send(key(SDL_SCANCODE_RETURN, false));
     EXPECT_EQ(counter->clicks, 1);
     EXPECT_FALSE(state.keyHeld("Return"));
 }
@@ -458,13 +462,13 @@ TEST_F(Router, OpenAdOverlayTakesEveryPressAndKey) {
 
     send(mouseButton(true, 640, 360));
     send(mouseButton(false, 640, 360));
-    send(key(SDLK_RETURN));
+    send(key(SDL_SCANCODE_RETURN));
     EXPECT_EQ(counter->clicks, 0) << "input reached the game under the test ad";
 
-    send(key(SDLK_ESCAPE));
+    send(key(SDL_SCANCODE_ESCAPE));
     EXPECT_NE(t.ads().overlay(), nullptr) << "the close control works only after its delay";
     t.advance(platform::SimulatedAdService::kCloseDelay);
-    send(key(SDLK_ESCAPE));
+    send(key(SDL_SCANCODE_ESCAPE));
     EXPECT_EQ(t.ads().overlay(), nullptr);
     EXPECT_EQ(completed, 1);
 
@@ -474,7 +478,7 @@ TEST_F(Router, OpenAdOverlayTakesEveryPressAndKey) {
 }
 
 TEST_F(Router, FocusLossReleasesEverythingAndDisarmsThePress) {
-    send(key(SDLK_w));
+    send(key(SDL_SCANCODE_W));
     send(mouseButton(true, 640, 360));
     router.releaseAll();
     EXPECT_FALSE(state.keyHeld("W"));

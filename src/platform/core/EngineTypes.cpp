@@ -1,5 +1,6 @@
 #include "platform/core/EngineTypes.h"
 
+#include "platform/core/BindingHints.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/Ui.h"
@@ -86,6 +87,7 @@ void registerUi(TypeRegistry& types) {
         .field("padButton", &Button::padButton)
         .field("extraKey", &Button::extraKey)
         .field("extraPadButton", &Button::extraPadButton)
+        .field("action", &Button::action)
         .field("color", &Button::color)
         .field("choice", &Button::choice)
         .field("selected", &Button::selected);
@@ -96,6 +98,7 @@ void registerUi(TypeRegistry& types) {
         .field("label", &Toggle::label)
         .field("key", &Toggle::key)
         .field("padButton", &Toggle::padButton)
+        .field("action", &Toggle::action)
         .property<bool>(
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool on) { t.setIsOn(on); });
@@ -116,6 +119,9 @@ void registerUi(TypeRegistry& types) {
         .field("tint", &Animator::StateLook::tint)
         .field("pulse", &Animator::StateLook::pulse);
     types.add<ToggleGroup>("ToggleGroup");
+    types.add<BindingHintText>("BindingHintText")
+        .field("hint", &BindingHintText::hint)
+        .field("pad", &BindingHintText::pad);
     types.add<Animator>("Animator")
         .field("states", &Animator::states)
         .property<std::string>("currentState", [](const Animator& a) { return a.currentState(); })

@@ -255,6 +255,11 @@ ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view nam
     return {};
 }
 
+template <typename Control>
+const InputAction* actionOf(const Control& c, const InputBindings* bindings) {
+    return bindings != nullptr && !c.action.empty() ? bindings->find(c.action) : nullptr;
+}
+
 }  // namespace
 
 float canvasScale(int windowWidth, int windowHeight) {
@@ -348,23 +353,31 @@ ControlRef controlAt(const std::vector<UiNode>& nodes, float x, float y) {
     return pressTargetAt(nodes, x, y).control;
 }
 
-ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName) {
-    return controlForName(nodes, keyName, [](const auto& c, std::string_view name) {
+ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName,
+                         const InputBindings* bindings) {
+    return controlForName(nodes, keyName, [bindings](const auto& c, std::string_view name) {
         if constexpr (requires { c.extraKey; }) {
             if (sameName(c.extraKey, name)) {
                 return true;
             }
         }
+        if (const InputAction* a = actionOf(c, bindings)) {
+            return bindings->answersKey(*a, name);
+        }
         return sameName(c.key, name);
     });
 }
 
-ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button) {
-    return controlForName(nodes, button, [](const auto& c, std::string_view name) {
+ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button,
+                               const InputBindings* bindings) {
+    return controlForName(nodes, button, [bindings](const auto& c, std::string_view name) {
         if constexpr (requires { c.extraPadButton; }) {
             if (sameName(c.extraPadButton, name)) {
                 return true;
             }
+        }
+        if (const InputAction* a = actionOf(c, bindings)) {
+            return bindings->answersPad(*a, name);
         }
         return sameName(c.padButton, name);
     });

@@ -16,6 +16,7 @@
 #include "platform/audio/MixerSoundService.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
+#include "platform/core/PhysicalKeys.h"
 #include "platform/core/SqlitePrefs.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/DesktopTypes.h"
@@ -109,6 +110,13 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options)
         options_.frameTimer = true;
     }
     installInputState(&input_);
+    // Hints name a physical key by what the player's layout prints on it.
+    installKeyLabeler([](std::string_view physicalName) {
+        const SDL_Scancode code = SDL_GetScancodeFromName(std::string(physicalName).c_str());
+        const SDL_Keycode key = SDL_GetKeyFromScancode(code);
+        const char* name = key != SDLK_UNKNOWN ? SDL_GetKeyName(key) : "";
+        return std::string(name != nullptr ? name : "");
+    });
     const std::filesystem::path dataDirectory =
         options_.dataDirectory ? *options_.dataDirectory : defaultDataDirectory();
     prefs_ = std::make_unique<SqlitePrefs>(dataDirectory);
@@ -138,6 +146,7 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options)
 DesktopRuntime::~DesktopRuntime() {
     engine_.reset();
     installInputState(nullptr);
+    installKeyLabeler(nullptr);
 }
 
 // --- The loop ---------------------------------------------------------------------------

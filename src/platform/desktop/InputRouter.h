@@ -57,6 +57,8 @@ class InputRouter {
     /// Moves the armed slider, if any, to the value under window x.
     void dragSlider(float x, Engine& engine);
     void shortcut(bool pad, const char* name, Engine& engine);
+    /// Takes the family of the pad that sent an event as the one used last.
+    void notePad(SDL_JoystickID id);
     AdTarget adTargetAt(float x, float y, const SimulatedAdService* ads) const;
     std::vector<ui::UiNode> layout(const Engine& engine) const;
 

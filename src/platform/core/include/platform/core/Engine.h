@@ -20,6 +20,7 @@
 #include "platform/core/AppSettings.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputBindings.h"
 #include "platform/core/Random.h"
 #include "platform/core/SaveNotice.h"
 #include "platform/core/Scene.h"
@@ -60,6 +61,9 @@ class Engine {
     AppSettings& settings() { return settings_; }
     const AppSettings& settings() const { return settings_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// The player's key and pad bindings, read from and saved to prefs().
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
     /// The player's data folder (Services::dataDirectory): empty when files are not kept.
     const std::filesystem::path& dataDirectory() const { return services_.dataDirectory; }
     /// The game's debug log: one line to the log and, headless, to the call record.
@@ -257,6 +261,7 @@ class Engine {
     SceneRegistry scenes_;
     AppSettings settings_;
     std::unique_ptr<PhysicsWorld> physics_;
+    InputBindings bindings_{*this};
     std::filesystem::path contentDir_;
     SaveNotice saveNotice_;
 

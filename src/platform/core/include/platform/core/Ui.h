@@ -95,6 +95,10 @@ class Button : public Component {
     /// that reaches the same operation from other screens too (instant retry).
     std::string extraKey;
     std::string extraPadButton;
+    /// The player's control this button is a shortcut of (InputBindings.h: "MenuBack",
+    /// "Pause"): its bound keys and pad input press the button in place of `key` and
+    /// `padButton`, which then only name the defaults.
+    std::string action;
     Color color{0.18f, 0.55f, 0.95f, 1};
     /// One option of a choice (a gear, sound on or off): the option in force is `selected`
     /// and is drawn in `color` with a ring, never dimmed, even while not interactable (the
@@ -116,6 +120,8 @@ class Toggle : public Component {
     std::string label;
     std::string key;
     std::string padButton;
+    /// As Button::action.
+    std::string action;
 
     bool isOn() const { return isOn_; }
     /// Sets the on state from code: calls nothing.

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace platform {
+class InputBindings;
 
 class Engine;
 class GameObject;
@@ -112,11 +113,15 @@ PressTarget pressTargetAt(const std::vector<UiNode>& nodes, float x, float y);
 /// The control a press at (x, y) reaches, or an empty reference.
 ControlRef controlAt(const std::vector<UiNode>& nodes, float x, float y);
 
-/// The control a keyboard key (SDL key name: "Escape", "Return", "Space", "P") reaches.
-ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName);
+/// The control a physical key (PhysicalKeys.h: "Escape", "Return", "Space", "P") reaches.
+/// A control naming an `action` that `bindings` knows answers that action's bound keys
+/// and its `extraKey`; any other control answers its `key` and `extraKey`.
+ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName,
+                         const InputBindings* bindings = nullptr);
 
-/// The control a game-controller button ("a", "b", "start", ...) reaches.
-ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button);
+/// The control a pad input ("a", "b", "start", "righttrigger", ...) reaches, alike.
+ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button,
+                               const InputBindings* bindings = nullptr);
 
 }  // namespace ui
 }  // namespace platform
