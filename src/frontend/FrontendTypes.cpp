@@ -2,6 +2,7 @@
 #include "ControlModeDisplay.h"
 #include "frontend/CameraMove.h"
 #include "frontend/Cars.h"
+#include "frontend/ControlsScreen.h"
 #include "frontend/LevelTileStars.h"
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
@@ -147,6 +148,20 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("ToggleGhosts", &Options::ToggleGhosts)
         .op("ToggleColourBlindPalette", &Options::ToggleColourBlindPalette)
         .op("ResetToDefaults", &Options::ResetToDefaults);
+    r.add<ControlsScreen>("ControlsScreen")
+        .field("Controls_Screen", &ControlsScreen::Controls_Screen)
+        .field("Rows", &ControlsScreen::Rows)
+        .field("Notice", &ControlsScreen::Notice)
+        .readOnlyField("capturing", &ControlsScreen::capturing)
+        .readOnlyField("notice", &ControlsScreen::notice)
+        .readOnlyField("conflicts", &ControlsScreen::conflicts)
+        .op("Open", &ControlsScreen::Open)
+        .op("Close", &ControlsScreen::Close)
+        .op("CaptureKey", &ControlsScreen::CaptureKey)
+        .op("CaptureAltKey", &ControlsScreen::CaptureAltKey)
+        .op("CapturePad", &ControlsScreen::CapturePad)
+        .op("CancelCapture", &ControlsScreen::CancelCapture)
+        .op("RestoreDefaults", &ControlsScreen::RestoreDefaults);
     r.add<CameraMove>("CameraMove")
         .op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);
 }
