@@ -14,7 +14,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineCodecs.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputBindings.h"
 #include "platform/core/InputState.h"
+#include "platform/core/PhysicalKeys.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
 
@@ -475,6 +477,47 @@ TEST_F(Router, OpenAdOverlayTakesEveryPressAndKey) {
     send(mouseButton(true, 640, 360));
     send(mouseButton(false, 640, 360));
     EXPECT_EQ(counter->clicks, 1) << "the game's UI is back once the overlay is closed";
+}
+
+// An AZERTY keyboard sends the US W position with the letter Z printed on it: what is held
+// is the position, so bindings and shortcuts written "W" work the same, and Z is not held.
+TEST_F(Router, KeysAreHeldByTheirPositionWhateverTheLayoutPrints) {
+    send(key(SDL_SCANCODE_W, true, false, SDLK_z));
+    EXPECT_TRUE(state.keyHeld("W"));
+    EXPECT_FALSE(state.keyHeld("Z"));
+    send(key(SDL_SCANCODE_W, false, false, SDLK_z));
+    EXPECT_FALSE(state.keyHeld("W"));
+
+    // A QWERTZ keyboard's Z position prints Y: the Return-bound control still answers the
+    // Return position, and a rebound menu confirm follows the position it was bound to.
+    send(key(SDL_SCANCODE_RETURN));
+    EXPECT_EQ(counter->clicks, 1);
+    engine().bindings().bind(platform::menuAction(platform::MenuAction::Confirm),
+                             platform::BindingSlot::Key, "Z", platform::menuActions());
+    engine().findByPath("/Play")->getComponent<Button>()->action = "MenuConfirm";
+    send(key(SDL_SCANCODE_Z, true, false, SDLK_y));
+    send(key(SDL_SCANCODE_Z, false, false, SDLK_y));
+    EXPECT_EQ(counter->clicks, 2);
+    send(key(SDL_SCANCODE_Y, true, false, SDLK_z));
+    EXPECT_EQ(counter->clicks, 2) << "the key printed Z on QWERTZ is not the Z position";
+}
+
+// The engine's table of bindable keys uses SDL's own names for each position.
+TEST(PhysicalKeyNames, AreSdlsScancodeNames) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        const std::string_view name = platform::physicalKeyName(code);
+        if (!name.empty()) {
+            EXPECT_EQ(name, SDL_GetScancodeName(static_cast<SDL_Scancode>(code))) << code;
+        }
+    }
+    for (std::string_view input : platform::padInputNames()) {
+        if (input.find_first_of("-+") != std::string_view::npos || input.ends_with("trigger")) {
+            continue;  // an axis direction, not a button
+        }
+        EXPECT_NE(SDL_GameControllerGetButtonFromString(std::string(input).c_str()),
+                  SDL_CONTROLLER_BUTTON_INVALID)
+            << input;
+    }
 }
 
 TEST_F(Router, FocusLossReleasesEverythingAndDisarmsThePress) {

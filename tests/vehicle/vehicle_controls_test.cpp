@@ -191,6 +191,41 @@ TEST_F(VehicleControls, GearKeysAndShoulderButtonsShiftOncePerPress) {
     EXPECT_EQ(t.car().gear(), Gear::Drive);
 }
 
+// The player moves the gas to I and the handbrake's pad button to the right shoulder: the
+// car follows the bindings, and the keys they left do nothing.
+TEST_F(VehicleControls, ARemappedThrottleDrivesTheCarAndTheOldKeyNoLonger) {
+    TestCar t;
+    platform::InputBindings& b = t.engine().bindings();
+    const auto& throttle = platform::drivingAction(platform::DrivingAction::Throttle);
+    ASSERT_TRUE(b.bind(throttle, platform::BindingSlot::Key, "I", platform::drivingActions()));
+    ASSERT_TRUE(b.bind(throttle, platform::BindingSlot::AltKey, "", platform::drivingActions()));
+    t.car().StartEngine();
+    t.run(1.0f);
+
+    input().keys.insert("W");
+    input().keys.insert("Up");
+    t.run(1.0f);
+    EXPECT_NEAR(t.car().forwardSpeed(), 0.0f, 0.1f) << "W and Up are no longer the gas";
+    input().keys.clear();
+
+    input().keys.insert("I");
+    t.run(1.0f);
+    EXPECT_GT(t.car().forwardSpeed(), 3.0f);
+    input().keys.clear();
+
+    EXPECT_EQ(platform::vehicle::keyboardInput(input(), b), VehicleInput{});
+    input().controllerConnected = true;
+    ASSERT_TRUE(b.bind(platform::drivingAction(platform::DrivingAction::Handbrake),
+                       platform::BindingSlot::Pad, "rightshoulder", platform::drivingActions()));
+    input().padButtons.insert("rightshoulder");
+    EXPECT_TRUE(platform::vehicle::padInput(input(), b).handbrake);
+    EXPECT_EQ(platform::vehicle::gearControlsHeld(input(), b), 0u)
+        << "shift up gave the button up and took the handbrake's a";
+    input().padButtons = {"a"};
+    EXPECT_EQ(platform::vehicle::gearControlsHeld(input(), b),
+              unsigned{platform::vehicle::kGearShiftUp});
+}
+
 // --- Which car listens ----------------------------------------------------------------------
 
 json secondCar() {
