@@ -53,6 +53,10 @@ void BindingHintText::awake() {
     text_ = gameObject().getComponent<Text>();
 }
 
+void BindingHintText::onEnable() {
+    update();
+}
+
 void BindingHintText::update() {
     if (text_ != nullptr) {
         text_->text = expandBindingHints(hint, engine().bindings(), pad, inputState().padStyle);

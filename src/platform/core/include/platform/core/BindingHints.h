@@ -29,6 +29,8 @@ class BindingHintText : public Behaviour {
     bool pad = false;
 
     void awake() override;
+    /// Shown right from the frame it appears, before its first update.
+    void onEnable() override;
     void update() override;
 
   private:
