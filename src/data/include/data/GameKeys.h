@@ -1,6 +1,8 @@
 #pragma once
 // The names of the saved keys. Each constant's value is its own name, and no other code
-// spells a key inline. Integer flags count as set when non-zero.
+// spells a key inline. Integer flags count as set when non-zero. The player's control
+// bindings (`KeyBinding<id>`, `KeyBindingAlt<id>`, `PadBinding<id>`) are the engine's own
+// keys, built by platform::InputBindings::savedKey (docs/controls.md).
 
 #include <string>
 
