@@ -130,7 +130,10 @@ void ControlsScreen::Close() {
 }
 
 void ControlsScreen::update() {
-    if (Controls_Screen != nullptr && Controls_Screen->activeInHierarchy()) {
+    // Every change made here refreshes at once; what can change behind the screen's back is
+    // the pad in the player's hands, and so the names of its buttons.
+    if (Controls_Screen != nullptr && Controls_Screen->activeInHierarchy() &&
+        platform::inputState().padStyle != shownStyle_) {
         refresh();
     }
 }
@@ -229,6 +232,7 @@ void ControlsScreen::RestoreDefaults() {
 
 void ControlsScreen::refresh() {
     const platform::InputBindings& bindings = engine().bindings();
+    shownStyle_ = platform::inputState().padStyle;
     conflicts = 0;
     std::string clash;
     for (const Row& row : rows_) {

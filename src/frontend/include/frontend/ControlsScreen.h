@@ -37,7 +37,7 @@ class ControlsScreen : public platform::Behaviour {
     void CancelCapture();
     void RestoreDefaults();
 
-    /// Keeps the rows true while the screen is up (the pad's names follow the pad used last).
+    /// Names the pad's inputs as the pad used last prints them while the screen is up.
     void update() override;
     void onDisable() override;
 
@@ -59,6 +59,7 @@ class ControlsScreen : public platform::Behaviour {
     std::vector<Row> rows_;
     const Row* waitingRow_ = nullptr;
     platform::BindingSlot waitingSlot_ = platform::BindingSlot::Key;
+    platform::PadStyle shownStyle_ = platform::PadStyle::Generic;
 
     // What the screen shows, for inspection.
     std::string capturing;  ///< "Throttle.key", "Throttle.altKey", "Throttle.pad" or ""
