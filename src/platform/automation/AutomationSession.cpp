@@ -49,6 +49,7 @@ void AutomationSession::registerCoreOperations() {
     automation::registerServiceOperations(*this);
     automation::registerPhysicsOperations(*this);
     automation::registerTypeOperations(*this);
+    automation::registerKeyOperations(*this);
     // Placeholders until the layers that bring them register the real ones.
     addOperation("input", [](const json&) -> json {
         throw AutomationError(

@@ -49,6 +49,7 @@ void registerUi(TypeRegistry& types) {
         .field("size", &UiRect::size)
         .field("layer", &UiRect::layer)
         .field("blocksInput", &UiRect::blocksInput)
+        .field("takesFocus", &UiRect::takesFocus)
         .field("background", &UiRect::background)
         .field("cornerRadius", &UiRect::cornerRadius);
 
@@ -88,7 +89,8 @@ void registerUi(TypeRegistry& types) {
         .field("extraPadButton", &Button::extraPadButton)
         .field("color", &Button::color)
         .field("choice", &Button::choice)
-        .field("selected", &Button::selected);
+        .field("selected", &Button::selected)
+        .field("focusFirst", &Button::focusFirst);
 
     types.add<Toggle>("Toggle")
         .field("interactable", &Toggle::interactable)
@@ -96,6 +98,7 @@ void registerUi(TypeRegistry& types) {
         .field("label", &Toggle::label)
         .field("key", &Toggle::key)
         .field("padButton", &Toggle::padButton)
+        .field("focusFirst", &Toggle::focusFirst)
         .property<bool>(
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool on) { t.setIsOn(on); });
@@ -105,6 +108,7 @@ void registerUi(TypeRegistry& types) {
         .field("bindings", &Slider::bindings)
         .field("steps", &Slider::steps)
         .field("color", &Slider::color)
+        .field("focusFirst", &Slider::focusFirst)
         .property<float>(
             "value", [](const Slider& s) { return s.value(); },
             [](Slider& s, float value) { s.setValue(value); })

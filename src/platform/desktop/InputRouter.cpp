@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ui.h"
+#include "platform/core/UiKeys.h"
 #include "platform/desktop/SimulatedAdService.h"
 
 namespace platform::desktop {
@@ -157,43 +158,37 @@ void InputRouter::pointerUp(float x, float y, Engine& engine) {
     }
 }
 
-void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
-    if (name == nullptr || *name == '\0') {
-        return;
-    }
+bool InputRouter::adTakes(bool pad, const char* name) {
     SimulatedAdService* ads = ads_;
     const SimulatedAdService::Overlay* overlay = ads != nullptr ? ads->overlay() : nullptr;
-    if (overlay != nullptr) {
-        const std::string n = name;
-        const bool back = pad ? (n == "b" || n == "back") : (n == "Escape" || n == "AC Back");
-        if (back) {
-            if (overlay->kind == SimulatedAdService::OverlayKind::Interstitial) {
-                ads->closeOverlay();
-            } else {
-                ads->skipRewarded();
-            }
-        }
-        return;
+    if (overlay == nullptr) {
+        return false;
     }
-    const auto nodes = layout(engine);
-    const ui::ControlRef target =
-        pad ? ui::controlForPadButton(nodes, name) : ui::controlForKey(nodes, name);
-    target.activate();
+    const std::string n = name != nullptr ? name : "";
+    const bool back = pad ? (n == "b" || n == "back") : (n == "Escape" || n == "AC Back");
+    if (back) {
+        if (overlay->kind == SimulatedAdService::OverlayKind::Interstitial) {
+            ads->closeOverlay();
+        } else {
+            ads->skipRewarded();
+        }
+    }
+    return true;
 }
 
 void InputRouter::handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
         case SDL_KEYDOWN: {
             const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            state_.keys.insert(name);
-            state_.lastDevice = InputDevice::Keyboard;
-            if (e.key.repeat == 0) {
-                shortcut(false, name, engine);
+            const InputDevice before = ui::recordKey(state_, name, true);
+            const bool repeat = e.key.repeat != 0;
+            if (!(repeat ? ads_ != nullptr && ads_->overlay() != nullptr : adTakes(false, name))) {
+                ui::takeKey(engine, name, repeat, before, width_, height_);
             }
             break;
         }
         case SDL_KEYUP:
-            state_.keys.erase(std::string(SDL_GetKeyName(e.key.keysym.sym)));
+            ui::recordKey(state_, SDL_GetKeyName(e.key.keysym.sym), false);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
@@ -287,16 +282,18 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
                 break;
             }
             if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                state_.padButtons.insert(name);
-                state_.lastDevice = InputDevice::Pad;
-                shortcut(true, name, engine);
+                const InputDevice before = ui::recordPadButton(state_, name, true);
+                if (!adTakes(true, name)) {
+                    ui::takePadButton(engine, name, before, width_, height_);
+                }
             } else {
-                state_.padButtons.erase(std::string(name));
+                ui::recordPadButton(state_, name, false);
             }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             const float v = axis(e.caxis.value);
+            const InputDevice before = state_.lastDevice;
             // A stick or trigger pushed well past its rest is the pad taking over.
             if (std::fabs(v) > 0.5f) {
                 state_.lastDevice = InputDevice::Pad;
@@ -322,6 +319,11 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
                     break;
                 default:
                     break;
+            }
+            const bool leftStick = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                                   e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+            if (leftStick && (ads_ == nullptr || ads_->overlay() == nullptr)) {
+                ui::takeLeftStick(engine, state_, before, width_, height_);
             }
             break;
         }

@@ -56,7 +56,9 @@ class InputRouter {
     void pointerUp(float x, float y, Engine& engine);
     /// Moves the armed slider, if any, to the value under window x.
     void dragSlider(float x, Engine& engine);
-    void shortcut(bool pad, const char* name, Engine& engine);
+    /// Gives a key or pad button to an open test ad, which takes every one (closing or
+    /// skipping on back); false when no ad is open and the UI should take it.
+    bool adTakes(bool pad, const char* name);
     AdTarget adTargetAt(float x, float y, const SimulatedAdService* ads) const;
     std::vector<ui::UiNode> layout(const Engine& engine) const;
 
