@@ -107,10 +107,11 @@ int UiFocus::replacement(const std::vector<UiNode>& nodes) const {
             return i;
         }
     }
-    // The top-most marked control: a popup's own mark wins over the screen under it.
-    for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        if (marksFocusFirst(nodes[*it])) {
-            return static_cast<int>(*it);
+    // The first marked in draw order: a popup covers the screen under it, so only its own
+    // marks are open; a template that marks every tile gives the first one open.
+    for (std::size_t i : open) {
+        if (marksFocusFirst(nodes[i])) {
+            return static_cast<int>(i);
         }
     }
     return static_cast<int>(*std::min_element(open.begin(), open.end(), [&](auto a, auto b) {
@@ -144,6 +145,7 @@ bool UiFocus::move(const std::vector<UiNode>& nodes, MenuAction direction) {
         direction == MenuAction::Right || direction == MenuAction::Down ? 1.0f : -1.0f;
     int best = -1;
     float bestScore = std::numeric_limits<float>::infinity();
+    bool bestInLine = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (static_cast<int>(i) == from || !canTakeFocus(nodes, i)) {
             continue;
@@ -158,11 +160,13 @@ bool UiFocus::move(const std::vector<UiNode>& nodes, MenuAction direction) {
             std::fabs(horizontal ? r.centerY() - at.centerY() : r.centerX() - at.centerX());
         const float gap = horizontal ? gapBetween(at.y, at.y + at.height, r.y, r.y + r.height)
                                      : gapBetween(at.x, at.x + at.width, r.x, r.x + r.width);
-        // Controls in line with this one come first; among them the nearest, then the
-        // most centred.
+        // Controls in line with this one (overlapping it across the direction) come first;
+        // among the rest, the nearer the line the better.
+        const bool inLine = gap <= 0.0f;
         const float score = along + 2.0f * gap + 0.25f * across;
-        if (score < bestScore) {
+        if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             bestScore = score;
+            bestInLine = inLine;
             best = static_cast<int>(i);
         }
     }

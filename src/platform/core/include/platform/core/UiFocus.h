@@ -11,8 +11,8 @@
 // - a focus whose control can no longer take it moves: to the nearest control when only
 //   the control itself changed (a choice made not interactable by its own press), else
 //   back to the control focused last among those that can take it now (a closed popup
-//   gives the focus back to the control that opened it), else to the screen's control
-//   marked `focusFirst` (the top-most one), else to the top-left control;
+//   gives the focus back to the control that opened it), else to the first control marked
+//   `focusFirst` in draw order, else to the top-left control;
 // - move() steps to the nearest control whose centre lies in that direction, preferring
 //   controls in line with the focused one; at the edge of the screen it stays put.
 //
