@@ -164,8 +164,7 @@ TEST_F(Bindings, HandSavedClashesAreFoundAndDefaultsPutEverythingBack) {
 TEST_F(Bindings, MenuActionsFollowTheBindings) {
     EXPECT_EQ(platform::menuActionFor(b(), InputDevice::Keyboard, "Up"), MenuAction::Up);
     EXPECT_EQ(platform::menuActionFor(b(), InputDevice::Keyboard, "return"), MenuAction::Confirm);
-    EXPECT_EQ(platform::menuActionFor(b(), InputDevice::Keyboard, "Keypad Enter"),
-              MenuAction::Confirm);
+    EXPECT_EQ(platform::menuActionFor(b(), InputDevice::Keyboard, "Space"), MenuAction::Confirm);
     EXPECT_EQ(platform::menuActionFor(b(), InputDevice::Pad, "b"), MenuAction::Back);
     EXPECT_EQ(platform::menuActionFor(b(), InputDevice::Pad, "dpleft"), MenuAction::Left);
     EXPECT_EQ(platform::menuActionFor(b(), InputDevice::Mouse, "Up"), std::nullopt);
@@ -230,11 +229,14 @@ TEST_F(Bindings, ACaptureTakesFreshPressesBeforeAnyControl) {
         taken.emplace_back(name);
         return true;
     });
-    EXPECT_TRUE(platform::routePress(engine(), {}, InputDevice::Keyboard, "Escape"));
-    EXPECT_TRUE(platform::routePress(engine(), {}, InputDevice::Pad, "a"));
+    EXPECT_TRUE(platform::routePress(engine(), InputDevice::Keyboard, "Escape", false,
+                                     InputDevice::None, 1280, 720));
+    EXPECT_TRUE(
+        platform::routePress(engine(), InputDevice::Pad, "a", false, InputDevice::None, 1280, 720));
     platform::clearInputCapture();
     EXPECT_FALSE(platform::inputCaptured());
-    EXPECT_FALSE(platform::routePress(engine(), {}, InputDevice::Keyboard, "Escape"));
+    EXPECT_FALSE(platform::routePress(engine(), InputDevice::Keyboard, "Escape", false,
+                                      InputDevice::None, 1280, 720));
     EXPECT_EQ(taken, (std::vector<std::string>{"Escape", "a"}));
 }
 

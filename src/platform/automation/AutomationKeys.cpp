@@ -1,46 +1,82 @@
 // The `key` and `pad` operations: a script presses physical keys and pad inputs through the
-// same path as the desktop's events (InputEvents.h), so bindings, shortcuts, the remapping
-// screen's capture and the device used last all see them as a player's.
+// same path as the desktop's events (InputEvents.h), so bindings, the focus, shortcuts, the
+// remapping screen's capture and the device used last all see them as a player's; and
+// `focus`: the control the keyboard and pad focus is on.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "AutomationOps.h"
 #include "platform/automation/AutomationArgs.h"
 #include "platform/automation/AutomationSession.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/InputEvents.h"
 #include "platform/core/PhysicalKeys.h"
+#include "platform/core/UiFocus.h"
 #include "platform/core/UiLayout.h"
 
 namespace platform::automation {
 namespace {
 
-// Reference window of the automation driver's layout, as `screenshot` draws by default.
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+// The window the UI is laid out for: the one the display settings ask for, as a window
+// shows it.
+std::pair<int, int> layoutSize(Engine& engine) {
+    const DisplaySettings& d = engine.app().display();
+    return {std::max(d.windowWidth, 1), std::max(d.windowHeight, 1)};
+}
 
-// down true: press and hold; false: let go; absent: a tap (pressed and let go at once, so a
-// control it is a shortcut of clicks, but nothing stays held over a frame).
-json deliver(AutomationSession& s, const json& r, InputDevice device, const std::string& name) {
-    const bool tap = !has(r, "down");
-    const bool down = tap || boolArg(r, "down");
+json focusAnswer(AutomationSession& s) {
+    Engine& e = s.engine();
+    const auto [w, h] = layoutSize(e);
+    const auto nodes = ui::layoutUi(e, w, h);
+    const int i = e.uiFocus().refresh(nodes);
+    if (i < 0) {
+        return {{"focus", nullptr}};
+    }
+    const ui::UiNode& node = nodes[static_cast<std::size_t>(i)];
+    return {{"focus", s.pathOf(*node.object)},
+            {"kind", node.button != nullptr   ? "button"
+                     : node.toggle != nullptr ? "toggle"
+                                              : "slider"},
+            {"shown", ui::focusRingShown(inputState().lastDevice)}};
+}
+
+bool isHeld(InputDevice device, const std::string& name) {
+    const InputState& state = inputState();
+    return device == InputDevice::Pad ? padInputAmount(state, name) > 0.5f : state.keyHeld(name);
+}
+
+bool press(AutomationSession& s, InputDevice device, const std::string& name, bool down) {
+    Engine& e = s.engine();
     InputState& state = inputState();
+    const bool fresh = down && !isHeld(device, name);
+    const InputDevice before = device == InputDevice::Pad ? recordPadInput(state, name, down)
+                                                          : recordKey(state, name, down);
+    if (!fresh) {
+        return false;
+    }
+    const auto [w, h] = layoutSize(e);
+    return routePress(e, device, name, false, before, w, h);
+}
+
+// `down` (or its other name `hold`) true: press and hold; false: let go; absent: a tap, held
+// for one frame and let go, as a player's quick press (what the car reads each frame sees it).
+json deliver(AutomationSession& s, const json& r, InputDevice device, const std::string& name) {
+    const char* flag = has(r, "down") ? "down" : has(r, "hold") ? "hold" : nullptr;
     bool taken = false;
-    if (down) {
-        const bool fresh =
-            device == InputDevice::Pad ? padInputAmount(state, name) <= 0.5f : !state.keyHeld(name);
-        device == InputDevice::Pad ? recordPadInput(state, name, true)
-                                   : recordKey(state, name, true);
-        if (fresh) {
-            taken = routePress(s.engine(), ui::layoutUi(s.engine(), kWidth, kHeight), device, name);
-        }
+    if (flag != nullptr) {
+        taken = press(s, device, name, boolArg(r, flag));
+    } else {
+        taken = press(s, device, name, true);
+        s.engine().tick(1.0f / 60.0f);
+        press(s, device, name, false);
     }
-    if (!down || tap) {
-        device == InputDevice::Pad ? recordPadInput(state, name, false)
-                                   : recordKey(state, name, false);
-    }
-    const bool held =
-        device == InputDevice::Pad ? padInputAmount(state, name) > 0.5f : state.keyHeld(name);
-    return {{"held", held}, {"taken", taken}};
+    json answer = focusAnswer(s);
+    answer["held"] = isHeld(device, name);
+    answer["taken"] = taken;
+    return answer;
 }
 
 }  // namespace
@@ -86,6 +122,10 @@ void registerKeyOperations(AutomationSession& s) {
         return answer;
     });
     s.addStateField("padStyle", [] { return json(padStyleName(inputState().padStyle)); });
+    s.addOperation("focus", [&s](const json&) -> json {
+        s.checkStarted("focus");
+        return focusAnswer(s);
+    });
 }
 
 }  // namespace platform::automation

@@ -50,6 +50,7 @@ void registerUi(TypeRegistry& types) {
         .field("size", &UiRect::size)
         .field("layer", &UiRect::layer)
         .field("blocksInput", &UiRect::blocksInput)
+        .field("takesFocus", &UiRect::takesFocus)
         .field("background", &UiRect::background)
         .field("cornerRadius", &UiRect::cornerRadius);
 
@@ -90,7 +91,8 @@ void registerUi(TypeRegistry& types) {
         .field("action", &Button::action)
         .field("color", &Button::color)
         .field("choice", &Button::choice)
-        .field("selected", &Button::selected);
+        .field("selected", &Button::selected)
+        .field("focusFirst", &Button::focusFirst);
 
     types.add<Toggle>("Toggle")
         .field("interactable", &Toggle::interactable)
@@ -99,6 +101,7 @@ void registerUi(TypeRegistry& types) {
         .field("key", &Toggle::key)
         .field("padButton", &Toggle::padButton)
         .field("action", &Toggle::action)
+        .field("focusFirst", &Toggle::focusFirst)
         .property<bool>(
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool on) { t.setIsOn(on); });
@@ -108,6 +111,7 @@ void registerUi(TypeRegistry& types) {
         .field("bindings", &Slider::bindings)
         .field("steps", &Slider::steps)
         .field("color", &Slider::color)
+        .field("focusFirst", &Slider::focusFirst)
         .property<float>(
             "value", [](const Slider& s) { return s.value(); },
             [](Slider& s, float value) { s.setValue(value); })

@@ -16,7 +16,7 @@ constexpr InputAction kMenuActions[] = {
     {"MenuDown", "Down", "Down", "", "dpdown"},
     {"MenuLeft", "Left", "Left", "", "dpleft"},
     {"MenuRight", "Right", "Right", "", "dpright"},
-    {"MenuConfirm", "Confirm", "Return", "Keypad Enter", "a"},
+    {"MenuConfirm", "Confirm", "Return", "Space", "a"},
     {"MenuBack", "Back", "Escape", "", "b"},
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/UiKeys.h"
 
 namespace platform {
 namespace {
@@ -20,9 +21,10 @@ bool named(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void recordKey(InputState& state, std::string_view physicalName, bool down) {
+InputDevice recordKey(InputState& state, std::string_view physicalName, bool down) {
+    const InputDevice before = state.lastDevice;
     if (physicalName.empty()) {
-        return;
+        return before;
     }
     if (down) {
         state.keys.insert(std::string(physicalName));
@@ -30,11 +32,13 @@ void recordKey(InputState& state, std::string_view physicalName, bool down) {
     } else {
         state.keys.erase(std::string(physicalName));
     }
+    return before;
 }
 
-void recordPadInput(InputState& state, std::string_view input, bool down) {
+InputDevice recordPadInput(InputState& state, std::string_view input, bool down) {
+    const InputDevice before = state.lastDevice;
     if (input.empty()) {
-        return;
+        return before;
     }
     const float v = down ? 1.0f : 0.0f;
     if (named(input, "lefttrigger")) {
@@ -54,23 +58,23 @@ void recordPadInput(InputState& state, std::string_view input, bool down) {
         state.controllerConnected = true;
         state.lastDevice = InputDevice::Pad;
     }
+    return before;
 }
 
-bool routePress(Engine& engine, const std::vector<ui::UiNode>& nodes, InputDevice device,
-                std::string_view name) {
+bool routePress(Engine& engine, InputDevice device, std::string_view name, bool repeat,
+                InputDevice before, int width, int height) {
     if (name.empty()) {
         return false;
     }
     if (capture()) {
+        if (repeat) {
+            return false;
+        }
         // A copy: the capture may clear itself while it runs.
         const InputCapture taker = capture();
         return taker(device, name);
     }
-    const InputBindings& b = engine.bindings();
-    const ui::ControlRef target = device == InputDevice::Pad
-                                      ? ui::controlForPadButton(nodes, name, &b)
-                                      : ui::controlForKey(nodes, name, &b);
-    return target.activate();
+    return ui::takePress(engine, device, name, repeat, before, width, height);
 }
 
 void setInputCapture(InputCapture c) {

@@ -220,20 +220,6 @@ ControlRef controlOf(const UiNode& node) {
     return ref;
 }
 
-// Whether a blocking panel drawn above node `index` (outside its own subtree) covers its
-// centre.
-bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index) {
-    const UiNode& node = nodes[index];
-    const float cx = node.bounds.centerX();
-    const float cy = node.bounds.centerY();
-    for (std::size_t i = node.subtreeEnd; i < nodes.size(); ++i) {
-        if (blocks(nodes[i]) && nodes[i].bounds.contains(cx, cy)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // `named(control, name)` says whether a button or toggle answers to the name.
 template <class Named>
 ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view name, Named named) {
@@ -325,6 +311,18 @@ bool isInteractable(const UiNode& node) {
     return (node.button != nullptr && node.button->interactable) ||
            (node.toggle != nullptr && node.toggle->interactable) ||
            (node.slider != nullptr && node.slider->interactable);
+}
+
+bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index) {
+    const UiNode& node = nodes[index];
+    const float cx = node.bounds.centerX();
+    const float cy = node.bounds.centerY();
+    for (std::size_t i = node.subtreeEnd; i < nodes.size(); ++i) {
+        if (blocks(nodes[i]) && nodes[i].bounds.contains(cx, cy)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool slideTo(Slider& slider, const PixelRect& bounds, float x) {

@@ -257,13 +257,16 @@ struct DesktopRuntime::Loop {
         applied = display;
     }
 
-    void draw(const Engine& engine, SimulatedAdService& ads) {
+    void draw(Engine& engine, SimulatedAdService& ads) {
         measure();
         desktop::FrameInput input;
         input.width = pixelWidth;
         input.height = pixelHeight;
         input.poses = &poses;
-        input.ui = router->uiInteraction(ui::layoutUi(engine, pixelWidth, pixelHeight), &ads);
+        const auto nodes = ui::layoutUi(engine, pixelWidth, pixelHeight);
+        // The focus follows the screens the frame just changed, before they are drawn.
+        engine.uiFocus().refresh(nodes);
+        input.ui = router->uiInteraction(nodes, &ads);
         input.ads = router->adPointer(&ads);
         input.adOverlays = &ads;
         frame->render(engine, input);

@@ -9,6 +9,7 @@
 #include "platform/core/InputEvents.h"
 #include "platform/core/PhysicalKeys.h"
 #include "platform/core/Ui.h"
+#include "platform/core/UiKeys.h"
 #include "platform/desktop/SimulatedAdService.h"
 
 namespace platform::desktop {
@@ -159,13 +160,17 @@ void InputRouter::pointerUp(float x, float y, Engine& engine) {
     }
 }
 
-void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
+void InputRouter::shortcut(bool pad, const char* name, Engine& engine, bool repeat,
+                           InputDevice before) {
     if (name == nullptr || *name == '\0') {
         return;
     }
     SimulatedAdService* ads = ads_;
     const SimulatedAdService::Overlay* overlay = ads != nullptr ? ads->overlay() : nullptr;
     if (overlay != nullptr) {
+        if (repeat) {
+            return;
+        }
         const std::string n = name;
         const bool back =
             n == "AC Back" || n == "back" ||
@@ -180,7 +185,8 @@ void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
         }
         return;
     }
-    routePress(engine, layout(engine), pad ? InputDevice::Pad : InputDevice::Keyboard, name);
+    routePress(engine, pad ? InputDevice::Pad : InputDevice::Keyboard, name, repeat, before, width_,
+               height_);
 }
 
 void InputRouter::notePad(SDL_JoystickID id) {
@@ -215,10 +221,8 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
         case SDL_KEYDOWN: {
             // The physical key, so bindings hold whatever the layout prints on it.
             const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
-            recordKey(state_, name, true);
-            if (e.key.repeat == 0) {
-                shortcut(false, name, engine);
-            }
+            const InputDevice before = recordKey(state_, name, true);
+            shortcut(false, name, engine, e.key.repeat != 0, before);
             break;
         }
         case SDL_KEYUP:
@@ -316,10 +320,11 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
                 break;
             }
             if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                const InputDevice before = state_.lastDevice;
                 state_.padButtons.insert(name);
                 state_.lastDevice = InputDevice::Pad;
                 notePad(e.cbutton.which);
-                shortcut(true, name, engine);
+                shortcut(true, name, engine, false, before);
             } else {
                 state_.padButtons.erase(std::string(name));
             }
@@ -327,6 +332,7 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             const float v = axis(e.caxis.value);
+            const InputDevice before = state_.lastDevice;
             // A stick or trigger pushed well past its rest is the pad taking over.
             if (std::fabs(v) > 0.5f) {
                 state_.lastDevice = InputDevice::Pad;
@@ -365,8 +371,14 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
             for (std::string_view input : {"lefttrigger", "righttrigger", "leftx-", "leftx+"}) {
                 if (padInputAmount(state_, input) > 0.5f &&
                     std::find(wasPressed.begin(), wasPressed.end(), input) == wasPressed.end()) {
-                    shortcut(true, std::string(input).c_str(), engine);
+                    shortcut(true, std::string(input).c_str(), engine, false, before);
                 }
+            }
+            // The left stick also steps the menu's focus, as the d-pad does.
+            const bool leftStick = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                                   e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+            if (leftStick && (ads_ == nullptr || ads_->overlay() == nullptr)) {
+                ui::takeLeftStick(engine, state_, before, width_, height_);
             }
             break;
         }

@@ -225,6 +225,26 @@ void drawSlider(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint
     strokeRoundedRect(batch, dot, side * 0.5f, 2.5f * scale, accent);
 }
 
+// A thick light ring around the focused control, with a dark edge either side so it reads
+// on light and dark faces alike; around a button it takes in the lip below the face.
+void drawFocusRing(GpuBatch& batch, const ui::UiNode& node, float scale) {
+    const float gap = 5.0f * scale;
+    const float width = 4.0f * scale;
+    const float edge = 1.5f * scale;
+    const float lip = node.button != nullptr ? kButtonLip * scale : 0.0f;
+    const ui::PixelRect& r = node.bounds;
+    const float inner = radiusOf(node, scale) > 0.0f
+                            ? radiusOf(node, scale)
+                            : std::min(palette::kButtonRadius * scale, r.height * 0.5f);
+    const auto around = [&](float out) {
+        return ui::PixelRect{r.x - out, r.y - out, r.width + 2 * out, r.height + lip + 2 * out};
+    };
+    const float outer = gap + width + edge;
+    strokeRoundedRect(batch, around(outer), inner + outer, width + 2 * edge, palette::kBackground);
+    strokeRoundedRect(batch, around(gap + width), inner + gap + width, width,
+                      palette::shown(palette::kGold));
+}
+
 }  // namespace
 
 void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, int windowWidth,
@@ -271,6 +291,14 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, int
             style.color = multiply(palette::shown(t.color), tint);
             style.align = parseAlign(t.align);
             text_.draw(batch, t.text, node.bounds, style);
+        }
+    }
+    if (interaction.focused != 0) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].object != nullptr && nodes[i].object->id() == interaction.focused &&
+                tints[i].a > 0.0f) {
+                drawFocusRing(batch, nodes[i], nodes[i].scale);
+            }
         }
     }
 }

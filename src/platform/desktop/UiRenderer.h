@@ -1,8 +1,10 @@
 #pragma once
 // Draws the laid-out UI (UiLayout.h) over the world, element by element in draw order:
 // per element its panel, image, button or toggle, then its text. An Animator on the
-// element or above it tints all of this (Looks.h). docs/desktop.md describes each look.
+// element or above it tints all of this (Looks.h). The focus ring goes on last, over
+// everything. docs/desktop.md describes each look.
 
+#include <cstdint>
 #include <vector>
 
 #include "GpuBatch.h"
@@ -16,6 +18,8 @@ namespace platform::desktop {
 struct UiInteraction {
     ui::ControlRef hovered;
     ui::ControlRef pressed;
+    /// The id of the object whose control wears the focus ring (UiFocus.h); 0 for none.
+    std::uint64_t focused = 0;
 };
 
 class UiRenderer {

@@ -27,6 +27,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Task.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/UiFocus.h"
 
 namespace platform {
 
@@ -187,6 +188,11 @@ class Engine {
     /// The message up now, or "" when there is none.
     const std::string& message() const { return message_; }
 
+    /// The keyboard and pad focus of the UI (UiFocus.h): one per engine, so every screen
+    /// the engine shows shares it.
+    ui::UiFocus& uiFocus() { return uiFocus_; }
+    const ui::UiFocus& uiFocus() const { return uiFocus_; }
+
     /// The content folder (scene files, prefabs, catalogues, settings, clips).
     const std::filesystem::path& contentDirectory() const { return contentDir_; }
     void setContentDirectory(std::filesystem::path dir) { contentDir_ = std::move(dir); }
@@ -264,6 +270,7 @@ class Engine {
     InputBindings bindings_{*this};
     std::filesystem::path contentDir_;
     SaveNotice saveNotice_;
+    ui::UiFocus uiFocus_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;    // creation order
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at end of frame

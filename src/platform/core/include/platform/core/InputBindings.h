@@ -43,7 +43,7 @@ inline constexpr BindingSlot kBindingSlots[] = {BindingSlot::Key, BindingSlot::A
 /// The menu's actions: move the focus, confirm, go back.
 enum class MenuAction { Up, Down, Left, Right, Confirm, Back };
 /// MenuUp, MenuDown, MenuLeft, MenuRight (the arrows, the d-pad), MenuConfirm (Return or
-/// Keypad Enter, pad "a"), MenuBack (Escape, pad "b"), in that order.
+/// Space, pad "a"), MenuBack (Escape, pad "b"), in that order.
 std::span<const InputAction> menuActions();
 const InputAction& menuAction(MenuAction action);
 

@@ -30,6 +30,9 @@ class UiRect : public Component {
     int layer = 0;
     /// A panel that takes every press inside it (overlays, popups, the splash).
     bool blocksInput = false;
+    /// False: no control in this rect or below it takes the keyboard and pad focus (a
+    /// driving screen, whose arrow keys and pad buttons drive the car).
+    bool takesFocus = true;
     Color background{0, 0, 0, 0};
     float cornerRadius = 0.0f;
 };
@@ -107,6 +110,8 @@ class Button : public Component {
     bool choice = false;
     /// The option in force, for a `choice` button; set by code.
     bool selected = false;
+    /// The control the keyboard and pad focus starts on when its screen shows (UiFocus.h).
+    bool focusFirst = false;
 
     /// A player's click: calls every binding, in order, when interactable and active.
     /// Returns whether the click was taken.
@@ -122,6 +127,7 @@ class Toggle : public Component {
     std::string padButton;
     /// As Button::action.
     std::string action;
+    bool focusFirst = false;  // as Button::focusFirst
 
     bool isOn() const { return isOn_; }
     /// Sets the on state from code: calls nothing.
@@ -144,6 +150,7 @@ class Slider : public Component {
     /// The value snaps to multiples of 1/steps; 0 leaves it free (then a step is a tenth).
     int steps = 10;
     Color color{0.18f, 0.55f, 0.95f, 1};
+    bool focusFirst = false;  // as Button::focusFirst
 
     float value() const { return value_; }
     /// Sets the value from code: clamped to 0..1 (NaN counts as 0), snapped; calls nothing.

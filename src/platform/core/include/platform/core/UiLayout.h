@@ -101,6 +101,10 @@ bool slideTo(Slider& slider, const PixelRect& bounds, float x);
 /// Whether the node carries a control that can be pressed now.
 bool isInteractable(const UiNode& node);
 
+/// Whether a blocking panel drawn above node `index` (outside its own subtree) covers the
+/// node's centre, so neither a press nor a shortcut reaches it.
+bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index);
+
 /// What a press at pixel (x, y) reaches: the index of the node that takes it, or -1
 /// when it falls on nothing. `control` is set when that node is a control (and left
 /// empty when a blocking panel swallowed the press).
