@@ -242,7 +242,7 @@ void drawFocusRing(GpuBatch& batch, const ui::UiNode& node, float scale) {
     const float outer = gap + width + edge;
     strokeRoundedRect(batch, around(outer), inner + outer, width + 2 * edge, palette::kBackground);
     strokeRoundedRect(batch, around(gap + width), inner + gap + width, width,
-                      palette::shown(palette::kGold));
+                      palette::shown(palette::kTextPrimary));
 }
 
 }  // namespace
