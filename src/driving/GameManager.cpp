@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
@@ -103,7 +104,7 @@ void GameManager::start() {
     if (LevelNo != nullptr) {
         char number[16];
         std::snprintf(number, sizeof number, "%02d", levelIndex + 1);
-        LevelNo->text = std::string("Level ") + number;
+        LevelNo->setMessage(platform::tr("Level %s"), {number});
     }
     SetupGameController();
     invoke([this] { Setting_Car_Parameters(); }, 3.0f);

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AudioController.h"
 
@@ -41,7 +42,7 @@ void showSwitch(platform::GameObject* o, bool on) {
     }
     if (platform::GameObject* label = o->findChild("Label")) {
         if (auto* t = label->getComponent<platform::Text>()) {
-            t->text = on ? "On" : "Off";
+            t->text = on ? platform::tr("On") : platform::tr("Off");
         }
     }
 }

@@ -38,12 +38,13 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
 
     world_.draw(batch_, engine, view, input.poses);
     const auto nodes = ui::layoutUi(engine, input.width, input.height);
-    ui_.draw(batch_, nodes, ui::layoutScale(engine, input.width, input.height), input.width,
-             input.height, input.ui);
+    ui_.draw(batch_, nodes, engine.translations(),
+             ui::layoutScale(engine, input.width, input.height), input.width, input.height,
+             input.ui);
     if (input.adOverlays != nullptr) {
         drawAds(batch_, text_, *input.adOverlays, input.width, input.height, input.ads);
     }
-    drawMessage(batch_, text_, engine.message(), input.width, input.height);
+    drawMessage(batch_, text_, engine.shownMessage(), input.width, input.height);
     batch_.endFrame();
     text_.endFrame();
 }

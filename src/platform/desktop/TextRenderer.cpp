@@ -78,6 +78,14 @@ TTF_Font* TextRenderer::font(bool bold, int pixelSize) {
     return fonts_[i];
 }
 
+bool TextRenderer::fits(const std::string& text, const ui::PixelRect& rect,
+                        const TextStyle& style) {
+    if (!available(style.bold) || rect.width <= 0.0f) {
+        return false;
+    }
+    return text.empty() || fit(text, rect, style).fits;
+}
+
 float TextRenderer::measure(const std::string& text, float pixelSize, bool bold) {
     TTF_Font* f = font(bold, std::max(1, static_cast<int>(std::lround(pixelSize))));
     int w = 0;
@@ -158,7 +166,8 @@ const TextRenderer::Fitted& TextRenderer::fit(const std::string& text, const ui:
         result.lines = std::move(lines);
         result.pixelSize = px;
         result.lineSkip = skip;
-        if ((fits && static_cast<int>(result.lines.size()) <= maxLines) || px == smallest) {
+        result.fits = fits && static_cast<int>(result.lines.size()) <= maxLines;
+        if (result.fits || px == smallest) {
             break;
         }
     }

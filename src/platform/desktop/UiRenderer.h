@@ -9,6 +9,10 @@
 #include "TextRenderer.h"
 #include "platform/core/UiLayout.h"
 
+namespace platform {
+class Translations;
+}
+
 namespace platform::desktop {
 
 /// What the pointer is doing to the controls, for their looks: the control under it, and
@@ -22,8 +26,10 @@ class UiRenderer {
   public:
     explicit UiRenderer(TextRenderer& text) : text_(text) {}
 
-    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale, int windowWidth,
-              int windowHeight, const UiInteraction& interaction);
+    /// Draws the nodes with their texts in the language in force.
+    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes,
+              const Translations& translations, float scale, int windowWidth, int windowHeight,
+              const UiInteraction& interaction);
 
   private:
     TextRenderer& text_;
