@@ -12,6 +12,7 @@
 #include "app/DesktopAutomation.h"
 #include "app/GameContent.h"
 #include "app/LaunchOptions.h"
+#include "data/SavedLanguage.h"
 #include "platform/automation/AutomationSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
@@ -41,6 +42,8 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
     }
     platform::HeadlessRuntime runtime(headlessOptions(o));
     kerbside::setupGame(runtime.engine(), content);
+    runtime.engine().translations().setLaunchLanguage(kerbside::launchLanguage(o));
+    applySavedLanguage(runtime.engine());
     if (o.automation) {
         platform::AutomationSession session(runtime);
         platform::registerVehicleAutomation(session);

@@ -126,6 +126,7 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .field("InterfaceValue", &Options::InterfaceValue)
         .field("UiScaleValue", &Options::UiScaleValue)
         .field("WindowSizeValue", &Options::WindowSizeValue)
+        .field("LanguageValue", &Options::LanguageValue)
         .field("FullscreenButton", &Options::FullscreenButton)
         .field("VsyncButton", &Options::VsyncButton)
         .field("ParkingAidsButton", &Options::ParkingAidsButton)
@@ -141,6 +142,8 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("ToggleVsync", &Options::ToggleVsync)
         .op("NextWindowSize", &Options::NextWindowSize)
         .op("PreviousWindowSize", &Options::PreviousWindowSize)
+        .op("NextLanguage", &Options::NextLanguage)
+        .op("PreviousLanguage", &Options::PreviousLanguage)
         .op("ToggleParkingAids", &Options::ToggleParkingAids)
         .op("ToggleGhosts", &Options::ToggleGhosts)
         .op("ResetToDefaults", &Options::ResetToDefaults);

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "data/GameKeys.h"
 #include "data/SavedDisplay.h"
+#include "data/SavedLanguage.h"
 #include "data/SavedValues.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -104,6 +107,14 @@ void Options::ToggleVsync() {
     flip(GameKeys::Vsync, SavedInts::Vsync.fallback);
 }
 
+void Options::NextLanguage() {
+    stepLanguage(1);
+}
+
+void Options::PreviousLanguage() {
+    stepLanguage(-1);
+}
+
 void Options::ToggleParkingAids() {
     flip(GameKeys::ParkingAids, 1);
 }
@@ -164,6 +175,26 @@ void Options::stepWindowSize(int direction) {
     showValues();
 }
 
+void Options::stepLanguage(int direction) {
+    clickSound();
+    const platform::Translations& translations = engine().translations();
+    std::vector<std::string> offered;
+    for (const char* code : kSavedLanguages) {
+        if (translations.offers(code)) {
+            offered.emplace_back(code);
+        }
+    }
+    const int count = static_cast<int>(offered.size());
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (offered[static_cast<std::size_t>(i)] == translations.language()) {
+            at = i;
+        }
+    }
+    chooseLanguage(engine(), offered[static_cast<std::size_t>((at + direction + count) % count)]);
+    showValues();
+}
+
 void Options::applyVolumes() {
     if (AudioController::instance != nullptr) {
         AudioController::instance->SettingGlobalSoundAndMusicVolume();
@@ -194,6 +225,7 @@ void Options::showValues() {
     setText(UiScaleValue, percent(display.uiScale));
     setText(WindowSizeValue,
             std::to_string(display.windowWidth) + " x " + std::to_string(display.windowHeight));
+    setText(LanguageValue, e.translations().languageName(e.translations().language()));
     showSwitch(FullscreenButton, display.fullscreen);
     showSwitch(VsyncButton, display.vsync);
     showSwitch(ParkingAidsButton, flagOn(e, GameKeys::ParkingAids, 1));
