@@ -52,8 +52,10 @@ for po in "$locale"/*.po; do
   [ -e "$po" ] || continue
   msgmerge --quiet --update --backup=none --add-location=file --no-wrap "$po" "$locale/kerbside.pot"
   sed -i '/^"POT-Creation-Date: /d' "$po"
-  printf '%s: ' "$po"
-  if ! msgfmt --check --statistics -o /dev/null "$po"; then
+  if report=$(msgfmt --check --statistics -o /dev/null "$po" 2>&1); then
+    echo "$po: $report"
+  else
+    echo "$po: $report" >&2
     status=1
   fi
 done

@@ -15,14 +15,36 @@ bool isTextKey(std::string_view key) {
     return std::find(std::begin(kTextKeys), std::end(kTextKeys), key) != std::end(kTextKeys);
 }
 
-bool isLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+// Letters of the languages the game ships: ASCII and the Latin blocks up to U+024F, less
+// the multiplication and division signs. `at` moves past the character read.
+bool letterAt(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at++);
+    if (lead < 0x80) {
+        return (lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z');
+    }
+    unsigned code = 0;
+    int more = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        code = lead & 0x1F;
+        more = 1;
+    } else if ((lead & 0xF0) == 0xE0) {
+        code = lead & 0x0F;
+        more = 2;
+    } else {
+        code = lead & 0x07;
+        more = 3;
+    }
+    for (; more > 0 && at < text.size() && (byte(at) & 0xC0) == 0x80; --more) {
+        code = (code << 6) | (byte(at++) & 0x3F);
+    }
+    return code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7;
 }
 
 void add(const json& value, const std::string& file, std::vector<ContentText>& out) {
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
-        if (needsTranslation(text)) {
+        if (isContentText(text)) {
             out.push_back({text, file});
         }
     } else if (value.is_array()) {
@@ -63,13 +85,22 @@ std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder
 }  // namespace
 
 bool needsTranslation(std::string_view text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (isLetter(static_cast<unsigned char>(text[i])) &&
-            isLetter(static_cast<unsigned char>(text[i + 1]))) {
+    bool previous = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool letter = letterAt(text, at);
+        if (letter && previous) {
             return true;
         }
+        previous = letter;
     }
     return false;
+}
+
+bool isContentText(std::string_view text) {
+    const bool objectPath = text.starts_with("/");
+    const bool template_ = text.starts_with("${") && text.ends_with("}") &&
+                           text.find("${", 1) == std::string_view::npos;
+    return !objectPath && !template_ && needsTranslation(text);
 }
 
 std::vector<ContentText> findContentTexts(const std::filesystem::path& contentFolder) {

@@ -6,8 +6,11 @@
 // A text is the string value (or each string of an array value) of a member named in
 // kTextKeys, anywhere in a scene, prefab or catalogue file, and the `name` of each entry of
 // the cars catalogue. Only texts with a word in them count: numbers, signs and single
-// letters ("100", "+", "<", "D") read the same in every language. The developer scenes
-// (kDeveloperScenes), which players never reach, are left out.
+// letters ("100", "+", "0.25×", "D") read the same in every language. Left out too: object
+// paths ("/Canvas/..."; a behaviour's `text` or `label` field may name the object that
+// shows it), a template that is one catalogue value ("${entry.info.levelTitle}", whose
+// values are texts of their own) and the developer scenes (kDeveloperScenes), which
+// players never reach.
 
 #include <filesystem>
 #include <string>
@@ -30,6 +33,9 @@ struct ContentText {
 
 /// Whether a text has a word in it (two letters in a row), so that it needs translating.
 bool needsTranslation(std::string_view text);
+
+/// Whether a value of a text key is a text of the catalogue (see above).
+bool isContentText(std::string_view text);
 
 /// Every text of the content folder, in file order (files by name), repeats included.
 /// Throws platform::ContentError naming a file that is not JSON.

@@ -1,0 +1,279 @@
+// Every text of the player's scenes fits its box at 1280 x 720 in every shipped language:
+// measured with the game's font and fitted by the renderer's own rules (TextRenderer::fits:
+// wrapped onto the lines the box holds, shrunk no further than its floor), in the boxes the
+// renderer draws in (TextBoxes.h). The texts are the ones each box shows: its content
+// text, and for the boxes code fills, every text the code may put there, with the widest
+// values it may show.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "FieldRead.h"
+#include "TextBoxes.h"
+#include "TextRenderer.h"
+#include "app/GameContent.h"
+#include "data/ContentTexts.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPaths.h"
+#include "platform/core/Tr.h"
+#include "platform/core/Translations.h"
+#include "platform/core/Ui.h"
+#include "platform/core/UiLayout.h"
+#include "platform/headless/HeadlessRuntime.h"
+
+namespace {
+
+namespace desk = platform::desktop;
+using platform::Message;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+const char* const kPlayerScenes[] = {"Boot", "Menu", "Cars", "Speedway"};
+
+nlohmann::json catalogue(const char* name) {
+    std::ifstream in(std::filesystem::path(KERBSIDE_CONTENT_DIR) / "catalogues" / name);
+    return nlohmann::json::parse(in);
+}
+
+std::vector<Message> plain(const std::vector<std::string>& texts) {
+    std::vector<Message> out;
+    for (const std::string& t : texts) {
+        out.push_back({t, {}});
+    }
+    return out;
+}
+
+std::vector<Message> levelObjectives() {
+    std::vector<std::string> out;
+    for (const auto& entry : catalogue("levels.json")["entries"]) {
+        out.push_back(entry["info"]["levelObjective"].get<std::string>());
+    }
+    return plain(out);
+}
+
+std::vector<Message> carNames() {
+    std::vector<std::string> out;
+    for (const auto& entry : catalogue("cars.json")["entries"]) {
+        out.push_back(entry["name"].get<std::string>());
+    }
+    return plain(out);
+}
+
+// The longest values code shows in a box: three-digit times, a two-digit count.
+const std::string kTime = "888.8 s";
+const std::string kPar = "27.5 s";
+
+// A box code fills: the behaviour's field that names it, and what the code may show there.
+struct Filled {
+    const char* type;
+    const char* field;
+    std::function<std::vector<Message>(platform::Engine&, const platform::Component&)> texts;
+    const char* child = nullptr;  // the Text of this child of the object the field names
+};
+
+std::vector<Message> stringsOf(platform::Engine& e, const platform::Component& c,
+                               std::initializer_list<const char*> fields) {
+    std::vector<std::string> out;
+    for (const char* f : fields) {
+        const auto value = test_support::readField<nlohmann::json>(e, c, f);
+        if (value.is_array()) {
+            for (const auto& v : value) {
+                out.push_back(v.get<std::string>());
+            }
+        } else {
+            out.push_back(value.get<std::string>());
+        }
+    }
+    return plain(out);
+}
+
+auto fixed(std::vector<Message> texts) {
+    return [texts](platform::Engine&, const platform::Component&) { return texts; };
+}
+
+const std::vector<Filled>& filledBoxes() {
+    using platform::tr;
+    static const std::vector<Filled> boxes = {
+        {"GameManager", "LevelObjective", [](auto&, auto&) { return levelObjectives(); }},
+        {"GameManager", "LevelNo", fixed({{tr("Level %s"), {"16"}}})},
+        {"LevelTimer", "parText", fixed({{tr("par %s"), {kPar}}, {tr("no par"), {}}})},
+        {"LevelTimer", "startParText",
+         fixed({{tr("Par time %s  \u00b7  best %s"), {kPar, kTime}},
+                {tr("No par time  \u00b7  best %s"), {kTime}}})},
+        {"LevelGrade", "hitText",
+         fixed({{tr("%s hits"), {"12"}}, {tr("1 hit"), {}}, {tr("No hits"), {}}})},
+        {"LevelGrade", "timeText",
+         fixed({{tr("%1$s, par %2$s"), {kTime, kPar}},
+                {tr("Within par %s"), {kPar}},
+                {tr("No par time"), {}}})},
+        {"LevelGrade", "bestText",
+         fixed({{tr("New best time: %s"), {kTime}}, {tr("Best time %s"), {kTime}}})},
+        {"FirstLevelHints", "hintText",
+         [](auto& e, auto& c) {
+             return stringsOf(e, c, {"keyTexts", "padTexts", "touchTexts"});
+         }},
+        {"Cars", "Car_Name", [](auto&, auto&) { return carNames(); }},
+        {"PrivacyChoices", "Current_Choice",
+         fixed({{tr("Not answered yet: ads are not personalised."), {}},
+                {tr("Now: ads that suit you."), {}},
+                {tr("Now: ads not based on your data."), {}}})},
+        {"GhostCar", "label", fixed({{tr("Ghost: on"), {}}, {tr("Ghost: off"), {}}})},
+        {"ParkingAids", "label", fixed({{tr("Aids on"), {}}, {tr("Aids off"), {}}})},
+        {"ReplayViewer", "playPauseButton", fixed({{tr("Pause"), {}}, {tr("Play"), {}}})},
+        {"VehicleDashboard", "engineButton",
+         [](auto& e, auto& c) {
+             return stringsOf(e, c, {"startLabel", "startingLabel", "runningLabel"});
+         }},
+        {"VehicleDashboard", "speedText", fixed({{tr("%s km/h"), {"188"}}})},
+        {"Options", "FullscreenButton", fixed({{tr("On"), {}}, {tr("Off"), {}}}), "Label"},
+        {"Options", "VsyncButton", fixed({{tr("On"), {}}, {tr("Off"), {}}}), "Label"},
+        {"Options", "ParkingAidsButton", fixed({{tr("On"), {}}, {tr("Off"), {}}}), "Label"},
+        {"Options", "GhostsButton", fixed({{tr("On"), {}}, {tr("Off"), {}}}), "Label"},
+    };
+    return boxes;
+}
+
+// One box and the texts it may show.
+struct Box {
+    std::string path;
+    desk::TextBox box;
+    std::vector<Message> texts;
+};
+
+void everyObject(platform::GameObject& o, const std::function<void(platform::GameObject&)>& f) {
+    f(o);
+    for (platform::GameObject* child : o.children()) {
+        everyObject(*child, f);
+    }
+}
+
+// Where each object lands at 1280 x 720 whether or not it is active now: the screens a
+// player opens later are measured too.
+void placeAll(platform::GameObject& o, const platform::ui::PixelRect& parent,
+              std::map<const platform::GameObject*, platform::ui::PixelRect>& out) {
+    const auto* rect = o.getComponent<platform::UiRect>();
+    const platform::ui::PixelRect bounds =
+        rect != nullptr ? platform::ui::placeRect(*rect, parent, 1.0f) : parent;
+    out[&o] = bounds;
+    for (platform::GameObject* child : o.children()) {
+        placeAll(*child, bounds, out);
+    }
+}
+
+bool hasOwnText(const platform::GameObject& o) {
+    if (o.getComponent<platform::Text>() != nullptr) {
+        return true;
+    }
+    for (const platform::GameObject* child : o.children()) {
+        if (hasOwnText(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Box> boxesOf(platform::Engine& engine) {
+    std::map<const platform::GameObject*, platform::ui::PixelRect> bounds;
+    for (platform::GameObject* root : engine.roots()) {
+        placeAll(*root, {0, 0, kWidth, kHeight}, bounds);
+    }
+    std::map<const platform::GameObject*, Box> boxes;
+    auto pathOf = [&](const platform::GameObject& o) {
+        return platform::paths::absolutePath(o, engine.roots());
+    };
+    for (platform::GameObject* root : engine.roots()) {
+        everyObject(*root, [&](platform::GameObject& o) {
+            const platform::ui::PixelRect& r = bounds[&o];
+            if (const auto* t = o.getComponent<platform::Text>()) {
+                boxes[&o] = {pathOf(o), desk::textBox(*t, r, 1.0f), {{t->text, t->args}}};
+            } else if (const auto* b = o.getComponent<platform::Button>();
+                       b != nullptr && !hasOwnText(o)) {
+                boxes[&o] = {pathOf(o), desk::buttonLabelBox(r, 1.0f), {{b->label, {}}}};
+            } else if (const auto* g = o.getComponent<platform::Toggle>()) {
+                boxes[&o] = {pathOf(o), desk::toggleLabelBox(r, 1.0f), {{g->label, {}}}};
+            }
+        });
+    }
+    for (platform::GameObject* root : engine.roots()) {
+        everyObject(*root, [&](platform::GameObject& o) {
+            for (const auto& component : o.components()) {
+                const platform::TypeInfo* type =
+                    engine.types().find(std::type_index(typeid(*component)));
+                for (const Filled& filled : filledBoxes()) {
+                    if (type == nullptr || type->name != filled.type) {
+                        continue;
+                    }
+                    auto* target = test_support::readField<platform::GameObject*>(
+                        engine, *component, filled.field);
+                    if (target != nullptr && filled.child != nullptr) {
+                        target = target->findChild(filled.child);
+                    }
+                    ASSERT_NE(target, nullptr) << filled.type << "." << filled.field;
+                    ASSERT_TRUE(boxes.count(target) != 0)
+                        << filled.type << "." << filled.field << " names no text box";
+                    for (Message& m : filled.texts(engine, *component)) {
+                        boxes[target].texts.push_back(std::move(m));
+                    }
+                }
+            }
+        });
+    }
+    std::vector<Box> out;
+    for (auto& [object, box] : boxes) {
+        out.push_back(std::move(box));
+    }
+    return out;
+}
+
+class TextFit : public testing::TestWithParam<const char*> {};
+
+TEST_P(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        desk::TextRenderer measure(renderer);
+        ASSERT_TRUE(measure.available(false) && measure.available(true))
+            << "the game's font (fonts-dejavu-core) is needed to measure";
+        platform::HeadlessRuntime runtime;
+        platform::Engine& engine = runtime.engine();
+        kerbside::setupGame(engine, KERBSIDE_CONTENT_DIR);
+        ASSERT_TRUE(engine.loadSceneNow(GetParam()));
+        engine.tick(1.0f / 60.0f);
+        const std::vector<Box> boxes = boxesOf(engine);
+        ASSERT_FALSE(boxes.empty());
+        const std::vector<std::string> languages = engine.translations().languages();
+        ASSERT_GE(languages.size(), 3u) << "English and the shipped catalogues";
+        for (const std::string& language : languages) {
+            ASSERT_TRUE(engine.translations().setLanguage(language));
+            for (const Box& b : boxes) {
+                for (const Message& m : b.texts) {
+                    const std::string shown = engine.translations().format(m.format, m.args);
+                    if (!isContentText(shown)) {
+                        continue;
+                    }
+                    EXPECT_TRUE(measure.fits(shown, b.box.rect, b.box.style))
+                        << language << ": \"" << shown << "\" does not fit " << b.path << " ("
+                        << b.box.rect.width << " x " << b.box.rect.height << " at "
+                        << b.box.style.pixelSize << " px)";
+                }
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerScenes, TextFit, testing::ValuesIn(kPlayerScenes),
+                         [](const auto& scene) { return std::string(scene.param); });
+
+}  // namespace
