@@ -8,10 +8,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -144,6 +146,7 @@ const std::vector<Filled>& filledBoxes() {
 
 // One box and the texts it may show.
 struct Box {
+    const platform::GameObject* object = nullptr;
     std::string path;
     desk::TextBox box;
     std::vector<Message> texts;
@@ -181,8 +184,9 @@ bool hasOwnText(const platform::GameObject& o) {
     return false;
 }
 
-std::vector<Box> boxesOf(platform::Engine& engine) {
-    std::map<const platform::GameObject*, platform::ui::PixelRect> bounds;
+using Bounds = std::map<const platform::GameObject*, platform::ui::PixelRect>;
+
+std::vector<Box> boxesOf(platform::Engine& engine, Bounds& bounds) {
     for (platform::GameObject* root : engine.roots()) {
         placeAll(*root, {0, 0, kWidth, kHeight}, bounds);
     }
@@ -194,12 +198,12 @@ std::vector<Box> boxesOf(platform::Engine& engine) {
         everyObject(*root, [&](platform::GameObject& o) {
             const platform::ui::PixelRect& r = bounds[&o];
             if (const auto* t = o.getComponent<platform::Text>()) {
-                boxes[&o] = {pathOf(o), desk::textBox(*t, r, 1.0f), {{t->text, t->args}}};
+                boxes[&o] = {&o, pathOf(o), desk::textBox(*t, r, 1.0f), {{t->text, t->args}}};
             } else if (const auto* b = o.getComponent<platform::Button>();
                        b != nullptr && !hasOwnText(o)) {
-                boxes[&o] = {pathOf(o), desk::buttonLabelBox(r, 1.0f), {{b->label, {}}}};
+                boxes[&o] = {&o, pathOf(o), desk::buttonLabelBox(r, 1.0f), {{b->label, {}}}};
             } else if (const auto* g = o.getComponent<platform::Toggle>()) {
-                boxes[&o] = {pathOf(o), desk::toggleLabelBox(r, 1.0f), {{g->label, {}}}};
+                boxes[&o] = {&o, pathOf(o), desk::toggleLabelBox(r, 1.0f), {{g->label, {}}}};
             }
         });
     }
@@ -234,43 +238,121 @@ std::vector<Box> boxesOf(platform::Engine& engine) {
     return out;
 }
 
-class TextFit : public testing::TestWithParam<const char*> {};
+// Whether two rects cross. The height of a text's lines includes the leading above and below
+// its letters, so rects that only share a strip of it (a quarter of the lower one) do not count.
+bool overlap(const platform::ui::PixelRect& a, const platform::ui::PixelRect& b) {
+    const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return a.width > 0 && b.width > 0 && across > 0 && down > 0.25f * std::min(a.height, b.height);
+}
 
-TEST_P(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    {
-        desk::TextRenderer measure(renderer);
-        ASSERT_TRUE(measure.available(false) && measure.available(true))
+bool isControl(const platform::GameObject& o) {
+    return o.getComponent<platform::Button>() != nullptr ||
+           o.getComponent<platform::Toggle>() != nullptr ||
+           o.getComponent<platform::Slider>() != nullptr;
+}
+
+// One player scene loaded on the headless engine, its boxes found, and the game's font.
+class TextFit : public testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        measure_ = std::make_unique<desk::TextRenderer>(renderer_);
+        ASSERT_TRUE(measure_->available(false) && measure_->available(true))
             << "the game's font (fonts-dejavu-core) is needed to measure";
-        platform::HeadlessRuntime runtime;
-        platform::Engine& engine = runtime.engine();
-        kerbside::setupGame(engine, KERBSIDE_CONTENT_DIR);
-        ASSERT_TRUE(engine.loadSceneNow(GetParam()));
-        engine.tick(1.0f / 60.0f);
-        const std::vector<Box> boxes = boxesOf(engine);
-        ASSERT_FALSE(boxes.empty());
-        const std::vector<std::string> languages = engine.translations().languages();
-        ASSERT_GE(languages.size(), 3u) << "English and the shipped catalogues";
-        for (const std::string& language : languages) {
-            ASSERT_TRUE(engine.translations().setLanguage(language));
-            for (const Box& b : boxes) {
+        kerbside::setupGame(engine(), KERBSIDE_CONTENT_DIR);
+        ASSERT_TRUE(engine().loadSceneNow(GetParam()));
+        engine().tick(1.0f / 60.0f);
+        boxes_ = boxesOf(engine(), bounds_);
+        ASSERT_FALSE(boxes_.empty());
+        ASSERT_GE(engine().translations().languages().size(), 3u)
+            << "English and the shipped catalogues";
+    }
+    void TearDown() override {
+        measure_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    platform::Engine& engine() { return runtime_.engine(); }
+
+    /// Calls `check(box, shown)` for every text of every box in every language.
+    void eachShownText(const std::function<void(const std::string& language, const Box&,
+                                                const std::string& shown)>& check) {
+        for (const std::string& language : engine().translations().languages()) {
+            ASSERT_TRUE(engine().translations().setLanguage(language));
+            for (const Box& b : boxes_) {
                 for (const Message& m : b.texts) {
-                    const std::string shown = engine.translations().format(m.format, m.args);
-                    if (!isContentText(shown)) {
-                        continue;
+                    const std::string shown = engine().translations().format(m.format, m.args);
+                    if (isContentText(shown)) {
+                        check(language, b, shown);
                     }
-                    EXPECT_TRUE(measure.fits(shown, b.box.rect, b.box.style))
-                        << language << ": \"" << shown << "\" does not fit " << b.path << " ("
-                        << b.box.rect.width << " x " << b.box.rect.height << " at "
-                        << b.box.style.pixelSize << " px)";
                 }
             }
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<desk::TextRenderer> measure_;
+    platform::HeadlessRuntime runtime_;
+    Bounds bounds_;
+    std::vector<Box> boxes_;
+};
+
+TEST_P(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
+    eachShownText([&](const std::string& language, const Box& b, const std::string& shown) {
+        EXPECT_TRUE(measure_->fits(shown, b.box.rect, b.box.style))
+            << language << ": \"" << shown << "\" does not fit " << b.path << " ("
+            << b.box.rect.width << " x " << b.box.rect.height << " at " << b.box.style.pixelSize
+            << " px)";
+    });
+}
+
+// A box may be wider than the room beside it (a caption's box reaching under its row's
+// switch): what counts is where the letters land. They stay off the controls and the
+// texts beside them, the objects that share their parent and are shown with them.
+TEST_P(TextFit, NoTextRunsIntoTheControlsOrTextsBesideItInAnyLanguage) {
+    std::map<const platform::GameObject*, const Box*> boxOf;
+    for (const Box& b : boxes_) {
+        boxOf[b.object] = &b;
+    }
+    eachShownText([&](const std::string& language, const Box& b, const std::string& shown) {
+        const platform::ui::PixelRect ink = measure_->inkRect(shown, b.box.rect, b.box.style);
+        // Letters keep a few pixels from a control, so that they do not read as touching it.
+        constexpr float kGap = 4.0f;
+        const platform::ui::PixelRect spaced{ink.x - kGap, ink.y, ink.width + 2 * kGap, ink.height};
+        const platform::GameObject* parent = b.object->parent();
+        if (parent == nullptr) {
+            return;
+        }
+        for (const platform::GameObject* other : parent->children()) {
+            // An object switched off beside an active one takes its place when shown (a
+            // button that replaces a hint once the player has rated): they never meet.
+            if (other == b.object || other->activeSelf() != b.object->activeSelf()) {
+                continue;
+            }
+            if (isControl(*other) && overlap(spaced, bounds_[other])) {
+                ADD_FAILURE() << language << ": \"" << shown << "\" of " << b.path
+                              << " runs into the control " << other->name();
+            }
+            const auto it = boxOf.find(other);
+            if (it == boxOf.end() || isControl(*other)) {
+                continue;
+            }
+            const Box& near = *it->second;
+            const std::string nearShown =
+                engine().translations().format(near.texts.front().format, near.texts.front().args);
+            const auto nearInk = measure_->inkRect(nearShown, near.box.rect, near.box.style);
+            if (overlap(ink, nearInk)) {
+                ADD_FAILURE() << language << ": \"" << shown << "\" of " << b.path
+                              << " runs into the text \"" << nearShown << "\" of " << near.path
+                              << " (x " << ink.x << " to " << ink.x + ink.width << " against "
+                              << nearInk.x << " to " << nearInk.x + nearInk.width << ")";
+            }
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerScenes, TextFit, testing::ValuesIn(kPlayerScenes),

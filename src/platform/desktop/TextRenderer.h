@@ -56,6 +56,10 @@ class TextRenderer {
     /// holds, every line within its width, at a size no smaller than the floor (60%).
     /// False without the font.
     bool fits(const std::string& text, const ui::PixelRect& rect, const TextStyle& style);
+    /// Where draw() puts the text's lines: the box around them as fitted and aligned in
+    /// the rect (empty without the font).
+    ui::PixelRect inkRect(const std::string& text, const ui::PixelRect& rect,
+                          const TextStyle& style);
     /// Width in pixels of one line of text at a size (0 without the font).
     float measure(const std::string& text, float pixelSize, bool bold);
 
