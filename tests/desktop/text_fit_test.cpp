@@ -310,9 +310,45 @@ TEST_P(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
     });
 }
 
+// Whether `outer` holds all of `inner`.
+bool inside(const platform::ui::PixelRect& inner, const platform::ui::PixelRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The objects a text is measured against: those that share its parent, and the controls
+// that share its parent's parent (a button beside the group the text is in), each only when
+// it is switched on as the text is: an object switched off beside an active one takes its
+// place when shown (a button that replaces a hint once the player has rated). Objects
+// further away are laid out by code as they are shown (the level grid), so their places
+// here are not the ones a player sees.
+std::vector<const platform::GameObject*> neighbours(const platform::GameObject& o) {
+    std::vector<const platform::GameObject*> out;
+    const platform::GameObject* parent = o.parent();
+    if (parent == nullptr) {
+        return out;
+    }
+    for (const platform::GameObject* other : parent->children()) {
+        if (other != &o && other->activeSelf() == o.activeSelf()) {
+            out.push_back(other);
+        }
+    }
+    if (const platform::GameObject* up = parent->parent()) {
+        for (const platform::GameObject* other : up->children()) {
+            if (other != parent && isControl(*other) &&
+                other->activeSelf() == parent->activeSelf()) {
+                out.push_back(other);
+            }
+        }
+    }
+    return out;
+}
+
 // A box may be wider than the room beside it (a caption's box reaching under its row's
-// switch): what counts is where the letters land. They stay off the controls and the
-// texts beside them, the objects that share their parent and are shown with them.
+// switch): what counts is where the letters land. They stay clear of the controls and the
+// texts beside them, or lie wholly under a control (a "collected" note that the collect
+// button covers until it is pressed).
 TEST_P(TextFit, NoTextRunsIntoTheControlsOrTextsBesideItInAnyLanguage) {
     std::map<const platform::GameObject*, const Box*> boxOf;
     for (const Box& b : boxes_) {
@@ -323,22 +359,20 @@ TEST_P(TextFit, NoTextRunsIntoTheControlsOrTextsBesideItInAnyLanguage) {
         // Letters keep a few pixels from a control, so that they do not read as touching it.
         constexpr float kGap = 4.0f;
         const platform::ui::PixelRect spaced{ink.x - kGap, ink.y, ink.width + 2 * kGap, ink.height};
-        const platform::GameObject* parent = b.object->parent();
-        if (parent == nullptr) {
-            return;
-        }
-        for (const platform::GameObject* other : parent->children()) {
-            // An object switched off beside an active one takes its place when shown (a
-            // button that replaces a hint once the player has rated): they never meet.
-            if (other == b.object || other->activeSelf() != b.object->activeSelf()) {
+        for (const platform::GameObject* other : neighbours(*b.object)) {
+            if (isControl(*other)) {
+                const platform::ui::PixelRect& r = bounds_[other];
+                if (overlap(spaced, r) && !inside(ink, r)) {
+                    ADD_FAILURE() << language << ": \"" << shown << "\" of " << b.path
+                                  << " runs into the control " << other->name() << " (letters "
+                                  << ink.x << ", " << ink.y << ", " << ink.width << " x "
+                                  << ink.height << "; control " << r.x << ", " << r.y << ", "
+                                  << r.width << " x " << r.height << ")";
+                }
                 continue;
             }
-            if (isControl(*other) && overlap(spaced, bounds_[other])) {
-                ADD_FAILURE() << language << ": \"" << shown << "\" of " << b.path
-                              << " runs into the control " << other->name();
-            }
             const auto it = boxOf.find(other);
-            if (it == boxOf.end() || isControl(*other)) {
+            if (it == boxOf.end()) {
                 continue;
             }
             const Box& near = *it->second;
