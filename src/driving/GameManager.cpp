@@ -7,6 +7,7 @@
 #include "data/ControlModeIndex.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
+#include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
 #include "driving/LevelTimer.h"
 #include "platform/core/Engine.h"
@@ -44,6 +45,7 @@ platform::VehicleController* GameManager::car() const {
 void GameManager::awake() {
     platform::Prefs& prefs = engine().prefs();
     applySavedColourPalette(prefs);
+    applySavedLanguage(engine());
     LastCarSelectionIndex = prefs.getInt(GameKeys::LastCarSelectedIndex, 0);
     LastLevelSelectedIndex = savedLevelIndex();
     if (All_Player_Cars != nullptr) {
