@@ -1,7 +1,7 @@
-// Every text of the player's scenes fits its box at 1280 x 720 in every shipped language:
-// measured with the game's font and fitted by the renderer's own rules (TextRenderer::fits:
-// wrapped onto the lines the box holds, shrunk no further than its floor), in the boxes the
-// renderer draws in (TextBoxes.h). The texts are the ones each box shows: its content
+// Every text of the player's scenes (all but the developer scenes) fits its box at 1280 x 720 in
+// every shipped language: measured with the game's font and fitted by the renderer's own rules
+// (TextRenderer::fits: wrapped onto the lines the box holds, shrunk no further than its floor), in
+// the boxes the renderer draws in (TextBoxes.h). The texts are the ones each box shows: its content
 // text, and for the boxes code fills, every text the code may put there, with the widest
 // values it may show.
 
@@ -39,7 +39,21 @@ using platform::Message;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-const char* const kPlayerScenes[] = {"Boot", "Menu", "Cars", "Speedway"};
+// Every scene of the content but the developers' own.
+std::vector<std::string> playerScenes() {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(KERBSIDE_CONTENT_DIR) / "scenes")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".json" &&
+            std::find(std::begin(kDeveloperScenes), std::end(kDeveloperScenes), name) ==
+                std::end(kDeveloperScenes)) {
+            out.push_back(name);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 nlohmann::json catalogue(const char* name) {
     std::ifstream in(std::filesystem::path(KERBSIDE_CONTENT_DIR) / "catalogues" / name);
@@ -253,7 +267,7 @@ bool isControl(const platform::GameObject& o) {
 }
 
 // One player scene loaded on the headless engine, its boxes found, and the game's font.
-class TextFit : public testing::TestWithParam<const char*> {
+class TextFit : public testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -389,7 +403,7 @@ TEST_P(TextFit, NoTextRunsIntoTheControlsOrTextsBesideItInAnyLanguage) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerScenes, TextFit, testing::ValuesIn(kPlayerScenes),
+INSTANTIATE_TEST_SUITE_P(PlayerScenes, TextFit, testing::ValuesIn(playerScenes()),
                          [](const auto& scene) { return std::string(scene.param); });
 
 }  // namespace
