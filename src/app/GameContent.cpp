@@ -37,6 +37,7 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
     const std::filesystem::path contentDirectory = std::filesystem::absolute(contentFolder);
     engine.setContentDirectory(contentDirectory);
     engine.settings() = platform::loadAppSettings(contentDirectory);
+    engine.translations().loadFolder(contentDirectory / "locale");
     platform::registerVehicleTypes(engine.types());
     platform::addDrivingActions(engine.bindings());
     platform::registerDesktopTypes(engine.types());

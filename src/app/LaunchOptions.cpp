@@ -1,6 +1,10 @@
 #include "app/LaunchOptions.h"
 
 #include <charconv>
+#include <cstdlib>
+
+#include "data/SavedLanguage.h"
+#include "platform/core/Translations.h"
 
 #include "platform/desktop/DesktopRuntime.h"
 
@@ -15,6 +19,15 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 // "WxH" within the window's smallest size and a sane largest one.
+bool savedLanguageCode(const std::string& code) {
+    for (const char* offered : kSavedLanguages) {
+        if (code == offered) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos || !parseNumber(text.substr(0, x), width) ||
@@ -37,6 +50,9 @@ const char* launchUsage() {
            "  --fullscreen       open the window in fullscreen (F11 switches at any time)\n"
            "  --windowed         open a window, whatever the settings say\n"
            "  --window WxH       the window's size, e.g. 1600x900 (at least 480x320)\n"
+           "  --lang LANG        show the game in that language: en, de or es (default: the\n"
+           "                     locale's, from LC_ALL, LC_MESSAGES or LANG; a language\n"
+           "                     chosen in the options outranks both)\n"
            "  --data-dir DIR     keep the saved game in DIR (default\n"
            "                     $XDG_DATA_HOME/kerbside, else ~/.local/share/kerbside)\n"
            "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
@@ -52,6 +68,15 @@ const char* launchUsage() {
            "  --resave-levels FILE  rewrite the level catalogue FILE in the editor's form\n"
            "  -h, --help         show this help and exit\n"
            "  --version          show the version and exit\n";
+}
+
+std::string launchLanguage(const LaunchOptions& options) {
+    if (options.language) {
+        return *options.language;
+    }
+    const std::string code = platform::languageFromLocale(
+        std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return savedLanguageCode(code) ? code : platform::Translations::kSourceLanguage;
 }
 
 std::string launchVersion() {
@@ -92,6 +117,15 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             }
             o.windowWidth = width;
             o.windowHeight = height;
+        } else if (a == "--lang") {
+            const std::string* v = value("--lang");
+            if (v == nullptr)
+                return std::nullopt;
+            if (!savedLanguageCode(*v)) {
+                error = "--lang needs one of en, de or es, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.language = *v;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (v == nullptr)

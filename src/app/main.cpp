@@ -14,6 +14,7 @@
 #include "app/GameContent.h"
 #include "app/LaunchOptions.h"
 #include "app/LevelCheckProcess.h"
+#include "data/SavedLanguage.h"
 #include "platform/automation/AutomationSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
@@ -43,6 +44,8 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
     }
     platform::HeadlessRuntime runtime(headlessOptions(o));
     kerbside::setupGame(runtime.engine(), content);
+    runtime.engine().translations().setLaunchLanguage(kerbside::launchLanguage(o));
+    applySavedLanguage(runtime.engine());
     if (o.verifyLevel) {
         std::printf("%s\n",
                     kerbside::verifyLevelFile(runtime.engine(), *o.verifyLevel, o.car).c_str());

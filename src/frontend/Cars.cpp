@@ -5,6 +5,7 @@
 #include "data/CatalogueHolders.h"
 #include "data/ColourPalette.h"
 #include "data/GameKeys.h"
+#include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
 #include "frontend/CameraMove.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,7 @@ void Cars::glideToCar(int index) {
 
 void Cars::awake() {
     applySavedColourPalette(engine().prefs());
+    applySavedLanguage(engine());
     LastCarSelectedIndex = savedCarIndex();
     glideToCar(LastCarSelectedIndex);
 }

@@ -5,6 +5,7 @@
 #include "data/ColourPalette.h"
 #include "data/ControlModeIndex.h"
 #include "data/GameKeys.h"
+#include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -65,6 +66,7 @@ void Menu::start() {
     }
     platform::Prefs& prefs = engine().prefs();
     applySavedColourPalette(prefs);
+    applySavedLanguage(engine());
     if (prefs.getInt(GameKeys::FirstRun, 0) != 0) {
         Change_Screen(Menu_Screen);
     } else {

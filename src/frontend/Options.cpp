@@ -2,15 +2,19 @@
 
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "data/ColourPalette.h"
 #include "data/GameKeys.h"
 #include "data/SavedDisplay.h"
+#include "data/SavedLanguage.h"
 #include "data/SavedValues.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AudioController.h"
 
@@ -43,7 +47,7 @@ void showSwitch(platform::GameObject* o, bool on) {
     }
     if (platform::GameObject* label = o->findChild("Label")) {
         if (auto* t = label->getComponent<platform::Text>()) {
-            t->text = on ? "On" : "Off";
+            t->text = on ? platform::tr("On") : platform::tr("Off");
         }
     }
 }
@@ -110,6 +114,14 @@ void Options::ToggleFullscreen() {
 
 void Options::ToggleVsync() {
     flip(GameKeys::Vsync, SavedInts::Vsync.fallback);
+}
+
+void Options::NextLanguage() {
+    stepLanguage(1);
+}
+
+void Options::PreviousLanguage() {
+    stepLanguage(-1);
 }
 
 void Options::ToggleParkingAids() {
@@ -179,6 +191,26 @@ void Options::stepWindowSize(int direction) {
     showValues();
 }
 
+void Options::stepLanguage(int direction) {
+    clickSound();
+    const platform::Translations& translations = engine().translations();
+    std::vector<std::string> offered;
+    for (const char* code : kSavedLanguages) {
+        if (translations.offers(code)) {
+            offered.emplace_back(code);
+        }
+    }
+    const int count = static_cast<int>(offered.size());
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (offered[static_cast<std::size_t>(i)] == translations.language()) {
+            at = i;
+        }
+    }
+    chooseLanguage(engine(), offered[static_cast<std::size_t>((at + direction + count) % count)]);
+    showValues();
+}
+
 void Options::applyVolumes() {
     if (AudioController::instance != nullptr) {
         AudioController::instance->SettingGlobalSoundAndMusicVolume();
@@ -209,6 +241,7 @@ void Options::showValues() {
     setText(UiScaleValue, percent(display.uiScale));
     setText(WindowSizeValue,
             std::to_string(display.windowWidth) + " x " + std::to_string(display.windowHeight));
+    setText(LanguageValue, e.translations().languageName(e.translations().language()));
     showSwitch(FullscreenButton, display.fullscreen);
     showSwitch(VsyncButton, display.vsync);
     showSwitch(ParkingAidsButton, flagOn(e, GameKeys::ParkingAids, 1));

@@ -44,11 +44,11 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     if (ui::focusRingShown(inputState().lastDevice)) {
         interaction.focused = engine.uiFocus().focusedId();
     }
-    ui_.draw(batch_, nodes, input.width, input.height, interaction);
+    ui_.draw(batch_, nodes, engine.translations(), input.width, input.height, interaction);
     if (input.adOverlays != nullptr) {
         drawAds(batch_, text_, *input.adOverlays, input.width, input.height, input.ads);
     }
-    drawMessage(batch_, text_, engine.message(), input.width, input.height);
+    drawMessage(batch_, text_, engine.shownMessage(), input.width, input.height);
     batch_.endFrame();
     text_.endFrame();
 }

@@ -10,11 +10,13 @@
 #include "Icons.h"
 #include "Looks.h"
 #include "Painter.h"
+#include "TextBoxes.h"
 #include "Widgets.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Palette.h"
+#include "platform/core/Translations.h"
 #include "platform/core/Ui.h"
 
 namespace platform::desktop {
@@ -105,8 +107,9 @@ void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint)
     batch.draw(mesh, nullptr, nullptr, key);
 }
 
-void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNode>& nodes,
-                std::size_t index, float scale, Color tint, const UiInteraction& interaction) {
+void drawButton(GpuBatch& batch, TextRenderer& text, const Translations& translations,
+                const std::vector<ui::UiNode>& nodes, std::size_t index, float scale, Color tint,
+                const UiInteraction& interaction) {
     const ui::UiNode& node = nodes[index];
     const Button& button = *node.button;
     const ui::ControlRef self{node.button, nullptr};
@@ -135,20 +138,15 @@ void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNod
                           multiply(palette::kTextPrimary, tint));
     }
     if (!button.label.empty() && !hasOwnText(nodes, index)) {
-        const float inset = 14.0f * scale;
-        TextStyle style;
-        style.bold = true;
-        style.pixelSize = std::min(palette::kBodySize * scale, faceRect.height * 0.5f);
+        TextBox box = buttonLabelBox(faceRect, scale);
         const bool bright = button.choice ? chosen : enabled;
-        style.color = multiply(bright ? palette::kTextPrimary : palette::kTextSecondary, tint);
-        text.draw(batch, button.label,
-                  {faceRect.x + inset, faceRect.y, faceRect.width - 2 * inset, faceRect.height},
-                  style);
+        box.style.color = multiply(bright ? palette::kTextPrimary : palette::kTextSecondary, tint);
+        text.draw(batch, shownLabel(button, translations), box.rect, box.style);
     }
 }
 
-void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, float scale,
-                Color tint, const UiInteraction& interaction) {
+void drawToggle(GpuBatch& batch, TextRenderer& text, const Translations& translations,
+                const ui::UiNode& node, float scale, Color tint, const UiInteraction& interaction) {
     const Toggle& toggle = *node.toggle;
     const ui::ControlRef self{nullptr, node.toggle};
     const bool enabled = toggle.interactable;
@@ -175,8 +173,9 @@ void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, flo
         strokeRoundedRect(batch, r, radius, 2.5f * scale, accent);
     }
 
-    const float side = std::min(r.height * 0.6f, 36.0f * scale);
-    const float inset = std::min(16.0f * scale, (r.height - side) * 0.5f + 4.0f * scale);
+    const ToggleBox check = toggleBox(r, scale);
+    const float side = check.side;
+    const float inset = check.inset;
     const ui::PixelRect box{r.x + inset, r.centerY() - side * 0.5f, side, side};
     const float boxRadius = side * 0.26f;
     if (on) {
@@ -188,12 +187,10 @@ void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, flo
                           multiply(palette::kTextSecondary, tint));
     }
     if (!toggle.label.empty()) {
-        TextStyle style;
-        style.pixelSize = std::min(palette::kBodySize * scale, r.height * 0.45f);
-        style.color = multiply(enabled ? palette::kTextPrimary : palette::kTextSecondary, tint);
-        style.align = TextAlign::Left;
-        const float left = box.x + side + 14.0f * scale;
-        text.draw(batch, toggle.label, {left, r.y, r.x + r.width - inset - left, r.height}, style);
+        TextBox label = toggleLabelBox(r, scale);
+        label.style.color =
+            multiply(enabled ? palette::kTextPrimary : palette::kTextSecondary, tint);
+        text.draw(batch, shownLabel(toggle, translations), label.rect, label.style);
     }
 }
 
@@ -247,7 +244,8 @@ void drawFocusRing(GpuBatch& batch, const ui::UiNode& node, float scale) {
 
 }  // namespace
 
-void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, int windowWidth,
+void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes,
+                      const Translations& translations, int windowWidth,
                       int windowHeight, const UiInteraction& interaction) {
     std::vector<Color> tints(nodes.size(), Color{1, 1, 1, 1});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -277,20 +275,17 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, int
             drawImage(batch, node, s, tint);
         }
         if (node.button != nullptr) {
-            drawButton(batch, text_, nodes, i, s, tint, interaction);
+            drawButton(batch, text_, translations, nodes, i, s, tint, interaction);
         } else if (node.toggle != nullptr) {
-            drawToggle(batch, text_, node, s, tint, interaction);
+            drawToggle(batch, text_, translations, node, s, tint, interaction);
         } else if (node.slider != nullptr) {
             drawSlider(batch, node, s, tint, interaction);
         }
         if (node.text != nullptr) {
             const Text& t = *node.text;
-            TextStyle style;
-            style.pixelSize = t.fontSize * s;
-            style.bold = t.bold;
-            style.color = multiply(palette::shown(t.color), tint);
-            style.align = parseAlign(t.align);
-            text_.draw(batch, t.text, node.bounds, style);
+            TextBox box = textBox(t, node.bounds, s);
+            box.style.color = multiply(palette::shown(t.color), tint);
+            text_.draw(batch, shownText(t, translations), box.rect, box.style);
         }
     }
     if (interaction.focused != 0) {

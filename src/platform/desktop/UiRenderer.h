@@ -11,6 +11,10 @@
 #include "TextRenderer.h"
 #include "platform/core/UiLayout.h"
 
+namespace platform {
+class Translations;
+}
+
 namespace platform::desktop {
 
 /// What the pointer is doing to the controls, for their looks: the control under it, and
@@ -26,9 +30,11 @@ class UiRenderer {
   public:
     explicit UiRenderer(TextRenderer& text) : text_(text) {}
 
-    /// Draws the nodes, each at its own scale (ui::UiNode::scale).
-    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, int windowWidth,
-              int windowHeight, const UiInteraction& interaction);
+    /// Draws the nodes, each at its own scale (ui::UiNode::scale), with their texts in the
+    /// language in force.
+    void draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes,
+              const Translations& translations, int windowWidth, int windowHeight,
+              const UiInteraction& interaction);
 
   private:
     TextRenderer& text_;

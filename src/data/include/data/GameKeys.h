@@ -51,6 +51,10 @@ struct GameKeys {
     static constexpr const char* WindowWidth = "WindowWidth";
     static constexpr const char* WindowHeight = "WindowHeight";
     static constexpr const char* UiScale = "UiScale";
+    /// The language the player chose on the options screen (int, an index of
+    /// kSavedLanguages in data/SavedLanguage.h: 0 English, 1 German, 2 Spanish). Missing
+    /// until chosen: the game then follows the launch (--lang, else the locale).
+    static constexpr const char* Language = "Language";
 
     /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
     /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.

@@ -1,8 +1,9 @@
 #pragma once
 // The options screen, opened from the settings screen: music, effects and interface
 // volumes, fullscreen, vsync, the window's size, the interface and text scale, parking aids
-// and ghosts, the colour-blind palette, and a reset to the defaults. Every change is saved at once
-// and applied at once: volumes through the audio facade, the display through the application.
+// and ghosts, the colour-blind palette, the language, and a reset to the defaults (which keeps
+// the language). Every change is saved at once and applied at once: volumes through the audio
+// facade, the display through the application.
 
 #include <string>
 
@@ -36,6 +37,8 @@ class Options : public platform::Behaviour {
     platform::Text* InterfaceValue = nullptr;
     platform::Text* UiScaleValue = nullptr;
     platform::Text* WindowSizeValue = nullptr;
+    /// The language in force, by its own name ("Deutsch").
+    platform::Text* LanguageValue = nullptr;
     /// Switches: buttons marked selected while on, their child "Label" saying On or Off.
     platform::GameObject* FullscreenButton = nullptr;
     platform::GameObject* VsyncButton = nullptr;
@@ -65,6 +68,9 @@ class Options : public platform::Behaviour {
     /// The next larger or smaller offered window size (from the saved size).
     void NextWindowSize();
     void PreviousWindowSize();
+    /// The next or previous offered language: saved and shown at once, on every screen.
+    void NextLanguage();
+    void PreviousLanguage();
     void ToggleParkingAids();
     void ToggleGhosts();
     /// Between the standard palette and the colour-blind-safe one, shown at once.
@@ -75,6 +81,7 @@ class Options : public platform::Behaviour {
   private:
     void flip(const char* key, int fallback);
     void stepWindowSize(int direction);
+    void stepLanguage(int direction);
     void applyVolumes();
     void applyDisplay();
     void showValues();

@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Translations.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -39,12 +40,27 @@ class UiRect : public Component {
 
 class Text : public Component {
   public:
+    /// The text in English, the catalogue's msgid: it is translated where it is shown
+    /// (shownText), so the object keeps the English text in every language.
     std::string text;
+    /// The values filled into `text` where it is shown, when it is a format ("Level %s",
+    /// platform/core/Tr.h); empty for a plain text.
+    std::vector<std::string> args;
     float fontSize = 28.0f;  // reference pixels
     Color color{1, 1, 1, 1};
     std::string align = "center";  // "left", "center", "right"
     bool bold = false;
+
+    /// Sets a format and the values shown in it.
+    void setMessage(std::string format, std::vector<std::string> values) {
+        text = std::move(format);
+        args = std::move(values);
+    }
+    void setMessage(const Message& message) { setMessage(message.format, message.args); }
 };
+
+/// A Text as the player reads it: translated into the language in force, its values filled in.
+std::string shownText(const Text& text, const Translations& translations);
 
 class Image : public Component {
   public:
@@ -91,7 +107,9 @@ class Button : public Component {
   public:
     bool interactable = true;
     std::vector<Binding> bindings;
-    std::string label;      // drawn on the button when no child text says otherwise
+    /// Drawn on the button when no child text says otherwise; English, translated where
+    /// shown (shownLabel).
+    std::string label;
     std::string key;        // keyboard shortcut, SDL key name ("Escape", "Return", "P")
     std::string padButton;  // game-controller button ("a", "b", "start", ...)
     /// A second shortcut for the same click, for a button whose screen keeps a shortcut
@@ -118,6 +136,9 @@ class Button : public Component {
     bool click();
 };
 
+/// A button's own label as the player reads it, in the language in force.
+std::string shownLabel(const Button& button, const Translations& translations);
+
 class Toggle : public Component {
   public:
     bool interactable = true;
@@ -139,6 +160,9 @@ class Toggle : public Component {
   private:
     bool isOn_ = false;
 };
+
+/// A toggle's label as the player reads it, in the language in force.
+std::string shownLabel(const Toggle& toggle, const Translations& translations);
 
 /// A value from 0 to 1 the player sets: a press on the track sets the value under it, and
 /// the Increase and Decrease operations (for +/- buttons or keys) move it by one step.
