@@ -1,7 +1,8 @@
 // The `key` and `pad` operations: a script presses physical keys and pad inputs through the
 // same path as the desktop's events (InputEvents.h), so bindings, the focus, shortcuts, the
 // remapping screen's capture and the device used last all see them as a player's; and
-// `focus`: the control the keyboard and pad focus is on.
+// `focus`: the control the keyboard and pad focus is on; `type`: characters typed into the
+// text field being edited.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/InputEvents.h"
 #include "platform/core/PhysicalKeys.h"
+#include "platform/core/TextField.h"
 #include "platform/core/UiFocus.h"
 #include "platform/core/UiLayout.h"
 
@@ -122,6 +124,15 @@ void registerKeyOperations(AutomationSession& s) {
         return answer;
     });
     s.addStateField("padStyle", [] { return json(padStyleName(inputState().padStyle)); });
+    s.addOperation("type", [&s](const json& r) -> json {
+        s.checkStarted("type");
+        const std::string text = stringArg(r, "text");
+        if (!typeText(text)) {
+            throw AutomationError("no text field is being edited: press one first");
+        }
+        const TextField* field = TextField::editingNow();
+        return {{"text", field != nullptr ? field->text : text}};
+    });
     s.addOperation("focus", [&s](const json&) -> json {
         s.checkStarted("focus");
         return focusAnswer(s);

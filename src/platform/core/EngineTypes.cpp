@@ -3,6 +3,7 @@
 #include "platform/core/BindingHints.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
+#include "platform/core/TextField.h"
 #include "platform/core/Ui.h"
 
 namespace platform {
@@ -117,6 +118,17 @@ void registerUi(TypeRegistry& types) {
             [](Slider& s, float value) { s.setValue(value); })
         .op("Increase", &Slider::Increase)
         .op("Decrease", &Slider::Decrease);
+
+    types.add<TextField>("TextField")
+        .field("text", &TextField::text)
+        .field("placeholder", &TextField::placeholder)
+        .field("maxLength", &TextField::maxLength)
+        .range(1, TextField::kMaxLength)
+        .field("target", &TextField::target)
+        .field("type", &TextField::type)
+        .field("operation", &TextField::operation)
+        .property<bool>("editing", [](const TextField& f) { return f.editing(); })
+        .op("BeginEditing", &TextField::BeginEditing);
 
     types.addRecord<Animator::StateLook>("AnimatorState")
         .field("name", &Animator::StateLook::name)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TextField.h"
 #include "platform/core/UiKeys.h"
 
 namespace platform {
@@ -68,6 +69,12 @@ bool routePress(Engine& engine, InputDevice device, std::string_view name, bool 
     }
     if (capture()) {
         if (repeat) {
+            // A held Backspace keeps taking back characters, as in any text box.
+            if (TextField* field = TextField::editingNow();
+                field != nullptr && device == InputDevice::Keyboard && named(name, "Backspace")) {
+                field->eraseLast();
+                return true;
+            }
             return false;
         }
         // A copy: the capture may clear itself while it runs.

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/InputEvents.h"
 #include "platform/core/PhysicalKeys.h"
+#include "platform/core/TextField.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiKeys.h"
 #include "platform/desktop/SimulatedAdService.h"
@@ -225,6 +226,9 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
             shortcut(false, name, engine, e.key.repeat != 0, before);
             break;
         }
+        case SDL_TEXTINPUT:
+            typeText(e.text.text);
+            break;
         case SDL_KEYUP:
             recordKey(state_, SDL_GetScancodeName(e.key.keysym.scancode), false);
             break;
