@@ -11,6 +11,9 @@
 
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
+#include "driving/LevelFail.h"
+#include "driving/MovingObstacle.h"
+#include "driving/ProximityBeep.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
@@ -24,6 +27,8 @@ using platform::Vec2;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Game seconds between the looks ahead at a moving obstacle's path while waiting.
+constexpr float kLookAheadStep = 0.1f;
 
 float dot(Vec2 a, Vec2 b) {
     return a.x * b.x + a.y * b.y;
@@ -69,16 +74,17 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
                           p[1].is_number();
         if (!pair) {
             return "waypoint " + std::to_string(route.waypoints.size()) + " (" + p.dump() +
-                   ") is not [x, z] or [x, z, \"D\" or \"R\"]";
+                   ") is not [x, z] or [x, z, \"D\", \"R\" or \"W\"]";
         }
         Waypoint w{{p[0].get<float>(), p[1].get<float>()}, Gear::Drive};
         if (p.size() == 3) {
             const std::string gear = p[2].is_string() ? p[2].get<std::string>() : p[2].dump();
-            if (gear != "D" && gear != "R") {
+            if (gear != "D" && gear != "R" && gear != "W") {
                 return "waypoint " + std::to_string(route.waypoints.size()) + " is marked \"" +
-                       gear + "\", not \"D\" or \"R\"";
+                       gear + "\", not \"D\", \"R\" or \"W\"";
             }
             w.gear = gear == "R" ? Gear::Reverse : Gear::Drive;
+            w.wait = gear == "W";
         }
         route.waypoints.push_back(w);
     }
@@ -96,6 +102,53 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
         return "\"parkGear\": \"R\" needs a last leg of two waypoints to back along";
     }
     return "";
+}
+
+bool costsLife(const platform::GameObject& object) {
+    for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->getComponent<LevelFail>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool partOf(const platform::GameObject& object, const platform::GameObject& root) {
+    for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Clearance {
+    float gap = -1.0f;  // -1: no obstacle
+    const platform::GameObject* obstacle = nullptr;
+};
+
+// The least gap between the car's body and the colliders of the obstacles that cost life,
+// as the physics has them now.
+Clearance clearanceOf(const platform::VehicleController& car) {
+    Clearance least;
+    const platform::GameObject& carObject = car.gameObject();
+    const auto* own = carObject.getComponent<platform::BoxCollider>();
+    if (own == nullptr) {
+        return least;
+    }
+    const GroundShape carShape = groundShape(*own);
+    for (const platform::Collider* collider :
+         car.engine().findObjectsOfType<platform::Collider>()) {
+        const platform::GameObject& object = collider->gameObject();
+        if (!collider->enabled() || partOf(object, carObject) || !costsLife(object)) {
+            continue;
+        }
+        const float gap = gapBetween(carShape, groundShape(*collider));
+        if (least.gap < 0.0f || gap < least.gap) {
+            least = {gap, &object};
+        }
+    }
+    return least;
 }
 
 }  // namespace
@@ -150,6 +203,8 @@ const char* Autopilot::phaseName(Phase phase) {
             return "reversing";
         case Phase::Shifting:
             return "stopping to change direction";
+        case Phase::Waiting:
+            return "waiting for a clear road";
         case Phase::Stopping:
             return "stopping in the bay";
         case Phase::Parked:
@@ -163,7 +218,7 @@ std::vector<Autopilot::Leg> Autopilot::splitIntoLegs(const LevelRoute& route) {
     for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
         const Waypoint& w = route.waypoints[i];
         const bool backwards = w.gear == Gear::Reverse;
-        if (legs.empty() || legs.back().backwards != backwards) {
+        if (legs.empty() || legs.back().backwards != backwards || legs.back().waitAtEnd) {
             Leg leg;
             leg.backwards = backwards;
             if (!legs.empty()) {
@@ -173,6 +228,8 @@ std::vector<Autopilot::Leg> Autopilot::splitIntoLegs(const LevelRoute& route) {
             legs.push_back(std::move(leg));
         }
         legs.back().points.push_back(w.point);
+        // The last point is the bay, where the car stops anyway.
+        legs.back().waitAtEnd = w.wait && i + 1 < route.waypoints.size();
     }
     return legs;
 }
@@ -363,6 +420,46 @@ void Autopilot::holdSpeed(platform::VehicleController& car, float target, float 
     car.setHeldInput(input);
 }
 
+bool Autopilot::wayAheadClear(const platform::VehicleController& car) const {
+    if (legIndex_ + 1 >= legs_.size() || legs_[legIndex_ + 1].points.size() < 2) {
+        return true;
+    }
+    const Vec2 from = legs_[legIndex_ + 1].points[0];
+    const Vec2 to = legs_[legIndex_ + 1].points[1];
+    const Vec2 along = normalised(to - from);
+    const auto* body = car.gameObject().getComponent<platform::BoxCollider>();
+    const platform::Vec3 size = body != nullptr ? body->size() : platform::Vec3{1.8f, 1, 4.3f};
+    // The stretch the car's body sweeps: from its back at the mark to its front at the point.
+    const Vec2 start = from - along * (size.z * 0.5f);
+    const Vec2 end = to + along * (size.z * 0.5f);
+    const float reach = size.x * 0.5f + settings_.crossingMargin;
+    const float seconds =
+        (to - from).length() / std::max(settings_.crossingSpeed, 0.1f) + settings_.crossingSlack;
+    const auto toStretch = [&](Vec2 p) {
+        const Vec2 d = end - start;
+        const float t = std::clamp(dot(p - start, d) / std::max(dot(d, d), 1e-6f), 0.0f, 1.0f);
+        return (start + d * t - p).length();
+    };
+    for (const MovingObstacle* obstacle : car.engine().findObjectsOfType<MovingObstacle>()) {
+        // The obstacle's size: the farthest reach of its colliders from its object.
+        const platform::GameObject& object = obstacle->gameObject();
+        const Vec2 centre = ground(object.position());
+        float radius = 0.0f;
+        for (const platform::Collider* collider : object.getComponents<platform::Collider>()) {
+            const GroundShape shape = groundShape(*collider);
+            for (const Vec2 p : shape.points) {
+                radius = std::max(radius, (p - centre).length() + shape.radius);
+            }
+        }
+        for (float t = 0.0f; t <= seconds; t += kLookAheadStep) {
+            if (toStretch(ground(obstacle->positionAfter(t))) < radius + reach) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void Autopilot::drive(platform::VehicleController& car) {
     const Vec2 centre = ground(car.gameObject().position());
     const Vec2 forward = normalised(ground(car.gameObject().forward()));
@@ -416,6 +513,22 @@ void Autopilot::drive(platform::VehicleController& car) {
         case Phase::Shifting: {
             stopHere();
             if (std::fabs(speed) < settings_.standstill) {
+                if (leg_.waitAtEnd) {
+                    phase_ = Phase::Waiting;
+                    lastWaitCheck_ = car.engine().time();
+                    return;
+                }
+                beginLeg(legIndex_ + 1);
+                selectLegGear();
+            }
+            return;
+        }
+        case Phase::Waiting: {
+            stopHere();
+            const double now = car.engine().time();
+            waited_ += now - lastWaitCheck_;
+            lastWaitCheck_ = now;
+            if (wayAheadClear(car)) {
                 beginLeg(legIndex_ + 1);
                 selectLegGear();
             }
@@ -519,14 +632,23 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     }
     std::string screen;
     const auto wallStart = std::chrono::steady_clock::now();
+    Clearance least;
     while (engine.time() - startTime < options.timeLimit) {
         pilot.drive(*car);
         engine.runFrame(options.frameSeconds);
+        const Clearance now = clearanceOf(*car);
+        if (now.gap >= 0.0f && (least.gap < 0.0f || now.gap < least.gap)) {
+            least = now;
+            // By name at once: an object may be gone by the end of the run.
+            run.closestObstacle = now.obstacle->name();
+        }
         screen = activeScreen(*manager);
         if (screen != "GamePlayScreen") {
             break;
         }
     }
+    run.leastClearance = least.gap;
+    run.waitedSeconds = pilot.waitedSeconds();
     run.playWallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     run.seconds = engine.time() - startTime;
