@@ -432,28 +432,29 @@ bool Autopilot::wayAheadClear(const platform::VehicleController& car) const {
     // The stretch the car's body sweeps: from its back at the mark to its front at the point.
     const Vec2 start = from - along * (size.z * 0.5f);
     const Vec2 end = to + along * (size.z * 0.5f);
-    const float reach = size.x * 0.5f + settings_.crossingMargin;
+    const Vec2 side = Vec2{along.y, -along.x} * (size.x * 0.5f);
+    GroundShape stretch;
+    stretch.points = {start - side, end - side, end + side, start + side};
     const float seconds =
         (to - from).length() / std::max(settings_.crossingSpeed, 0.1f) + settings_.crossingSlack;
-    const auto toStretch = [&](Vec2 p) {
-        const Vec2 d = end - start;
-        const float t = std::clamp(dot(p - start, d) / std::max(dot(d, d), 1e-6f), 0.0f, 1.0f);
-        return (start + d * t - p).length();
-    };
     for (const MovingObstacle* obstacle : car.engine().findObjectsOfType<MovingObstacle>()) {
-        // The obstacle's size: the farthest reach of its colliders from its object.
+        // Its colliders' outlines as they stand, moved to where it says it will be (turning
+        // aside, a looping car's corners are within the margin).
         const platform::GameObject& object = obstacle->gameObject();
-        const Vec2 centre = ground(object.position());
-        float radius = 0.0f;
+        const Vec2 now = ground(object.position());
+        std::vector<GroundShape> shapes;
         for (const platform::Collider* collider : object.getComponents<platform::Collider>()) {
-            const GroundShape shape = groundShape(*collider);
-            for (const Vec2 p : shape.points) {
-                radius = std::max(radius, (p - centre).length() + shape.radius);
-            }
+            shapes.push_back(groundShape(*collider));
         }
         for (float t = 0.0f; t <= seconds; t += kLookAheadStep) {
-            if (toStretch(ground(obstacle->positionAfter(t))) < radius + reach) {
-                return false;
+            const Vec2 shift = ground(obstacle->positionAfter(t)) - now;
+            for (GroundShape shape : shapes) {
+                for (Vec2& p : shape.points) {
+                    p = p + shift;
+                }
+                if (gapBetween(shape, stretch) < settings_.crossingMargin) {
+                    return false;
+                }
             }
         }
     }
@@ -663,7 +664,7 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
         std::string why =
             screen == "GamePlayScreen"
                 ? "not parked after " + fixed(options.timeLimit, 0) + " s of game time"
-                : "the level ended on \"" + screen + "\"";
+                : "the level ended on \"" + screen + "\" after " + fixed(run.seconds, 1) + " s";
         why += std::string(" while ") + Autopilot::phaseName(pilot.phase());
         why += "; the car is at x " + fixed(at.x, 2) + ", z " + fixed(at.y, 2) + ", " +
                fixed(pilot.distanceToBay(), 2) + " m from the bay centre (closest " +
