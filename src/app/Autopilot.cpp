@@ -128,28 +128,81 @@ struct Clearance {
 };
 
 // The least gap between the car's body and the colliders of the obstacles that cost life,
-// as the physics has them now.
-Clearance clearanceOf(const platform::VehicleController& car) {
-    Clearance least;
-    const platform::GameObject& carObject = car.gameObject();
-    const auto* own = carObject.getComponent<platform::BoxCollider>();
-    if (own == nullptr) {
+// frame after frame. The obstacles are found once a run (all the level layouts are built,
+// the others inactive, and walking every collider of the scene each frame would cost more
+// than the drive); an outline is worked out again only when its object has moved, and one
+// whose bounds lie farther off than the nearest so far is not measured.
+class ClearanceGauge {
+  public:
+    explicit ClearanceGauge(const platform::VehicleController& car) : car_(car) {
+        for (const platform::Collider* collider :
+             car.engine().findObjectsOfType<platform::Collider>()) {
+            const platform::GameObject& object = collider->gameObject();
+            if (!partOf(object, car.gameObject()) && costsLife(object)) {
+                obstacles_.push_back({collider, 0, {}, {}});
+            }
+        }
+    }
+
+    Clearance measure() {
+        Clearance least;
+        const auto* own = car_.gameObject().getComponent<platform::BoxCollider>();
+        if (own == nullptr) {
+            return least;
+        }
+        const GroundShape carShape = groundShape(*own);
+        const Box carBox = boxOf(carShape);
+        for (Obstacle& o : obstacles_) {
+            const platform::GameObject& object = o.collider->gameObject();
+            if (!o.collider->enabled() || !object.activeInHierarchy()) {
+                continue;
+            }
+            if (o.version != object.transformVersion()) {
+                o.version = object.transformVersion();
+                o.shape = groundShape(*o.collider);
+                o.box = boxOf(o.shape);
+            }
+            if (least.gap >= 0.0f && apart(carBox, o.box) >= least.gap) {
+                continue;
+            }
+            const float gap = gapBetween(carShape, o.shape);
+            if (least.gap < 0.0f || gap < least.gap) {
+                least = {gap, &object};
+            }
+        }
         return least;
     }
-    const GroundShape carShape = groundShape(*own);
-    for (const platform::Collider* collider :
-         car.engine().findObjectsOfType<platform::Collider>()) {
-        const platform::GameObject& object = collider->gameObject();
-        if (!collider->enabled() || partOf(object, carObject) || !costsLife(object)) {
-            continue;
+
+  private:
+    struct Box {
+        Vec2 min;
+        Vec2 max;
+    };
+    struct Obstacle {
+        const platform::Collider* collider;
+        std::uint64_t version;  // of its object's transform when `shape` was worked out
+        GroundShape shape;
+        Box box;
+    };
+    static Box boxOf(const GroundShape& shape) {
+        Box b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+        for (const Vec2 p : shape.points) {
+            b.min = {std::min(b.min.x, p.x - shape.radius), std::min(b.min.y, p.y - shape.radius)};
+            b.max = {std::max(b.max.x, p.x + shape.radius), std::max(b.max.y, p.y + shape.radius)};
         }
-        const float gap = gapBetween(carShape, groundShape(*collider));
-        if (least.gap < 0.0f || gap < least.gap) {
-            least = {gap, &object};
-        }
+        return b;
     }
-    return least;
-}
+    // The distance between two boxes (0 when they overlap): no gap between what they hold is
+    // smaller.
+    static float apart(const Box& a, const Box& b) {
+        const float dx = std::max({0.0f, a.min.x - b.max.x, b.min.x - a.max.x});
+        const float dz = std::max({0.0f, a.min.y - b.max.y, b.min.y - a.max.y});
+        return std::sqrt(dx * dx + dz * dz);
+    }
+
+    const platform::VehicleController& car_;
+    std::vector<Obstacle> obstacles_;
+};
 
 }  // namespace
 
@@ -633,11 +686,12 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     }
     std::string screen;
     const auto wallStart = std::chrono::steady_clock::now();
+    ClearanceGauge gauge(*car);
     Clearance least;
     while (engine.time() - startTime < options.timeLimit) {
         pilot.drive(*car);
         engine.runFrame(options.frameSeconds);
-        const Clearance now = clearanceOf(*car);
+        const Clearance now = gauge.measure();
         if (now.gap >= 0.0f && (least.gap < 0.0f || now.gap < least.gap)) {
             least = now;
             // By name at once: an object may be gone by the end of the run.
