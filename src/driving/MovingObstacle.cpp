@@ -6,6 +6,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
 
+namespace {
+// How far a kinematic body may stray from its pose, metres and degrees, before it is put
+// back by hand.
+constexpr float kPlaceTolerance = 0.005f;
+constexpr float kTurnTolerance = 0.2f;
+}  // namespace
+
 float yawOf(platform::Vec2 direction) {
     return std::atan2(direction.x, direction.y) * platform::kRadToDeg;
 }
@@ -33,10 +40,19 @@ platform::Vec3 MovingObstacle::toWorld(platform::Vec2 ground) const {
 void MovingObstacle::place(platform::Vec2 ground, float yawDegrees, platform::Vec2 velocity,
                            float yawRate) {
     platform::GameObject& object = gameObject();
-    object.setLocalPosition({ground.x, object.localPosition().y, ground.y});
-    object.setLocalRotation(platform::Quat::euler(0.0f, yawDegrees, 0.0f));
     platform::RigidBody* body = object.getComponent<platform::RigidBody>();
-    if (body == nullptr || body->bodyType != platform::BodyType::Kinematic) {
+    const bool kinematic = body != nullptr && body->bodyType == platform::BodyType::Kinematic;
+    const platform::Vec3 at = object.localPosition();
+    const float turn = std::remainder(object.localRotation().yawDegrees() - yawDegrees, 360.0f);
+    // A body that its velocity has carried to within a hair of the pose is left where it is:
+    // moving it by hand makes the physics take it out of its broadphase and put it back.
+    const bool there = std::hypot(at.x - ground.x, at.z - ground.y) < kPlaceTolerance &&
+                       std::fabs(turn) < kTurnTolerance;
+    if (!kinematic || !there) {
+        object.setLocalPosition({ground.x, at.y, ground.y});
+        object.setLocalRotation(platform::Quat::euler(0.0f, yawDegrees, 0.0f));
+    }
+    if (!kinematic) {
         return;
     }
     // The velocity is given in the level's space; the body moves in the world's.

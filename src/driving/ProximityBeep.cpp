@@ -157,8 +157,8 @@ float gapBetween(const GroundShape& a, const GroundShape& b) {
     } else {
         // Convex outlines: apart, the gap is the nearest corner to the other's edges. Two
         // that lie across each other (a plus sign) have no corner inside the other, so
-        // crossing edges are looked for first.
-        if (outlinesCross(a.points, b.points)) {
+        // crossing edges are looked for first, where their bounds overlap.
+        if (within(boundsOf(a), boundsOf(b), 0.0f) && outlinesCross(a.points, b.points)) {
             return 0.0f;
         }
         gap = std::numeric_limits<float>::infinity();
