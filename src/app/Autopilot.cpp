@@ -11,6 +11,9 @@
 
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
+#include "driving/LevelFail.h"
+#include "driving/MovingObstacle.h"
+#include "driving/ProximityBeep.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
@@ -24,6 +27,8 @@ using platform::Vec2;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Game seconds between the looks ahead at a moving obstacle's path while waiting.
+constexpr float kLookAheadStep = 0.1f;
 
 float dot(Vec2 a, Vec2 b) {
     return a.x * b.x + a.y * b.y;
@@ -69,16 +74,17 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
                           p[1].is_number();
         if (!pair) {
             return "waypoint " + std::to_string(route.waypoints.size()) + " (" + p.dump() +
-                   ") is not [x, z] or [x, z, \"D\" or \"R\"]";
+                   ") is not [x, z] or [x, z, \"D\", \"R\" or \"W\"]";
         }
         Waypoint w{{p[0].get<float>(), p[1].get<float>()}, Gear::Drive};
         if (p.size() == 3) {
             const std::string gear = p[2].is_string() ? p[2].get<std::string>() : p[2].dump();
-            if (gear != "D" && gear != "R") {
+            if (gear != "D" && gear != "R" && gear != "W") {
                 return "waypoint " + std::to_string(route.waypoints.size()) + " is marked \"" +
-                       gear + "\", not \"D\" or \"R\"";
+                       gear + "\", not \"D\", \"R\" or \"W\"";
             }
             w.gear = gear == "R" ? Gear::Reverse : Gear::Drive;
+            w.wait = gear == "W";
         }
         route.waypoints.push_back(w);
     }
@@ -97,6 +103,106 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
     }
     return "";
 }
+
+bool costsLife(const platform::GameObject& object) {
+    for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->getComponent<LevelFail>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool partOf(const platform::GameObject& object, const platform::GameObject& root) {
+    for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Clearance {
+    float gap = -1.0f;  // -1: no obstacle
+    const platform::GameObject* obstacle = nullptr;
+};
+
+// The least gap between the car's body and the colliders of the obstacles that cost life,
+// frame after frame. The obstacles are found once a run (all the level layouts are built,
+// the others inactive, and walking every collider of the scene each frame would cost more
+// than the drive); an outline is worked out again only when its object has moved, and one
+// whose bounds lie farther off than the nearest so far is not measured.
+class ClearanceGauge {
+  public:
+    explicit ClearanceGauge(const platform::VehicleController& car) : car_(car) {
+        for (const platform::Collider* collider :
+             car.engine().findObjectsOfType<platform::Collider>()) {
+            const platform::GameObject& object = collider->gameObject();
+            if (!partOf(object, car.gameObject()) && costsLife(object)) {
+                obstacles_.push_back({collider, 0, {}, {}});
+            }
+        }
+    }
+
+    Clearance measure() {
+        Clearance least;
+        const auto* own = car_.gameObject().getComponent<platform::BoxCollider>();
+        if (own == nullptr) {
+            return least;
+        }
+        const GroundShape carShape = groundShape(*own);
+        const Box carBox = boxOf(carShape);
+        for (Obstacle& o : obstacles_) {
+            const platform::GameObject& object = o.collider->gameObject();
+            if (!o.collider->enabled() || !object.activeInHierarchy()) {
+                continue;
+            }
+            if (o.version != object.transformVersion()) {
+                o.version = object.transformVersion();
+                o.shape = groundShape(*o.collider);
+                o.box = boxOf(o.shape);
+            }
+            if (least.gap >= 0.0f && apart(carBox, o.box) >= least.gap) {
+                continue;
+            }
+            const float gap = gapBetween(carShape, o.shape);
+            if (least.gap < 0.0f || gap < least.gap) {
+                least = {gap, &object};
+            }
+        }
+        return least;
+    }
+
+  private:
+    struct Box {
+        Vec2 min;
+        Vec2 max;
+    };
+    struct Obstacle {
+        const platform::Collider* collider;
+        std::uint64_t version;  // of its object's transform when `shape` was worked out
+        GroundShape shape;
+        Box box;
+    };
+    static Box boxOf(const GroundShape& shape) {
+        Box b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+        for (const Vec2 p : shape.points) {
+            b.min = {std::min(b.min.x, p.x - shape.radius), std::min(b.min.y, p.y - shape.radius)};
+            b.max = {std::max(b.max.x, p.x + shape.radius), std::max(b.max.y, p.y + shape.radius)};
+        }
+        return b;
+    }
+    // The distance between two boxes (0 when they overlap): no gap between what they hold is
+    // smaller.
+    static float apart(const Box& a, const Box& b) {
+        const float dx = std::max({0.0f, a.min.x - b.max.x, b.min.x - a.max.x});
+        const float dz = std::max({0.0f, a.min.y - b.max.y, b.min.y - a.max.y});
+        return std::sqrt(dx * dx + dz * dz);
+    }
+
+    const platform::VehicleController& car_;
+    std::vector<Obstacle> obstacles_;
+};
 
 }  // namespace
 
@@ -168,6 +274,8 @@ const char* Autopilot::phaseName(Phase phase) {
             return "reversing";
         case Phase::Shifting:
             return "stopping to change direction";
+        case Phase::Waiting:
+            return "waiting for a clear road";
         case Phase::Stopping:
             return "stopping in the bay";
         case Phase::Parked:
@@ -181,7 +289,7 @@ std::vector<Autopilot::Leg> Autopilot::splitIntoLegs(const LevelRoute& route) {
     for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
         const Waypoint& w = route.waypoints[i];
         const bool backwards = w.gear == Gear::Reverse;
-        if (legs.empty() || legs.back().backwards != backwards) {
+        if (legs.empty() || legs.back().backwards != backwards || legs.back().waitAtEnd) {
             Leg leg;
             leg.backwards = backwards;
             if (!legs.empty()) {
@@ -191,6 +299,8 @@ std::vector<Autopilot::Leg> Autopilot::splitIntoLegs(const LevelRoute& route) {
             legs.push_back(std::move(leg));
         }
         legs.back().points.push_back(w.point);
+        // The last point is the bay, where the car stops anyway.
+        legs.back().waitAtEnd = w.wait && i + 1 < route.waypoints.size();
     }
     return legs;
 }
@@ -381,6 +491,47 @@ void Autopilot::holdSpeed(platform::VehicleController& car, float target, float 
     car.setHeldInput(input);
 }
 
+bool Autopilot::wayAheadClear(const platform::VehicleController& car) const {
+    if (legIndex_ + 1 >= legs_.size() || legs_[legIndex_ + 1].points.size() < 2) {
+        return true;
+    }
+    const Vec2 from = legs_[legIndex_ + 1].points[0];
+    const Vec2 to = legs_[legIndex_ + 1].points[1];
+    const Vec2 along = normalised(to - from);
+    const auto* body = car.gameObject().getComponent<platform::BoxCollider>();
+    const platform::Vec3 size = body != nullptr ? body->size() : platform::Vec3{1.8f, 1, 4.3f};
+    // The stretch the car's body sweeps: from its back at the mark to its front at the point.
+    const Vec2 start = from - along * (size.z * 0.5f);
+    const Vec2 end = to + along * (size.z * 0.5f);
+    const Vec2 side = Vec2{along.y, -along.x} * (size.x * 0.5f);
+    GroundShape stretch;
+    stretch.points = {start - side, end - side, end + side, start + side};
+    const float seconds =
+        (to - from).length() / std::max(settings_.crossingSpeed, 0.1f) + settings_.crossingSlack;
+    for (const MovingObstacle* obstacle : car.engine().findObjectsOfType<MovingObstacle>()) {
+        // Its colliders' outlines as they stand, moved to where it says it will be (turning
+        // aside, a looping car's corners are within the margin).
+        const platform::GameObject& object = obstacle->gameObject();
+        const Vec2 now = ground(object.position());
+        std::vector<GroundShape> shapes;
+        for (const platform::Collider* collider : object.getComponents<platform::Collider>()) {
+            shapes.push_back(groundShape(*collider));
+        }
+        for (float t = 0.0f; t <= seconds; t += kLookAheadStep) {
+            const Vec2 shift = ground(obstacle->positionAfter(t)) - now;
+            for (GroundShape shape : shapes) {
+                for (Vec2& p : shape.points) {
+                    p = p + shift;
+                }
+                if (gapBetween(shape, stretch) < settings_.crossingMargin) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 void Autopilot::drive(platform::VehicleController& car) {
     const Vec2 centre = ground(car.gameObject().position());
     const Vec2 forward = normalised(ground(car.gameObject().forward()));
@@ -434,6 +585,22 @@ void Autopilot::drive(platform::VehicleController& car) {
         case Phase::Shifting: {
             stopHere();
             if (std::fabs(speed) < settings_.standstill) {
+                if (leg_.waitAtEnd) {
+                    phase_ = Phase::Waiting;
+                    lastWaitCheck_ = car.engine().time();
+                    return;
+                }
+                beginLeg(legIndex_ + 1);
+                selectLegGear();
+            }
+            return;
+        }
+        case Phase::Waiting: {
+            stopHere();
+            const double now = car.engine().time();
+            waited_ += now - lastWaitCheck_;
+            lastWaitCheck_ = now;
+            if (wayAheadClear(car)) {
                 beginLeg(legIndex_ + 1);
                 selectLegGear();
             }
@@ -537,14 +704,24 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     }
     std::string screen;
     const auto wallStart = std::chrono::steady_clock::now();
+    ClearanceGauge gauge(*car);
+    Clearance least;
     while (engine.time() - startTime < options.timeLimit) {
         pilot.drive(*car);
         engine.runFrame(options.frameSeconds);
+        const Clearance now = gauge.measure();
+        if (now.gap >= 0.0f && (least.gap < 0.0f || now.gap < least.gap)) {
+            least = now;
+            // By name at once: an object may be gone by the end of the run.
+            run.closestObstacle = now.obstacle->name();
+        }
         screen = activeScreen(*manager);
         if (screen != "GamePlayScreen") {
             break;
         }
     }
+    run.leastClearance = least.gap;
+    run.waitedSeconds = pilot.waitedSeconds();
     run.playWallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     run.seconds = engine.time() - startTime;
@@ -559,7 +736,7 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
         std::string why =
             screen == "GamePlayScreen"
                 ? "not parked after " + fixed(options.timeLimit, 0) + " s of game time"
-                : "the level ended on \"" + screen + "\"";
+                : "the level ended on \"" + screen + "\" after " + fixed(run.seconds, 1) + " s";
         why += std::string(" while ") + Autopilot::phaseName(pilot.phase());
         why += "; the car is at x " + fixed(at.x, 2) + ", z " + fixed(at.y, 2) + ", " +
                fixed(pilot.distanceToBay(), 2) + " m from the bay centre (closest " +

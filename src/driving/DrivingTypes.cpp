@@ -3,6 +3,7 @@
 #include "driving/AttemptRecorder.h"
 #include "driving/BayPointer.h"
 #include "driving/ConeKnock.h"
+#include "driving/CrossingWalker.h"
 #include "driving/FirstLevelHints.h"
 #include "driving/FuelRefill.h"
 #include "driving/GameManager.h"
@@ -12,9 +13,11 @@
 #include "driving/LevelFail.h"
 #include "driving/LevelGrade.h"
 #include "driving/LevelTimer.h"
+#include "driving/LoopingCar.h"
 #include "driving/ParkingAids.h"
 #include "driving/ProximityBeep.h"
 #include "driving/ReplayViewer.h"
+#include "driving/TimedGate.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
@@ -99,6 +102,49 @@ void registerDrivingTypes(platform::TypeRegistry& r) {
         .readOnlyField("knocks", &ConeKnock::knocks);
     // A push of this size or less stays a finite velocity on the lightest body.
     r.add<AddForce>("AddForce").field("strength", &AddForce::strength).range(-1e7, 1e7);
+    // Moving obstacles: places within the physics' reach, speeds and times a level can use.
+    constexpr double kReach = platform::PhysicsLimits::kMaxLength;
+    r.add<LoopingCar>("LoopingCar")
+        .field("path", &LoopingCar::path)
+        .range(-kReach, kReach)
+        .field("speed", &LoopingCar::speed)
+        .range(0, 40)
+        .field("startDistance", &LoopingCar::startDistance)
+        .range(0, kReach)
+        .field("turnReach", &LoopingCar::turnReach)
+        .range(0.1, 10)
+        .property<float>("clock", [](const LoopingCar& c) { return c.clock; });
+    r.add<CrossingWalker>("CrossingWalker")
+        .field("_VehicleRegistry", &CrossingWalker::_VehicleRegistry)
+        .field("crossing", &CrossingWalker::crossing)
+        .range(-100, 100)
+        .field("walkSpeed", &CrossingWalker::walkSpeed)
+        .range(0.1, 10)
+        .field("triggerDistance", &CrossingWalker::triggerDistance)
+        .range(0, 200)
+        .readOnlyField("walking", &CrossingWalker::walking)
+        .readOnlyField("onFarSide", &CrossingWalker::onFarSide)
+        .readOnlyField("crossings", &CrossingWalker::crossings)
+        .readOnlyField("carDistance", &CrossingWalker::carDistance)
+        .property<float>("clock", [](const CrossingWalker& w) { return w.clock; });
+    r.add<TimedGate>("TimedGate")
+        .field("openOffset", &TimedGate::openOffset)
+        .range(-100, 100)
+        .field("closedSeconds", &TimedGate::closedSeconds)
+        .range(0, 600)
+        .field("openSeconds", &TimedGate::openSeconds)
+        .range(0, 600)
+        .field("moveSeconds", &TimedGate::moveSeconds)
+        .range(0, 60)
+        .field("phaseSeconds", &TimedGate::phaseSeconds)
+        .range(0, 3600)
+        .field("signal", &TimedGate::signal)
+        .field("openColour", &TimedGate::openColour)
+        .field("movingColour", &TimedGate::movingColour)
+        .field("closedColour", &TimedGate::closedColour)
+        .readOnlyField("openness", &TimedGate::openness)
+        .property<float>("clock", [](const TimedGate& g) { return g.clock; })
+        .property<float>("cycleSeconds", [](const TimedGate& g) { return g.cycleSeconds(); });
     r.add<FuelRefill>("FuelRefill");
     r.add<FirstLevelHints>("FirstLevelHints")
         .field("_GameManager", &FirstLevelHints::_GameManager)

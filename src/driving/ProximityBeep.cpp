@@ -43,6 +43,27 @@ bool inside(Vec2 p, const std::vector<Vec2>& polygon) {
     return !(positive && negative);
 }
 
+// Whether segments ab and cd cross each other properly. Touching and lying along one line
+// are left to the corner distances, which measure those as they are.
+bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    const auto apart = [](float p, float q) {
+        return (p < 0.0f && q > 0.0f) || (p > 0.0f && q < 0.0f);
+    };
+    return apart(cross(b - a, c - a), cross(b - a, d - a)) &&
+           apart(cross(d - c, a - c), cross(d - c, b - c));
+}
+
+bool outlinesCross(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            if (segmentsCross(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 float pointToPolygon(Vec2 p, const std::vector<Vec2>& polygon) {
     if (inside(p, polygon)) {
         return 0.0f;
@@ -134,7 +155,12 @@ float gapBetween(const GroundShape& a, const GroundShape& b) {
         const GroundShape& polygon = aCircle ? b : a;
         gap = pointToPolygon(circle.points[0], polygon.points) - circle.radius;
     } else {
-        // Convex outlines: apart, the gap is the nearest corner to the other's edges.
+        // Convex outlines: apart, the gap is the nearest corner to the other's edges. Two
+        // that lie across each other (a plus sign) have no corner inside the other, so
+        // crossing edges are looked for first, where their bounds overlap.
+        if (within(boundsOf(a), boundsOf(b), 0.0f) && outlinesCross(a.points, b.points)) {
+            return 0.0f;
+        }
         gap = std::numeric_limits<float>::infinity();
         for (const Vec2 p : a.points) {
             gap = std::min(gap, pointToPolygon(p, b.points));

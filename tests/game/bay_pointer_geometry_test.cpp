@@ -61,6 +61,8 @@ TEST(GapBetween, MeasuresTheNearestGapAndZeroWhenTouching) {
          2.0f},
         {"boxes overlapping", box(0, 0, 1, 1), box(0.5f, 0.5f, 1, 1), 0.0f},
         {"a box round another", box(0, 0, 5, 5), box(0, 0, 1, 1), 0.0f},
+        {"boxes crossed like a plus sign", box(0, 0, 3, 0.25f), box(0, 0, 0.9f, 7), 0.0f},
+        {"boxes side by side in a row", box(0, 0, 0.9f, 2), box(2.8f, 0, 0.9f, 2), 1.0f},
         {"box and circle", box(0, 0, 1, 1), circle(0, 4, 1), 2.0f},
         {"circle and box", circle(0, 4, 1), box(0, 0, 1, 1), 2.0f},
         {"two circles", circle(0, 0, 1), circle(5, 0, 1.5f), 2.5f},

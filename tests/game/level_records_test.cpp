@@ -355,7 +355,8 @@ TEST_F(ShippedFrontend, LevelTilesShowTitleAndStarsAndSetsTheirShare) {
 TEST_F(ShippedFrontend, TheMenuShowsTheTotal) {
     ASSERT_TRUE(engine().loadSceneNow("Menu"));
     frames(2);
-    EXPECT_EQ(text("/Canvas/All_Screen/Menu_Screen/Top_Bar/Stars/Count"), "6 / 48");
+    // 3 + 2 + 1 stars saved, out of three for each of the 40 levels.
+    EXPECT_EQ(text("/Canvas/All_Screen/Menu_Screen/Top_Bar/Stars/Count"), "6 / 120");
 }
 
 }  // namespace

@@ -73,6 +73,12 @@ std::string caseName(const testing::TestParamInfo<LevelCase>& info) {
     return std::string("Level") + number;
 }
 
+std::string fixedText(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
 class EveryLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(EveryLevel, IsWonByDrivingTheFirstCarIntoTheBay) {
@@ -125,14 +131,21 @@ TEST_P(EveryLevel, IsWonByDrivingTheFirstCarIntoTheBay) {
         << route.label;
 
     const char* gear = route.parkGear == platform::Gear::Reverse ? "R" : "D";
-    std::printf("| %d | %s | %s | %.1f s | %.0f s | %.0f | %.0f | %.2f | %d |\n", route.index + 1,
-                route.title.c_str(), gear, run.seconds, static_cast<double>(info->parTime),
-                static_cast<double>(run.fuelLeft), static_cast<double>(run.fuelCapacity),
-                static_cast<double>(run.playerLife), run.shuffles);
+    const std::string clearance =
+        run.leastClearance < 0.0f
+            ? std::string("none")
+            : fixedText(run.leastClearance, 2) + " m (" + run.closestObstacle + ")";
+    std::printf("| %d | %s | %s | %.1f s | %.0f s | %.0f | %.0f | %.2f | %d | %.1f s | %s |\n",
+                route.index + 1, route.title.c_str(), gear, run.seconds,
+                static_cast<double>(info->parTime), static_cast<double>(run.fuelLeft),
+                static_cast<double>(run.fuelCapacity), static_cast<double>(run.playerLife),
+                run.shuffles, run.waitedSeconds, clearance.c_str());
     RecordProperty("seconds", std::to_string(run.seconds));
     RecordProperty("fuelLeft", std::to_string(run.fuelLeft));
     RecordProperty("life", std::to_string(run.playerLife));
     RecordProperty("shuffles", std::to_string(run.shuffles));
+    RecordProperty("waited", std::to_string(run.waitedSeconds));
+    RecordProperty("clearance", std::to_string(run.leastClearance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Solvability, EveryLevel, testing::ValuesIn(levelCases()), caseName);

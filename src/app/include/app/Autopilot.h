@@ -6,8 +6,9 @@
 //
 // Routes come from the levels catalogue: each entry's "waypoints" (ground points [x, z] from
 // the start to the bay centre; [x, z, "R"] is a point reached backing up, [x, z, "D"] one
-// reached driving forward, and a plain point is reached forward) and "parkGear" ("D": nose
-// first, "R": backed in, so the last point is reached backing up whatever it says).
+// reached driving forward, [x, z, "W"] one reached forward where the car waits for a clear
+// road, and a plain point is reached forward) and "parkGear" ("D": nose first, "R": backed
+// in, so the last point is reached backing up whatever it says).
 //
 // Driving:
 //   steering  pure pursuit. The rear axle (the point whose motion follows the car's
@@ -28,6 +29,10 @@
 //             axis, so the car straightens up in the bay even where the route arrives at
 //             an angle. Once the car's centre reaches the bay centre it brakes to a
 //             standstill and selects neutral, which is what the parking zone waits for.
+//   waiting   at a point marked "W" the car stops and holds the brake until the stretch
+//             to the next point is clear: no moving obstacle (driving/MovingObstacle.h)
+//             comes within the car's half width and a margin of that stretch over the time
+//             the car takes to drive it, judged from where each obstacle says it will be.
 //   shuffle   if the zone has not taken the car a moment after it stopped (parked askew,
 //             a wheel over the line), the car pulls out of the bay a little and comes
 //             back in, steering by its heading so both halves turn it towards the bay's
@@ -54,6 +59,8 @@ struct Waypoint {
     platform::Vec2 point;  ///< ground x, z
     /// How the car reaches it: Drive forward, Reverse backing up.
     platform::Gear gear = platform::Gear::Drive;
+    /// Marked "W": the car stops here and waits until the way to the next point is clear.
+    bool wait = false;
 };
 
 /// One level's route, as the levels catalogue authors it.
@@ -77,7 +84,7 @@ struct LevelRoute {
 
 /// Every entry of content/catalogues/levels.json under `contentDirectory`, in order. An
 /// entry whose route is missing or malformed (no waypoints, a point that is not [x, z] or
-/// [x, z, "D"|"R"], a park gear other than "D" or "R", "R" with one point) comes back with
+/// [x, z, "D"|"R"|"W"], a park gear other than "D" or "R", "R" with one point) comes back with
 /// `problem` saying so. Throws std::runtime_error when the file cannot be read as a list.
 std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDirectory);
 
@@ -106,6 +113,11 @@ class Autopilot {
         float shuffleDistance = 1.2f;       ///< m pulled out along the bay's axis
         float shuffleFullLockError = 8.0f;  ///< degrees askew that a shuffle meets with full lock
         int maxShuffles = 4;
+        /// m/s the car is taken to average from a wait mark to the next point, which sets
+        /// how long that stretch must stay clear.
+        float crossingSpeed = 2.5f;
+        float crossingSlack = 1.0f;   ///< s added to that time
+        float crossingMargin = 0.6f;  ///< m kept between the car's sides and an obstacle
     };
 
     enum class Phase {
@@ -113,6 +125,7 @@ class Autopilot {
         Forward,           ///< in D along a leg
         Reverse,           ///< in R along a leg
         Shifting,          ///< braking to a standstill at the end of a leg, to change gear
+        Waiting,           ///< stopped at a wait mark until the way ahead is clear
         Stopping,          ///< at the bay centre, braking to a standstill
         Parked,            ///< stopped in neutral: the zone's turn
     };
@@ -134,6 +147,8 @@ class Autopilot {
     std::size_t legCount() const { return legs_.size(); }
     /// Straightening shuffles started so far.
     int shuffles() const { return shuffles_; }
+    /// Game seconds spent at wait marks so far.
+    double waitedSeconds() const { return waited_; }
     static const char* phaseName(Phase phase);
     const LevelRoute& route() const { return route_; }
     /// Distance from the car's centre to the bay centre at the last decision, metres.
@@ -149,7 +164,8 @@ class Autopilot {
         // Beyond its end the leg runs on in this direction (its last segment's, or the
         // bay's axis on the last leg).
         platform::Vec2 runOn;
-        bool shuffle = false;  // a straightening shuffle: steers by the heading alone
+        bool shuffle = false;    // a straightening shuffle: steers by the heading alone
+        bool waitAtEnd = false;  // its last point is a wait mark
     };
     /// The legs of the route: runs of waypoints reached in one direction, each starting at
     /// the last point of the one before.
@@ -166,6 +182,9 @@ class Autopilot {
     float pursuitSteer(const platform::VehicleController& car, platform::Vec2 tracked, float along,
                        float speed) const;
     void holdSpeed(platform::VehicleController& car, float target, float speed, float steer);
+    /// Whether no moving obstacle will come near the stretch from the end of this leg to
+    /// the next point while the car drives it.
+    bool wayAheadClear(const platform::VehicleController& car) const;
 
     LevelRoute route_;
     Settings settings_;
@@ -177,6 +196,8 @@ class Autopilot {
     platform::Vec2 arrival_;  // the travel direction into the bay on the last leg
     double parkedSince_ = 0.0;
     int shuffles_ = 0;
+    double waited_ = 0.0;
+    double lastWaitCheck_ = 0.0;
     float distanceToBay_ = 0.0f;
     float closestToBay_ = 1e9f;
 };
@@ -198,6 +219,14 @@ struct LevelRun {
     double playWallSeconds = 0.0;
     /// Straightening shuffles the autopilot needed in the bay.
     int shuffles = 0;
+    /// Game seconds it stood at wait marks for a clear road.
+    double waitedSeconds = 0.0;
+    /// The least gap on the ground, metres, between the car's body and any collider of an
+    /// obstacle that costs life, over every frame from the start button to the win (the
+    /// bay's neighbours included); -1 when the level has no such obstacle.
+    float leastClearance = -1.0f;
+    /// The object of the obstacle that came that close ("" when none).
+    std::string closestObstacle;
     /// Empty when won; otherwise a sentence saying what went wrong.
     std::string failure;
 };

@@ -26,7 +26,7 @@ class HitFeedback : public platform::Behaviour {
     float shakeSeconds = 0.35f;
 
     int hitsFelt = 0;
-    /// The kind the last hit named ("cone", "barrier", "wall", "car"), "" before any.
+    /// The kind the last hit named ("cone", "barrier", "wall", "car", "walker"), "" before any.
     std::string lastHitKind;
 
     /// One counted hit of an obstacle of `kind`: blink, shake, sound.

@@ -17,7 +17,8 @@ class LevelFail : public platform::Behaviour {
   public:
     GameManager* Gm = nullptr;  // found on the first frame
     bool levleFail = false;
-    /// What the car hit, for the sound and the scripts: "cone", "barrier", "wall" or "car".
+    /// What the car hit, for the sound and the scripts: "cone", "barrier", "wall", "car" or
+    /// "walker".
     std::string hitKind = "barrier";
 
     void start() override;
