@@ -69,6 +69,12 @@ int EditorModel::place(const std::string& kindId, double x, double z, double hea
     beginChange();
     Json piece = palette_.makePiece(*kind, uniqueName(kind->name), snapMetres(x), snapMetres(z),
                                     normalDegrees(snapDegrees(heading)), kind->width, kind->depth);
+    // A palette piece's own points (a traffic car's loop) are written about the origin.
+    const GroundPoint placed = positionOf(piece);
+    const double turn = headingOf(piece);
+    forEachGroundPoint(piece, [&](GroundPoint& q) {
+        q = turnedAbout({q.x + placed.x, q.z + placed.z}, placed, turn);
+    });
     // New pieces go before the bay, which stays the layout's last child.
     Json& list = document_.children();
     const std::size_t at = document_.endPointIndex();
@@ -151,7 +157,12 @@ void EditorModel::moveSelection(double dx, double dz) {
     for (std::size_t i : selection_) {
         Json& child = document_.children()[i];
         const GroundPoint p = positionOf(child);
-        setPosition(child, {snapMetres(p.x + dx), snapMetres(p.z + dz)});
+        const GroundPoint to{snapMetres(p.x + dx), snapMetres(p.z + dz)};
+        setPosition(child, to);
+        forEachGroundPoint(child, [&](GroundPoint& q) {
+            q.x += to.x - p.x;
+            q.z += to.z - p.z;
+        });
     }
 }
 
@@ -162,7 +173,11 @@ void EditorModel::rotateSelection(double degrees) {
     beginChange();
     for (std::size_t i : selection_) {
         Json& child = document_.children()[i];
-        setHeading(child, snapDegrees(headingOf(child) + degrees));
+        const double before = headingOf(child);
+        setHeading(child, snapDegrees(before + degrees));
+        const double turned = headingOf(child) - before;
+        const GroundPoint centre = positionOf(child);
+        forEachGroundPoint(child, [&](GroundPoint& q) { q = turnedAbout(q, centre, turned); });
     }
 }
 
@@ -200,6 +215,10 @@ void EditorModel::duplicateSelection() {
         copy["name"] = uniqueName(base);
         const GroundPoint p = positionOf(copy);
         setPosition(copy, {roundMetres(p.x + 1.0), roundMetres(p.z + 1.0)});
+        forEachGroundPoint(copy, [](GroundPoint& q) {
+            q.x += 1.0;
+            q.z += 1.0;
+        });
         const std::size_t at = document_.endPointIndex();
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(copy));
         copies.insert(at);
@@ -275,7 +294,7 @@ std::size_t EditorModel::waypointCount() const {
 void EditorModel::addWaypoint(double x, double z, const std::string& mark) {
     beginChange();
     Json point = Json::array({snapMetres(x), snapMetres(z)});
-    if (mark == "R" || mark == "D") {
+    if (mark == "R" || mark == "D" || mark == "W") {
         point.push_back(mark);
     }
     Json& route = document_.entry()["waypoints"];
@@ -296,10 +315,13 @@ void EditorModel::cycleWaypointMark(std::size_t index) {
     }
     beginChange();
     Json& point = document_.entry()["waypoints"][index];
+    // Plain, backed to ("R"), driven to ("D"), waited at ("W"), plain again.
     if (point.size() == 2) {
         point.push_back("R");
     } else if (point[2] == "R") {
         point[2] = "D";
+    } else if (point[2] == "D") {
+        point[2] = "W";
     } else {
         point.erase(2);
     }

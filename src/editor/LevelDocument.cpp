@@ -125,9 +125,11 @@ std::optional<LevelDocument> LevelDocument::fromJson(const Json& entry, std::str
         }
         for (const Json& p : entry["waypoints"]) {
             const bool ok = p.is_array() && (p.size() == 2 || p.size() == 3) && p[0].is_number() &&
-                            p[1].is_number() && (p.size() == 2 || p[2] == "R" || p[2] == "D");
+                            p[1].is_number() &&
+                            (p.size() == 2 || p[2] == "R" || p[2] == "D" || p[2] == "W");
             if (!ok) {
-                error = "the waypoint " + p.dump() + " is not [x, z] or [x, z, \"R\" or \"D\"]";
+                error =
+                    "the waypoint " + p.dump() + " is not [x, z] or [x, z, \"R\", \"D\" or \"W\"]";
                 return std::nullopt;
             }
         }
@@ -155,6 +157,7 @@ Json LevelDocument::savedEntry() const {
     for (Json& child : out["layout"]["children"]) {
         const GroundPoint p = intoFrame(positionOf(child), start_);
         setPosition(child, {roundMetres(p.x), roundMetres(p.z)});
+        forEachGroundPoint(child, [this](GroundPoint& q) { q = intoFrame(q, start_); });
         if (start_.heading != 0.0) {
             setHeading(child, roundDegrees(headingOf(child) - start_.heading));
         }
@@ -185,6 +188,27 @@ std::string LevelDocument::contentHash() const {
 bool LevelDocument::isVerified() const {
     const auto mark = entry_.find("verified");
     return mark != entry_.end() && mark->is_object() && mark->value("hash", "") == contentHash();
+}
+
+void forEachGroundPoint(Json& child, const std::function<void(GroundPoint&)>& fn) {
+    const Json::json_pointer loop("/override//LoopingCar/path");
+    if (!child.contains(loop) || !child.at(loop).is_array()) {
+        return;
+    }
+    for (Json& point : child.at(loop)) {
+        if (isNumberArray(point, 2)) {
+            GroundPoint p{point[0].get<double>(), point[1].get<double>()};
+            fn(p);
+            point[0] = roundMetres(p.x);
+            point[1] = roundMetres(p.z);
+        }
+    }
+}
+
+GroundPoint turnedAbout(GroundPoint p, GroundPoint centre, double degrees) {
+    // intoFrame takes a heading away; a heading added turns the points the opposite way.
+    const GroundPoint local = intoFrame(p, {centre.x, centre.z, -degrees});
+    return {centre.x + local.x, centre.z + local.z};
 }
 
 GroundPoint positionOf(const Json& child) {

@@ -109,8 +109,11 @@ void LevelEditor::rebuildOverlay() {
         leg.points = {{static_cast<float>(fromX), 0, static_cast<float>(fromZ)},
                       {static_cast<float>(x), 0, static_cast<float>(z)}};
         leg.lineWidth = 0.2f;
-        shape("Point" + std::to_string(i), platform::Renderer::Shape::Circle, x, z, 0, 0.8, 0.8,
-              back ? reverse : route, kOverlayLayer + 1);
+        // A point the car waits at (for traffic, a walker, a gate) is drawn in the bay's gold.
+        const bool wait = !last && points[i].size() == 3 && points[i][2] == "W";
+        shape("Point" + std::to_string(i), platform::Renderer::Shape::Circle, x, z, 0,
+              wait ? 1.2 : 0.8, wait ? 1.2 : 0.8, wait ? bayLines : (back ? reverse : route),
+              kOverlayLayer + 1);
         fromX = x;
         fromZ = z;
     }

@@ -170,6 +170,28 @@ TEST(EditorStart, AStartAwayFromTheOriginIsSavedByMovingTheLevelOntoIt) {
     EXPECT_EQ(model.document().savedEntry(), saved);
 }
 
+// A traffic car's loop is points on the ground: it is placed about the car, and moves, turns
+// and is saved onto the start with it.
+TEST(EditorGroundPoints, ATrafficCarsLoopMovesTurnsAndIsSavedWithTheCar) {
+    EditorModel model = freshModel();
+    const int car = model.place("traffic", 10, 5);
+    ASSERT_GE(car, 0);
+    auto loop = [&] {
+        return model.document()
+            .children()[static_cast<std::size_t>(car)]["override"][""]["LoopingCar"]["path"];
+    };
+    EXPECT_EQ(loop(), Json::parse("[[10, 5], [26, 5], [26, 11], [10, 11]]"));
+    model.moveSelection(2, 0);
+    EXPECT_EQ(loop(), Json::parse("[[12, 5], [28, 5], [28, 11], [12, 11]]"));
+    model.rotateSelection(90);  // facing +x: what lay 16 m to its +x now lies 16 m to -z
+    EXPECT_EQ(loop()[1], Json::parse("[12, -11]"));
+    model.setStart({2, 0, 0});
+    const Json saved = model.document().savedEntry();
+    EXPECT_EQ(saved["layout"]["children"][static_cast<std::size_t>(car)]["override"][""]
+                   ["LoopingCar"]["path"][1],
+              Json::parse("[10, -11]"));
+}
+
 TEST(EditorRoute, PointsGoBeforeTheBayCentreWhichFollowsTheBay) {
     EditorModel model = freshModel();
     model.setBay({4, 30, 0});

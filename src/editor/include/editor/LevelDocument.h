@@ -9,6 +9,7 @@
 // shifts every piece, the bay and the route so that the start lands on the origin facing
 // +z (savedEntry()). A saved level opens with its start there.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -82,6 +83,13 @@ void setPosition(Json& child, GroundPoint point);
 void setHeading(Json& child, double heading);
 /// Sets `key` to `value`, placing a new key right after `after` (or last).
 void setKeyAfter(Json& object, const std::string& key, Json value, const std::string& after);
+
+/// Calls `fn` with every ground point a piece carries besides its position: the corners of a
+/// looping car's loop (`override` "" `LoopingCar` `path`, points on the level's ground), which
+/// move, turn and rebase with the piece.
+void forEachGroundPoint(Json& child, const std::function<void(GroundPoint&)>& fn);
+/// `p` turned by `degrees` of heading about `centre`, as a piece's own points turn with it.
+GroundPoint turnedAbout(GroundPoint p, GroundPoint centre, double degrees);
 
 /// The bay's size (its marking is 3 m by 5.6 m at scale 1) from the `EndPoint`'s scale.
 GroundPoint baySize(const Json& endPoint);
