@@ -19,6 +19,9 @@
 
 namespace platform {
 
+class CatalogueIndex;
+class Engine;
+
 /// True for the name of a content file below a content folder: "Car", "Props/Cone".
 /// False for empty names, absolute paths, backslashes and "." or ".." steps, so a name
 /// written in content never reaches outside its folder. Prefab and catalogue names
@@ -27,8 +30,9 @@ bool validContentName(const std::string& name);
 
 class CatalogueExpansion {
   public:
-    /// Catalogues are read from `contentDirectory`/catalogues.
-    explicit CatalogueExpansion(std::filesystem::path contentDirectory);
+    /// Catalogues are read from `contentDirectory`/catalogues. "buildOnly" asks `engine`'s
+    /// type registry for its chooser; without an engine it is an error.
+    explicit CatalogueExpansion(std::filesystem::path contentDirectory, Engine* engine = nullptr);
 
     /// Returns `node` (an object definition: a plain object or a prefab instance, as in a
     /// scene's "objects" list or a prefab file) with every catalogue reference replaced by
@@ -57,8 +61,9 @@ class CatalogueExpansion {
   private:
     struct Catalogue {
         std::string label;                     // "catalogues/levels.json"
-        std::shared_ptr<const json> document;  // the parsed file, shared between loads
-        const json* entries;                   // its list of JSON objects
+        std::shared_ptr<const json> document;  // a small file parsed whole, shared between loads
+        std::shared_ptr<const CatalogueIndex> index;  // a large file's index, or null
+        std::vector<const json*> entries;             // its entries (a large file's kept slim)
         bool plain;  // nothing in it can need expanding (its text names no directive)
     };
 
@@ -77,6 +82,10 @@ class CatalogueExpansion {
     const std::string* resolveReferences(json& value);
     /// The list a reference stands for; sets `label` to its catalogue's file.
     json catalogueList(const json& reference, const std::string*& label);
+    /// Entry `i` as written: a large catalogue's entry read back from its file once per load.
+    const json& wholeEntry(const Catalogue& source, std::size_t i);
+    /// The entry index a "buildOnly" chooser picks among `count` entries.
+    std::size_t chosenEntry(const json& chooserName, std::size_t count);
     /// Appends to `list` the children a "childrenFrom" value makes, each expanded in turn.
     void addChildrenFrom(const json& recipe, json& list, const std::string& file,
                          const std::string& place);
@@ -93,11 +102,13 @@ class CatalogueExpansion {
     bool holdsNoDirective(const json& value);
 
     std::filesystem::path content_;
+    Engine* engine_;
     std::map<std::string, Catalogue> catalogues_;  // by name, for this load
     std::vector<std::string> expanding_;           // catalogues making children, outermost first
     std::vector<const json*> lent_;                // lists lent, by marker number
     std::map<const json*, bool> plain_;            // needsNoExpansion() of children lists
     std::map<const json*, const std::string*> origins_;  // field values from catalogues
+    std::map<std::pair<std::string, std::size_t>, json> wholeEntries_;  // read back, by label
 };
 
 }  // namespace platform

@@ -51,6 +51,10 @@ inline constexpr const char* kCatalogueKey = "$key";
 /// the catalogue's name reuses kCatalogue.
 inline constexpr const char* kChildrenFrom = "childrenFrom";
 inline constexpr const char* kTemplate = "template";
+/// "childrenFrom": {..., "buildOnly": "PlayedLevel"}: only the child of the entry that the
+/// chooser registered under that name picks is built in full; every other child keeps its
+/// name, tag, active flag and pose and stays empty (TypeRegistry::addChildChooser).
+inline constexpr const char* kBuildOnly = "buildOnly";
 /// Inside a template: {"$base": <object>, ...} is <object> with the other keys merged on.
 inline constexpr const char* kBase = "$base";
 /// Written by the loader on each child it makes from a catalogue ("catalogues/levels.json

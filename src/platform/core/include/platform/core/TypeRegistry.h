@@ -42,6 +42,12 @@ class ContentError : public std::runtime_error {
 };
 
 class TypeRegistry;
+class Engine;
+
+/// Picks, as a scene is built, the one entry of a catalogue whose child a "childrenFrom"
+/// with "buildOnly" builds in full; the other children stay empty (docs/content-format.md).
+/// Given the engine and the number of entries; an index outside 0..count-1 builds none.
+using ChildChooser = std::function<std::size_t(Engine& engine, std::size_t entryCount)>;
 
 /// A 32-bit float as a JSON number with the fewest digits that read back the same float
 /// (0.2f is written 0.2, not 0.20000000298023224). NaN and infinities become null.
@@ -477,11 +483,17 @@ class TypeRegistry {
     /// Every registered type name, sorted.
     std::vector<std::string> names() const;
 
+    /// Registers a chooser that "buildOnly" names in content; the same name again replaces it.
+    void addChildChooser(std::string name, ChildChooser chooser);
+    /// The chooser of that name, or null.
+    const ChildChooser* childChooser(std::string_view name) const;
+
   private:
     TypeInfo& insert(std::string name, std::type_index type);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+    std::map<std::string, ChildChooser, std::less<>> choosers_;
 };
 
 template <class R>
