@@ -163,6 +163,9 @@ void BM_SpeedwayLoadByCatalogueSize(benchmark::State& state) {
     const bool cold = state.range(1) != 0;
     const std::filesystem::path& content = contentFor(levels);
     std::unique_ptr<platform::HeadlessRuntime> runtime = runtimeFor(content);
+    if (!cold) {
+        runtime->engine().loadSceneNow("Speedway");  // as the load before a restart left it
+    }
     int built = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -409,9 +409,9 @@ const json& CatalogueExpansion::wholeEntry(const Catalogue& source, std::size_t 
     }
     const auto key = std::make_pair(source.label, i);
     if (const auto it = wholeEntries_.find(key); it != wholeEntries_.end()) {
-        return it->second;
+        return *it->second;
     }
-    return wholeEntries_.emplace(key, source.index->fullEntry(i)).first->second;
+    return *wholeEntries_.emplace(key, source.index->fullEntry(i)).first->second;
 }
 
 json CatalogueExpansion::copyLending(const json& node, bool knownPlain) {
@@ -713,8 +713,8 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
             const std::function<const json&()> whole = [this, source, i]() -> const json& {
                 return wholeEntry(*source, i);
             };
+            const bool empty = chosen.has_value() && i != *chosen;
             try {
-                const bool empty = chosen.has_value() && i != *chosen;
                 child = fill(
                     empty ? emptyPattern : pattern, EntryView{i, *source->entries[i], whole},
                     [this, source](const json& base) { return copyLending(base, source->plain); });
@@ -726,6 +726,12 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
                 throw error(file, place,
                             label + ": " + source->label + ": entry " + std::to_string(i) + ": " +
                                 e.what());
+            }
+            if (empty) {
+                // Nothing on it or under it, and all of it written in the template: it needs
+                // no expanding, and a message about it names the file the template is in.
+                list.push_back(std::move(child));
+                continue;
             }
             const std::string origin = source->label + " entry " + std::to_string(i);
             child[keys::kOrigin] = origin;

@@ -108,7 +108,8 @@ class CatalogueExpansion {
     std::vector<const json*> lent_;                // lists lent, by marker number
     std::map<const json*, bool> plain_;            // needsNoExpansion() of children lists
     std::map<const json*, const std::string*> origins_;  // field values from catalogues
-    std::map<std::pair<std::string, std::size_t>, json> wholeEntries_;  // read back, by label
+    // Entries read back from large catalogues, by label and index, held for this load.
+    std::map<std::pair<std::string, std::size_t>, std::shared_ptr<const json>> wholeEntries_;
 };
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "CatalogueIndex.h"
 
 #include <simdjson.h>
-#include <string.h>  // memmem
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -21,6 +21,8 @@ namespace {
 
 // The file is read in pieces this large, so the whole text is never held at once.
 constexpr std::size_t kPieceBytes = 256u << 10;
+// Entries read back and kept: the level played, and the one before or after it.
+constexpr std::size_t kEntriesKeptRead = 4;
 // A marker's binary subtype, told apart from the expansion's lent lists (no subtype).
 constexpr std::uint8_t kLeftInFileSubtype = 0x4c;
 
@@ -53,11 +55,31 @@ bool isSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// Whether `word` occurs in `text`, found through its character at `pivot`, one that content
+// seldom writes: memchr skips to each of those far quicker than memmem looks for a word
+// whose first letter is common.
+bool contains(std::string_view text, std::string_view word, std::size_t pivot) {
+    const char* at = text.data() + pivot;
+    const char* const end = text.data() + text.size();
+    while (at < end) {
+        const void* found = std::memchr(at, word[pivot], static_cast<std::size_t>(end - at));
+        if (found == nullptr) {
+            return false;
+        }
+        const char* start = static_cast<const char*>(found) - pivot;
+        if (static_cast<std::size_t>(end - start) >= word.size() &&
+            std::memcmp(start, word.data(), word.size()) == 0) {
+            return true;
+        }
+        at = static_cast<const char*>(found) + 1;
+    }
+    return false;
+}
+
 bool mentionsDirective(std::string_view text) {
-    const auto has = [&](std::string_view word) {
-        return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
-    };
-    return has(keys::kChildrenFrom) || has(keys::kCatalogueReference) || has("\\u");
+    return contains(text, keys::kChildrenFrom, 8) ||        // the 'F'
+           contains(text, keys::kCatalogueReference, 0) ||  // the '$'
+           contains(text, "\\u", 0);
 }
 
 }  // namespace
@@ -330,9 +352,16 @@ bool CatalogueIndex::isLeftInFile(const json& value) {
            value.get_binary().subtype() == kLeftInFileSubtype;
 }
 
-json CatalogueIndex::fullEntry(std::size_t i) const {
+std::shared_ptr<const json> CatalogueIndex::fullEntry(std::size_t i) const {
     if (whole_ != nullptr) {
-        return whole_->at(keys::kEntries).at(i);
+        return std::shared_ptr<const json>(whole_, &whole_->at(keys::kEntries).at(i));
+    }
+    std::lock_guard lock(readMutex_);
+    for (auto it = read_.begin(); it != read_.end(); ++it) {
+        if (it->first == i) {
+            std::rotate(it, it + 1, read_.end());
+            return read_.back().second;
+        }
     }
     const std::optional<FileIdentity> now = identityOf(file_);
     if (!now || now->size != size_ || now->written != written_ || now->inode != inode_) {
@@ -345,7 +374,13 @@ json CatalogueIndex::fullEntry(std::size_t i) const {
     if (!in) {
         throw ContentError(label_ + ": cannot read the file");
     }
-    return parseContentFile(text, label_ + " entry " + std::to_string(i));
+    auto entry = std::make_shared<const json>(
+        parseContentFile(text, label_ + " entry " + std::to_string(i)));
+    if (read_.size() == kEntriesKeptRead) {
+        read_.erase(read_.begin());
+    }
+    read_.emplace_back(i, entry);
+    return entry;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,10 @@ class CatalogueIndex {
     /// The file's entries, in order, when whole() is null. Each is a JSON object whose large
     /// values are markers (isLeftInFile); fullEntry() has them all.
     const std::vector<json>& slimEntries() const { return slim_; }
-    /// Entry `i` as written, read back from the file. Throws ContentError naming the file
-    /// when it can no longer be read as it was indexed.
-    json fullEntry(std::size_t i) const;
+    /// Entry `i` as written, read back from the file; the last few read are kept, so loading
+    /// the same level again reads nothing. Throws ContentError naming the file when it can
+    /// no longer be read as it was indexed.
+    std::shared_ptr<const json> fullEntry(std::size_t i) const;
     /// False when the text spells neither "childrenFrom" nor "$catalogue" and holds no
     /// "\u" escape (which could spell either): nothing in it needs expanding.
     bool mayNeedExpanding() const { return mayNeedExpanding_; }
@@ -59,6 +61,8 @@ class CatalogueIndex {
     std::filesystem::file_time_type written_{};
     std::uint64_t inode_ = 0;
     std::shared_ptr<const json> whole_;
+    mutable std::mutex readMutex_;
+    mutable std::vector<std::pair<std::size_t, std::shared_ptr<const json>>> read_;  // newest last
 };
 
 /// The index of a catalogue file, made or taken from the last load. Throws ContentError
