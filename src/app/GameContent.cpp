@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameRegistration.h"
+#include "data/UserLevels.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -83,6 +84,8 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
         }
         engine.scenes().setFirstScene(first);
     }
+    // The players' own levels in the data folder join the levels catalogue from the start.
+    UserLevels::reload(engine);
 }
 
 }  // namespace kerbside

@@ -4,9 +4,12 @@
 
 #include "data/CatalogueHolders.h"
 #include "data/ColourPalette.h"
+#include "data/GameData.h"
 #include "data/GameKeys.h"
 #include "data/SceneLoading.h"
+#include "data/UserLevels.h"
 #include "frontend/CameraMove.h"
+#include "frontend/TileGrid.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
@@ -172,7 +175,8 @@ void Cars::LevelStatusUpdate() {
         platform::GameObject* button = All_Game_Levels->child(i);
         lockImage = button->findChild("Lock");
         // "i < progress + 1", written so the largest stored progress cannot overflow.
-        const bool open = i <= engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0);
+        const bool open = i <= engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0) ||
+                          UserLevels::isUserLevel(i);
         auto* b = button->getComponent<platform::Button>();
         auto* image = button->getComponent<platform::Image>();
         if (b != nullptr) {
@@ -228,6 +232,45 @@ void Cars::LevelSetStatusUpdate() {
         setActive(set.obj_02, on);
         setActive(set.obj_03, on);
     }
+    shownSet_ = shown;
+    showLevelsOfSet(shown);
+}
+
+void Cars::showLevelsOfSet(int shown) {
+    if (All_Game_Levels == nullptr || GameData::instance == nullptr) {
+        return;
+    }
+    const std::vector<LevelSet> sets = GameData::instance->levelSets();
+    if (shown < 0 || shown >= static_cast<int>(sets.size())) {
+        return;  // no sets named: every level shows, as the scene placed them
+    }
+    const LevelSet& set = sets[static_cast<std::size_t>(shown)];
+    for (int i = 0; i < All_Game_Levels->childCount(); ++i) {
+        All_Game_Levels->child(i)->setActive(i >= set.first && i < set.first + set.count);
+    }
+    if (auto* grid = All_Game_Levels->getComponent<TileGrid>()) {
+        grid->Arrange();
+    }
+}
+
+std::string Cars::shownSetTitle() const {
+    if (GameData::instance == nullptr) {
+        return "";
+    }
+    const std::vector<LevelSet> sets = GameData::instance->levelSets();
+    return shownSet_ >= 0 && shownSet_ < static_cast<int>(sets.size())
+               ? sets[static_cast<std::size_t>(shownSet_)].title
+               : "";
+}
+
+std::vector<int> Cars::shownLevels() const {
+    std::vector<int> shown;
+    for (int i = 0; All_Game_Levels != nullptr && i < All_Game_Levels->childCount(); ++i) {
+        if (All_Game_Levels->child(i)->activeSelf()) {
+            shown.push_back(i);
+        }
+    }
+    return shown;
 }
 
 void Cars::Select_Level_Index(int index) {

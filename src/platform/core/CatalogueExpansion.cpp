@@ -29,6 +29,7 @@ struct EntryView {
     std::size_t index;
     const json& value;
     const std::function<const json&()>& whole;
+    const CatalogueGroup* group = nullptr;  // the run of entries a "groupBy" child stands for
 };
 
 ContentError error(const std::string& file, const std::string& place, const std::string& what) {
@@ -148,6 +149,17 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
     if (name == "entry") {
         return entry.whole();
     }
+    if (entry.group != nullptr) {
+        if (name == "group.title") {
+            return entry.group->title;
+        }
+        if (name == "group.first") {
+            return static_cast<std::int64_t>(entry.group->first);
+        }
+        if (name == "group.count") {
+            return static_cast<std::int64_t>(entry.group->count);
+        }
+    }
     if (name.starts_with(kEntryPrefix) && validKeyPath(name.substr(kEntryPrefix.size()))) {
         const std::string_view path = name.substr(kEntryPrefix.size());
         if (const json* value = lookupInEntry(entry, path)) {
@@ -156,8 +168,10 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
         throw ContentError("'${" + std::string(name) + "}': the entry has no '" +
                            std::string(path) + "'");
     }
-    throw ContentError("unknown placeholder '${" + std::string(name) +
-                       "}' (known: ${index}, ${number}, ${number2}, ${entry}, ${entry.<key>})");
+    throw ContentError(
+        "unknown placeholder '${" + std::string(name) +
+        "}' (known: ${index}, ${number}, ${number2}, ${entry}, ${entry.<key>}" +
+        (entry.group != nullptr ? ", ${group.title}, ${group.first}, ${group.count})" : ")"));
 }
 
 // Fills in one template string. With `keepType`, a string that is exactly one placeholder
@@ -358,10 +372,11 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
         index = indexCatalogue(path, label);
         whole = index->whole();
         if (whole == nullptr) {
-            Catalogue made{label, nullptr, index, {}, !index->mayNeedExpanding()};
+            Catalogue made{label, nullptr, index, {}, !index->mayNeedExpanding(), 0, nullptr};
             for (const json& entry : index->slimEntries()) {
                 made.entries.push_back(&entry);
             }
+            addSourceEntries(key, made);
             return catalogues_.emplace(key, std::move(made)).first->second;
         }
     } else {
@@ -396,15 +411,40 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
     const bool plain =
         document != nullptr &&
         !sharedContentMayMention(path, document, {keys::kChildrenFrom, keys::kCatalogueReference});
-    Catalogue made{label, document, index, {}, plain};
+    Catalogue made{label, document, index, {}, plain, 0, nullptr};
     for (const json& entry : file.at(keys::kEntries)) {
         made.entries.push_back(&entry);
     }
+    addSourceEntries(key, made);
     return catalogues_.emplace(key, std::move(made)).first->second;
 }
 
+void CatalogueExpansion::addSourceEntries(const std::string& name, Catalogue& catalogue) {
+    catalogue.fileEntries = catalogue.entries.size();
+    const CatalogueSource* source =
+        engine_ != nullptr ? engine_->types().catalogueSource(name) : nullptr;
+    if (source == nullptr) {
+        return;
+    }
+    catalogue.added = (*source)(*engine_, catalogue.fileEntries);
+    if (catalogue.added == nullptr) {
+        return;
+    }
+    if (!catalogue.added->is_array()) {
+        throw ContentError(catalogue.label + ": the entries added to it are not a list");
+    }
+    for (const json& entry : *catalogue.added) {
+        if (!entry.is_object()) {
+            throw ContentError(catalogue.label + ": an entry added to it is not an object");
+        }
+        catalogue.entries.push_back(&entry);
+    }
+    // What a source adds is not known to be free of directives.
+    catalogue.plain = catalogue.plain && catalogue.added->empty();
+}
+
 const json& CatalogueExpansion::wholeEntry(const Catalogue& source, std::size_t i) {
-    if (source.index == nullptr || source.index->whole() != nullptr) {
+    if (source.index == nullptr || source.index->whole() != nullptr || i >= source.fileEntries) {
         return *source.entries[i];
     }
     const auto key = std::make_pair(source.label, i);
@@ -629,7 +669,8 @@ const std::string* CatalogueExpansion::originOf(const json& fieldValue) const {
 }
 
 json CatalogueExpansion::catalogueList(const json& reference, const std::string*& label) {
-    checkContentKeys(reference, {keys::kCatalogueReference, keys::kCatalogueKey});
+    checkContentKeys(reference,
+                     {keys::kCatalogueReference, keys::kCatalogueKey, keys::kCatalogueDefault});
     const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
     label = &source.label;
     const auto key = reference.find(keys::kCatalogueKey);
@@ -646,12 +687,16 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
                            key->dump());
     }
     const std::string& path = key->get_ref<const std::string&>();
+    const auto fallback = reference.find(keys::kCatalogueDefault);
     json list = json::array();
     for (std::size_t i = 0; i < source.entries.size(); ++i) {
         bool leftInFile = false;
         const json* value = lookup(*source.entries[i], path, &leftInFile);
         if (leftInFile) {
             value = lookup(wholeEntry(source, i), path);
+        }
+        if (value == nullptr && fallback != reference.end()) {
+            value = &*fallback;
         }
         if (value == nullptr) {
             throw ContentError(source.label + ": entry " + std::to_string(i) +
@@ -660,6 +705,30 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
         list.push_back(*value);
     }
     return list;
+}
+
+std::vector<CatalogueGroup> CatalogueExpansion::groupsOf(const Catalogue& source, const json& key) {
+    if (!key.is_string() || !validKeyPath(key.get_ref<const std::string&>())) {
+        throw ContentError(std::string(keys::kGroupBy) +
+                           ": expected a key such as \"set\" or \"info.set\", got " + key.dump());
+    }
+    const std::string& path = key.get_ref<const std::string&>();
+    std::vector<CatalogueGroup> groups;
+    for (std::size_t i = 0; i < source.entries.size(); ++i) {
+        bool leftInFile = false;
+        const json* value = lookup(*source.entries[i], path, &leftInFile);
+        if (leftInFile) {
+            value = lookup(wholeEntry(source, i), path);
+        }
+        const std::string title =
+            value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+        if (groups.empty() || (!title.empty() && title != groups.back().title)) {
+            groups.push_back(CatalogueGroup{title, i, 1});
+        } else {
+            ++groups.back().count;
+        }
+    }
+    return groups;
 }
 
 void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const std::string& file,
@@ -672,7 +741,8 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
             throw ContentError(std::string("expected {\"") + keys::kCatalogue + "\": ..., \"" +
                                keys::kTemplate + "\": {...}}, got " + recipe.dump());
         }
-        checkContentKeys(recipe, {keys::kCatalogue, keys::kTemplate, keys::kBuildOnly});
+        checkContentKeys(recipe,
+                         {keys::kCatalogue, keys::kTemplate, keys::kBuildOnly, keys::kGroupBy});
         const auto catalogueName = recipe.find(keys::kCatalogue);
         if (catalogueName == recipe.end()) {
             throw ContentError(std::string("needs a '") + keys::kCatalogue + "' name");
@@ -696,7 +766,17 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
     }
 
     const json& pattern = recipe.at(keys::kTemplate);
-    const std::size_t count = source->entries.size();
+    std::vector<CatalogueGroup> groups;
+    const auto groupBy = recipe.find(keys::kGroupBy);
+    if (groupBy != recipe.end()) {
+        try {
+            groups = groupsOf(*source, *groupBy);
+        } catch (const ContentError& e) {
+            throw error(file, place, label + ": " + e.what());
+        }
+    }
+    const bool grouped = groupBy != recipe.end();
+    const std::size_t count = grouped ? groups.size() : source->entries.size();
     std::optional<std::size_t> chosen;  // none: every child built in full
     if (const auto only = recipe.find(keys::kBuildOnly); only != recipe.end()) {
         try {
@@ -710,13 +790,16 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
     try {
         for (std::size_t i = 0; i < count; ++i) {
             json child;
-            const std::function<const json&()> whole = [this, source, i]() -> const json& {
-                return wholeEntry(*source, i);
+            // A group's child is filled in from the group's first entry.
+            const std::size_t at = grouped ? groups[i].first : i;
+            const std::function<const json&()> whole = [this, source, at]() -> const json& {
+                return wholeEntry(*source, at);
             };
             const bool empty = chosen.has_value() && i != *chosen;
             try {
                 child = fill(
-                    empty ? emptyPattern : pattern, EntryView{i, *source->entries[i], whole},
+                    empty ? emptyPattern : pattern,
+                    EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
                     [this, source](const json& base) { return copyLending(base, source->plain); });
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
@@ -724,7 +807,7 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
                 }
             } catch (const ContentError& e) {
                 throw error(file, place,
-                            label + ": " + source->label + ": entry " + std::to_string(i) + ": " +
+                            label + ": " + source->label + ": entry " + std::to_string(at) + ": " +
                                 e.what());
             }
             if (empty) {
@@ -733,7 +816,7 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
                 list.push_back(std::move(child));
                 continue;
             }
-            const std::string origin = source->label + " entry " + std::to_string(i);
+            const std::string origin = source->label + " entry " + std::to_string(at);
             child[keys::kOrigin] = origin;
             const std::string childPlace = placeOf(child, place, list.size());
             expandInPlace(child, file + " (" + origin + ")", childPlace);

@@ -22,6 +22,13 @@ namespace platform {
 class CatalogueIndex;
 class Engine;
 
+/// A run of consecutive catalogue entries sharing a "groupBy" text.
+struct CatalogueGroup {
+    std::string title;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 /// True for the name of a content file below a content folder: "Car", "Props/Cone".
 /// False for empty names, absolute paths, backslashes and "." or ".." steps, so a name
 /// written in content never reaches outside its folder. Prefab and catalogue names
@@ -65,6 +72,8 @@ class CatalogueExpansion {
         std::shared_ptr<const CatalogueIndex> index;  // a large file's index, or null
         std::vector<const json*> entries;             // its entries (a large file's kept slim)
         bool plain;  // nothing in it can need expanding (its text names no directive)
+        std::size_t fileEntries = 0;        // of the entries, the file's own; then the source's
+        std::shared_ptr<const json> added;  // the entries its source added, or null
     };
 
     /// The catalogue of that name, read on first use. Throws ContentError without the
@@ -84,6 +93,10 @@ class CatalogueExpansion {
     json catalogueList(const json& reference, const std::string*& label);
     /// Entry `i` as written: a large catalogue's entry read back from its file once per load.
     const json& wholeEntry(const Catalogue& source, std::size_t i);
+    /// The runs of consecutive entries with the same text at `key` ("groupBy").
+    std::vector<CatalogueGroup> groupsOf(const Catalogue& source, const json& key);
+    /// Appends the entries the catalogue's registered source adds, if any.
+    void addSourceEntries(const std::string& name, Catalogue& catalogue);
     /// The entry index a "buildOnly" chooser picks among `count` entries.
     std::size_t chosenEntry(const json& chooserName, std::size_t count);
     /// Appends to `list` the children a "childrenFrom" value makes, each expanded in turn.

@@ -320,4 +320,13 @@ const ChildChooser* TypeRegistry::childChooser(std::string_view name) const {
     return it != choosers_.end() ? &it->second : nullptr;
 }
 
+void TypeRegistry::addCatalogueSource(std::string catalogue, CatalogueSource source) {
+    catalogueSources_[std::move(catalogue)] = std::move(source);
+}
+
+const CatalogueSource* TypeRegistry::catalogueSource(std::string_view catalogue) const {
+    const auto it = catalogueSources_.find(catalogue);
+    return it != catalogueSources_.end() ? &it->second : nullptr;
+}
+
 }  // namespace platform
