@@ -3,16 +3,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
-#include <utility>
-
 GameData* GameData::instance = nullptr;
 
 void GameData::awake() {
     if (instance != nullptr) {
-        // The catalogue as this scene was built from it: players' own levels may have come
-        // or gone since the holder registered.
-        instance->allLevelInformation = std::move(allLevelInformation);
-        instance->levelSetTitles = std::move(levelSetTitles);
         engine().destroyImmediate(gameObject());
         return;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "data/GameData.h"
 #include "data/GameKeys.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/Engine.h"
@@ -45,7 +46,7 @@ std::string kindOf(const json& value) {
     if (value.is_array()) {
         return "a list";
     }
-    return value.is_string() ? "a string" : value.is_number() ? "a number" : value.dump();
+    return value.is_number() ? "a number" : value.dump();
 }
 
 void expect(bool ok, const std::string& field, const std::string& wanted, const json* value) {
@@ -147,6 +148,32 @@ json entryOf(platform::Engine& engine, const std::filesystem::path& file,
     return made;
 }
 
+// The persistent level holder was filled when its scene was built; the players' levels at
+// its end follow the folder as read now.
+void updateLevelHolder(const Loaded& state) {
+    if (GameData::instance == nullptr || state.firstIndex < 0) {
+        return;
+    }
+    GameData& holder = *GameData::instance;
+    const auto builtIn = static_cast<std::size_t>(state.firstIndex);
+    holder.allLevelInformation.resize(std::min(builtIn, holder.allLevelInformation.size()));
+    holder.levelSetTitles.resize(std::min(builtIn, holder.levelSetTitles.size()));
+    if (holder.allLevelInformation.size() != builtIn || holder.levelSetTitles.size() != builtIn) {
+        return;  // not filled from the levels catalogue: nothing lines up to extend
+    }
+    for (const json& entry : *state.entries) {
+        const json& info = entry.at("info");
+        Level::LevelInformation level;
+        level.levelNo = info.value("levelNo", "");
+        level.levelTitle = info.at("levelTitle").get<std::string>();
+        level.levelObjective = info.at("levelObjective").get<std::string>();
+        level.levelCashReward = info.at("levelCashReward").get<int>();
+        level.parTime = info.value("parTime", 0.0f);
+        holder.allLevelInformation.push_back(std::move(level));
+        holder.levelSetTitles.push_back(entry.at("set").get<std::string>());
+    }
+}
+
 void report(platform::Engine& engine, const std::vector<UserLevels::Problem>& problems) {
     for (const UserLevels::Problem& p : problems) {
         platform::log::warning("a level of your own was left out: " + p.message);
@@ -205,6 +232,7 @@ std::vector<UserLevels::Problem> UserLevels::reload(platform::Engine& engine) {
     state.files = std::move(files);
     state.entries = std::make_shared<const json>(std::move(entries));
     state.problems = problems;
+    updateLevelHolder(state);
     report(engine, problems);
     return problems;
 }

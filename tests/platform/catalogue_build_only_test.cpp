@@ -182,3 +182,76 @@ TEST_F(CatalogueBuildOnlyTest, ABrokenLargeCatalogueIsReportedAsAnyBrokenFileIs)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+class Label : public Behaviour {
+  public:
+    std::string text;
+    int first = -1;
+    int count = -1;
+    std::vector<std::string> sets;
+};
+
+class CatalogueGroupsTest : public testing_support::ContentFixture {
+  protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        engine()
+            .types()
+            .add<Label>("Label")
+            .field("text", &Label::text)
+            .field("first", &Label::first)
+            .field("count", &Label::count)
+            .field("sets", &Label::sets);
+        writeContent("catalogues/levels.json", R"({"entries": [
+            {"set": "Easy", "title": "a"}, {"title": "b"}, {"set": "Easy", "title": "c"},
+            {"set": "Hard", "title": "d"}, {"set": "", "title": "e"}]})");
+    }
+};
+
+TEST_F(CatalogueGroupsTest, GroupByMakesOneChildPerRunOfEntriesNamingTheSameGroup) {
+    load(R"({"objects": [{"name": "Sets", "childrenFrom": {"catalogue": "levels",
+        "groupBy": "set", "template": {"name": "Set_${number}", "components": [{"type": "Label",
+        "fields": {"text": "${group.title}: ${entry.title}", "first": "${group.first}",
+                   "count": "${group.count}"}}]}}}]})");
+    const GameObject& sets = at("/Sets");
+    ASSERT_EQ(sets.childCount(), 2);
+    const Label& easy = *sets.child(0)->getComponent<Label>();
+    const Label& hard = *sets.child(1)->getComponent<Label>();
+    EXPECT_EQ(sets.child(1)->name(), "Set_2");
+    EXPECT_EQ(easy.text, "Easy: a");  // the group's first entry fills ${entry...}
+    EXPECT_EQ(easy.first, 0);
+    EXPECT_EQ(easy.count, 3);
+    EXPECT_EQ(hard.text, "Hard: d");
+    EXPECT_EQ(hard.first, 3);
+    EXPECT_EQ(hard.count, 2);
+
+    // Outside a group the group's placeholders are unknown.
+    const std::string error = loadError(R"({"objects": [{"name": "L", "childrenFrom":
+        {"catalogue": "levels", "template": {"name": "x${group.title}"}}}]})");
+    EXPECT_NE(error.find("unknown placeholder '${group.title}'"), std::string::npos) << error;
+}
+
+TEST_F(CatalogueGroupsTest, ADefaultStandsForAKeyAnEntryLacksAndASourceAddsEntries) {
+    engine().types().addCatalogueSource("levels", [](Engine&, std::size_t fileEntries) {
+        EXPECT_EQ(fileEntries, 5u);
+        return std::make_shared<const json>(json::parse(R"([{"set": "Mine", "title": "f"}])"));
+    });
+    load(R"({"objects": [{"name": "Game", "components": [{"type": "Label", "fields": {
+        "sets": {"$catalogue": "levels", "$key": "set", "$default": "-"}}}]},
+        {"name": "Sets", "childrenFrom": {"catalogue": "levels", "groupBy": "set",
+         "template": {"name": "${group.title}"}}}]})");
+    EXPECT_EQ(component<Label>("/Game").sets,
+              (std::vector<std::string>{"Easy", "-", "Easy", "Hard", "", "Mine"}));
+    EXPECT_NE(engine().findByPath("/Sets/Mine"), nullptr);
+    EXPECT_EQ(at("/Sets").childCount(), 3);
+
+    const std::string error = loadError(R"({"objects": [{"name": "Game", "components": [
+        {"type": "Label", "fields": {"sets": {"$catalogue": "levels", "$key": "set"}}}]}]})");
+    EXPECT_NE(error.find("entry 1: the entry has no 'set'"), std::string::npos) << error;
+}
+
+}  // namespace

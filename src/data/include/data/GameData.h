@@ -1,8 +1,7 @@
 #pragma once
 // The level catalogue holder: persistent, registered once. A later duplicate removes its
-// own object at once, within its creation, and never registers; it hands the registered
-// holder the catalogue as its scene was built from it, which players' own levels
-// (data/UserLevels.h) may have changed.
+// own object at once, within its creation, and never registers. Players' own levels
+// (data/UserLevels.h) bring the registered holder's lists up to date when they are read.
 
 #include <vector>
 
