@@ -9,6 +9,9 @@
 #include "BenchDriving.h"
 #include "BenchSupport.h"
 #include "app/GameContent.h"
+#include "platform/core/Application.h"
+#include "platform/core/DisplaySettings.h"
+#include "platform/core/UiLayout.h"
 #include "platform/headless/HeadlessRuntime.h"
 
 namespace bench {
@@ -74,6 +77,38 @@ void idleFrame(benchmark::State& state, const std::string& scene) {
         fail(state, "the scene left for " + engine.activeSceneName() + " on its own");
     }
 }
+
+// The UI layout of a settled scene for a 1280 x 720 window at an interface scale in percent:
+// what the desktop renderer and the input router compute every frame. Above 100 % the
+// panels of each screen are fitted to their room.
+void BM_UiLayout(benchmark::State& state, const std::string& scene) {
+    auto runtime = sceneRuntime(state, scene);
+    if (runtime == nullptr) {
+        return;
+    }
+    platform::Engine& engine = runtime->engine();
+    for (int i = 0; i < kSettleFrames; ++i) {
+        engine.runFrame(kFrame);
+    }
+    platform::DisplaySettings display;
+    display.uiScale = static_cast<float>(state.range(0)) / 100.0f;
+    engine.app().applyDisplay(display);
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        const auto laid = platform::ui::layoutUi(engine, 1280, 720);
+        nodes = laid.size();
+        benchmark::DoNotOptimize(laid.data());
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK_CAPTURE(BM_UiLayout, Menu, std::string("Menu"))
+    ->Arg(100)
+    ->Arg(150)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UiLayout, Speedway, std::string("Speedway"))
+    ->Arg(100)
+    ->Arg(150)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

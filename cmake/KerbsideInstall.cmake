@@ -12,7 +12,8 @@ set(kerbside_dist "${PROJECT_SOURCE_DIR}/dist")
 install(TARGETS kerbside RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/content/"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kerbside
-        PATTERN "*.md" EXCLUDE)
+        PATTERN "*.md" EXCLUDE
+        PATTERN "*.pot" EXCLUDE)
 install(FILES "${kerbside_dist}/${KERBSIDE_APP_ID}.desktop"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${kerbside_dist}/${KERBSIDE_APP_ID}.metainfo.xml"

@@ -18,12 +18,13 @@ play_packages=(
 )
 # GoogleTest, Google Benchmark, clang with its sanitizer and libFuzzer runtime, clang-format
 # for the format check, GNU time for the memory figures, file (cpack's Debian generator
-# reads the programs' dependencies with it) and the validators of the desktop entry and the
-# metainfo.
+# reads the programs' dependencies with it), the validators of the desktop entry and the
+# metainfo, and gettext's tools for the message catalogues (scripts/update-translations.sh
+# and their check).
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev clang-format time file
-  desktop-file-utils appstream
+  desktop-file-utils appstream gettext
 )
 
 case $purpose in

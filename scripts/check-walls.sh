@@ -20,7 +20,8 @@ declare -A allowed=(
   [src/driving]="platform/core data services vehicle driving"
   [src/frontend]="platform/core data services vehicle frontend"
   [src/props]="platform/core props"
-  [src/app]="platform/core platform/headless platform/automation platform/desktop vehicle data services driving frontend props app"
+  [src/editor]="platform/core data vehicle driving editor"
+  [src/app]="platform/core platform/headless platform/automation platform/desktop vehicle data services driving frontend props editor app"
 )
 
 failures=0
@@ -77,7 +78,7 @@ done < <(
         }
         if (owner == "") { print file " belongs to no declared layer (add its folder to scripts/check-walls.sh)"; next }
         if (header ~ /\.\./) { print file ":" line " includes \"" header "\": no .. in includes"; next }
-        if (angled && header !~ /^(platform|vehicle|data|services|driving|frontend|props|app)\//) next
+        if (angled && header !~ /^(platform|vehicle|data|services|driving|frontend|props|editor|app)\//) next
         if (header !~ /\//) {
           if (!((dir "/" header) in exists) && !((owner "/" header) in exists))
             print file ":" line " includes \"" header "\", which is not a header of its own target"

@@ -100,6 +100,24 @@ std::string parseRoute(const nlohmann::json& entry, LevelRoute& route) {
 
 }  // namespace
 
+LevelRoute levelRouteOf(const std::string& entryText, int index) {
+    LevelRoute route;
+    route.index = index;
+    const nlohmann::json entry = nlohmann::json::parse(entryText, nullptr, false);
+    if (!entry.is_object()) {
+        route.problem = "it is not a level entry (a JSON object)";
+        return route;
+    }
+    route.label = "Level " + std::to_string(index + 1);
+    if (entry.contains("info") && entry["info"].is_object() &&
+        entry["info"].contains("levelTitle") && entry["info"]["levelTitle"].is_string()) {
+        route.title = entry["info"]["levelTitle"].get<std::string>();
+        route.label += " " + route.title;
+    }
+    route.problem = parseRoute(entry, route);
+    return route;
+}
+
 std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDirectory) {
     const std::filesystem::path file = contentDirectory / "catalogues" / "levels.json";
     std::ifstream in(file);
@@ -466,8 +484,8 @@ LevelRun playLevel(platform::Engine& engine, const LevelRoute& route, PlayOption
     platform::Prefs& prefs = engine.prefs();
     prefs.setInt(GameKeys::LastCarSelectedIndex, options.car);
     prefs.setInt(GameKeys::LastLevelSelectedIndex, route.index);
-    if (!engine.loadSceneNow("Speedway")) {
-        run.failure = "the driving scene \"Speedway\" does not load";
+    if (!engine.loadSceneNow(options.scene)) {
+        run.failure = "the driving scene \"" + options.scene + "\" does not load";
         return run;
     }
     engine.runFrame(options.frameSeconds);  // start(): the level is chosen, the start screen shows

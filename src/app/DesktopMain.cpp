@@ -7,6 +7,7 @@
 #include "app/ContentLocation.h"
 #include "app/GameContent.h"
 #include "data/SavedDisplay.h"
+#include "data/SavedLanguage.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopRuntime.h"
@@ -45,6 +46,8 @@ int runDesktop(const LaunchOptions& options, const std::string& contentDirectory
         std::fprintf(stderr, "kerbside: broken content: %s\n", e.what());
         return 1;
     }
+    runtime.engine().translations().setLaunchLanguage(launchLanguage(options));
+    applySavedLanguage(runtime.engine());
     // Before the window opens, so that it opens as the player left it.
     applySavedDisplay(runtime.engine());
     const int code = runtime.run();

@@ -8,10 +8,13 @@
 
 #include "app/GameRegistration.h"
 #include "data/UserLevels.h"
+#include "editor/EditorSession.h"
+#include "editor/TestDriveScene.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopTypes.h"
+#include "vehicle/DrivingActions.h"
 #include "vehicle/VehicleAutomation.h"
 
 namespace kerbside {
@@ -35,7 +38,9 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
     const std::filesystem::path contentDirectory = std::filesystem::absolute(contentFolder);
     engine.setContentDirectory(contentDirectory);
     engine.settings() = platform::loadAppSettings(contentDirectory);
+    engine.translations().loadFolder(contentDirectory / "locale");
     platform::registerVehicleTypes(engine.types());
+    platform::addDrivingActions(engine.bindings());
     platform::registerDesktopTypes(engine.types());
     registerGameBehaviours(engine.types());
 
@@ -70,6 +75,11 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
     for (const auto& file : sceneFiles) {
         engine.scenes().addFile(file.stem().string(), file);
     }
+    // The editor's test drive: the level the editor's session hands over.
+    editor::registerTestDriveScene(engine, [](platform::Engine& e) -> std::optional<editor::Json> {
+        const auto* session = e.findObjectOfType<EditorSession>();
+        return session != nullptr ? session->testDrive : std::nullopt;
+    });
 
     const auto gameFile = contentDirectory / "game.json";
     if (std::filesystem::exists(gameFile)) {

@@ -2,6 +2,7 @@
 
 #include "data/DataTypes.h"
 #include "driving/DrivingTypes.h"
+#include "editor/EditorTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "props/PropTypes.h"
 #include "services/ServiceTypes.h"
@@ -12,4 +13,5 @@ void registerGameBehaviours(platform::TypeRegistry& registry) {
     registerDrivingTypes(registry);
     registerFrontendTypes(registry);
     registerPropTypes(registry);
+    registerEditorTypes(registry);
 }

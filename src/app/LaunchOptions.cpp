@@ -1,6 +1,10 @@
 #include "app/LaunchOptions.h"
 
 #include <charconv>
+#include <cstdlib>
+
+#include "data/SavedLanguage.h"
+#include "platform/core/Translations.h"
 
 #include "platform/desktop/DesktopRuntime.h"
 
@@ -15,6 +19,15 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 // "WxH" within the window's smallest size and a sane largest one.
+bool savedLanguageCode(const std::string& code) {
+    for (const char* offered : kSavedLanguages) {
+        if (code == offered) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos || !parseNumber(text.substr(0, x), width) ||
@@ -37,6 +50,9 @@ const char* launchUsage() {
            "  --fullscreen       open the window in fullscreen (F11 switches at any time)\n"
            "  --windowed         open a window, whatever the settings say\n"
            "  --window WxH       the window's size, e.g. 1600x900 (at least 480x320)\n"
+           "  --lang LANG        show the game in that language: en, de or es (default: the\n"
+           "                     locale's, from LC_ALL, LC_MESSAGES or LANG; a language\n"
+           "                     chosen in the options outranks both)\n"
            "  --data-dir DIR     keep the saved game in DIR (default\n"
            "                     $XDG_DATA_HOME/kerbside, else ~/.local/share/kerbside)\n"
            "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
@@ -46,8 +62,21 @@ const char* launchUsage() {
            "  --headless         play without a window or sound (600 frames unless --frames)\n"
            "  --automation       with --headless: take JSON requests on standard input and\n"
            "                     answer on standard output (the automation protocol)\n"
+           "  --verify-level FILE  let the autopilot play the level file FILE headless and\n"
+           "                     print what happened as one JSON line (the editor's check)\n"
+           "  --car N            with --verify-level: drive car N of the cars catalogue\n"
+           "  --resave-levels FILE  rewrite the level catalogue FILE in the editor's form\n"
            "  -h, --help         show this help and exit\n"
            "  --version          show the version and exit\n";
+}
+
+std::string launchLanguage(const LaunchOptions& options) {
+    if (options.language) {
+        return *options.language;
+    }
+    const std::string code = platform::languageFromLocale(
+        std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return savedLanguageCode(code) ? code : platform::Translations::kSourceLanguage;
 }
 
 std::string launchVersion() {
@@ -88,6 +117,15 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             }
             o.windowWidth = width;
             o.windowHeight = height;
+        } else if (a == "--lang") {
+            const std::string* v = value("--lang");
+            if (v == nullptr)
+                return std::nullopt;
+            if (!savedLanguageCode(*v)) {
+                error = "--lang needs one of en, de or es, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.language = *v;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (v == nullptr)
@@ -123,6 +161,25 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (a == "--verify-level" || a == "--resave-levels") {
+            const std::string* v = value(a.c_str());
+            if (v == nullptr)
+                return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a file, got an empty name";
+                return std::nullopt;
+            }
+            (a == "--verify-level" ? o.verifyLevel : o.resaveLevels) = *v;
+        } else if (a == "--car") {
+            const std::string* v = value("--car");
+            if (v == nullptr)
+                return std::nullopt;
+            long car = 0;
+            if (!parseNumber(*v, car) || car < 0 || car > 1000) {
+                error = "--car needs a car index from 0, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.car = static_cast<int>(car);
         } else if (a == "--frames") {
             const std::string* v = value("--frames");
             if (v == nullptr)

@@ -1,6 +1,7 @@
 // Kerbside's entry point: the windowed game, the headless game or the automation driver.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "app/DesktopAutomation.h"
 #include "app/GameContent.h"
 #include "app/LaunchOptions.h"
+#include "app/LevelCheckProcess.h"
+#include "data/SavedLanguage.h"
 #include "platform/automation/AutomationSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
@@ -41,6 +44,13 @@ int runHeadless(const kerbside::LaunchOptions& o, const std::string& content) {
     }
     platform::HeadlessRuntime runtime(headlessOptions(o));
     kerbside::setupGame(runtime.engine(), content);
+    runtime.engine().translations().setLaunchLanguage(kerbside::launchLanguage(o));
+    applySavedLanguage(runtime.engine());
+    if (o.verifyLevel) {
+        std::printf("%s\n",
+                    kerbside::verifyLevelFile(runtime.engine(), *o.verifyLevel, o.car).c_str());
+        return 0;
+    }
     if (o.automation) {
         platform::AutomationSession session(runtime);
         platform::registerVehicleAutomation(session);
@@ -89,6 +99,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string content = search.found->string();
+    if (options->resaveLevels) {
+        const std::string problem = kerbside::resaveLevelCatalogue(*options->resaveLevels);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kerbside: %s\n", problem.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    // The editor checks levels with this very program, headless.
+    std::error_code self;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", self);
+    if (!self) {
+        kerbside::useLevelCheckProcess(program, std::filesystem::absolute(content));
+    }
     if (!options->headless) {
         return kerbside::runDesktop(*options, content);
     }

@@ -1,8 +1,13 @@
 #include "data/SavedDisplay.h"
 
+#include <algorithm>
+
+#include "data/GameKeys.h"
+
 #include "data/SavedValues.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefs.h"
 
 platform::DisplaySettings readSavedDisplay(platform::Engine& engine) {
     platform::DisplaySettings display;
@@ -14,6 +19,19 @@ platform::DisplaySettings readSavedDisplay(platform::Engine& engine) {
     return display;
 }
 
+void saveDisplayChosenOutside(platform::Engine& engine, const platform::DisplaySettings& display) {
+    platform::Prefs& prefs = engine.prefs();
+    prefs.setInt(GameKeys::Fullscreen, display.fullscreen ? 1 : 0);
+    prefs.setInt(GameKeys::WindowWidth, std::clamp(display.windowWidth, SavedInts::WindowWidth.min,
+                                                   SavedInts::WindowWidth.max));
+    prefs.setInt(
+        GameKeys::WindowHeight,
+        std::clamp(display.windowHeight, SavedInts::WindowHeight.min, SavedInts::WindowHeight.max));
+}
+
 void applySavedDisplay(platform::Engine& engine) {
+    engine.app().setDisplayListener([&engine](const platform::DisplaySettings& display) {
+        saveDisplayChosenOutside(engine, display);
+    });
     engine.app().applyDisplay(readSavedDisplay(engine));
 }

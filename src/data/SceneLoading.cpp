@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 float loadingBarFraction(const platform::LoadOperation& load) {
@@ -13,8 +14,8 @@ float loadingBarFraction(const platform::LoadOperation& load) {
 
 namespace {
 
-std::string problemWith(const platform::LoadOperation& load) {
-    return "Could not load " + load.sceneName() + ": " + load.error();
+platform::Message problemWith(const platform::LoadOperation& load) {
+    return {platform::tr("Could not load %1$s: %2$s"), {load.sceneName(), load.error()}};
 }
 
 // Where a player goes back to when `failed` could not be loaded from `cameFrom`, in order.
@@ -45,7 +46,7 @@ platform::Task loadSceneInBackground(platform::Engine& engine, std::string scene
     if (!load->failed()) {
         co_return;
     }
-    std::string problem = problemWith(*load);
+    std::vector<platform::Message> problem{problemWith(*load)};
     engine.showMessage(problem, kLoadProblemSeconds);
     for (const std::string& back : waysBack(engine, cameFrom, sceneName)) {
         load = engine.loadSceneAsync(back);
@@ -55,7 +56,7 @@ platform::Task loadSceneInBackground(platform::Engine& engine, std::string scene
         if (!load->failed()) {
             co_return;
         }
-        problem += "\n" + problemWith(*load);
+        problem.push_back(problemWith(*load));
         engine.showMessage(problem, kLoadProblemSeconds);
     }
     // Stuck behind the loading screen: the player must go on seeing why.

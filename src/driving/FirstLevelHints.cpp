@@ -5,6 +5,7 @@
 #include "data/GameKeys.h"
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
+#include "platform/core/BindingHints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InputState.h"
@@ -71,7 +72,10 @@ void FirstLevelHints::update() {
     const bool hasText =
         step >= 0 && static_cast<std::size_t>(step) < texts->size() && !otherSpeaks;
     if (hintText != nullptr && hasText) {
-        hintText->text = (*texts)[static_cast<std::size_t>(step)];
+        // The words name the player's own controls: "{StartEngine}" reads as the key bound.
+        hintText->text = platform::expandBindingHints(
+            (*texts)[static_cast<std::size_t>(step)], engine().bindings(),
+            device == platform::InputDevice::Pad, platform::inputState().padStyle);
     }
     if (hintPanel != nullptr && hintPanel->activeSelf() != hasText) {
         hintPanel->setActive(hasText);

@@ -7,11 +7,13 @@
 #include "data/ControlModeIndex.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
+#include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
 #include "driving/LevelTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
@@ -43,6 +45,7 @@ platform::VehicleController* GameManager::car() const {
 void GameManager::awake() {
     platform::Prefs& prefs = engine().prefs();
     applySavedColourPalette(prefs);
+    applySavedLanguage(engine());
     LastCarSelectionIndex = prefs.getInt(GameKeys::LastCarSelectedIndex, 0);
     LastLevelSelectedIndex = savedLevelIndex();
     if (All_Player_Cars != nullptr) {
@@ -103,7 +106,7 @@ void GameManager::start() {
     if (LevelNo != nullptr) {
         char number[16];
         std::snprintf(number, sizeof number, "%02d", levelIndex + 1);
-        LevelNo->text = std::string("Level ") + number;
+        LevelNo->setMessage(platform::tr("Level %s"), {number});
     }
     SetupGameController();
     invoke([this] { Setting_Car_Parameters(); }, 3.0f);

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 void GhostCar::start() {
@@ -41,6 +42,6 @@ void GhostCar::ToggleGhosts() {
 
 void GhostCar::showLabel() {
     if (label != nullptr) {
-        label->text = ghostsOn ? "Ghost: on" : "Ghost: off";
+        label->text = ghostsOn ? platform::tr("Ghost: on") : platform::tr("Ghost: off");
     }
 }

@@ -10,6 +10,7 @@
 #include "driving/StarGrade.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 namespace {
@@ -24,9 +25,9 @@ float popScale(float t) {
     return t < 0.7f ? 1.2f * (t / 0.7f) : 1.2f - 0.2f * ((t - 0.7f) / 0.3f);
 }
 
-void setText(platform::Text* text, const std::string& words, platform::Color color) {
+void setText(platform::Text* text, const platform::Message& words, platform::Color color) {
     if (text != nullptr) {
-        text->text = words;
+        text->setMessage(words);
         text->color = color;
     }
 }
@@ -69,6 +70,8 @@ void LevelGrade::GradeWin() {
     timeStar_ = grade.timeStar;
     hitLine_ = grade.hitLine;
     timeLine_ = grade.timeLine;
+    hitMessage_ = grade.hitMessage;
+    timeMessage_ = grade.timeMessage;
 
     if (manager == nullptr || !manager->isReplay()) {
         const LevelRecordUpdate saved = recordLevelWin(engine().prefs(), level, stars_, seconds_);
@@ -124,12 +127,13 @@ void LevelGrade::showStar(int index, float scale, bool filled) {
 }
 
 void LevelGrade::showLines() {
-    setText(hitText, hitLine_, noHitStar_ ? earnedColor : missedColor);
-    setText(timeText, timeLine_, timeStar_ ? earnedColor : missedColor);
+    setText(hitText, hitMessage_, noHitStar_ ? earnedColor : missedColor);
+    setText(timeText, timeMessage_, timeStar_ ? earnedColor : missedColor);
     setLit(hitMarker, noHitStar_);
     setLit(timeMarker, timeStar_);
     if (bestText != nullptr) {
-        bestText->text = newBest_ ? "New best time: " + formatLevelTime(seconds_)
-                                  : "Best time " + formatLevelTime(bestTime_);
+        bestText->setMessage(
+            newBest_ ? platform::tr("New best time: %s") : platform::tr("Best time %s"),
+            {formatLevelTime(newBest_ ? seconds_ : bestTime_)});
     }
 }

@@ -5,6 +5,7 @@
 #include "driving/GameManager.h"
 #include "driving/StarGrade.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 void LevelTimer::start() {
@@ -15,17 +16,23 @@ void LevelTimer::start() {
         GameData::instance != nullptr ? GameData::instance->levelOrFirst(level) : nullptr;
     parTime_ = info != nullptr && info->parTime > 0.0f ? info->parTime : 0.0f;
 
-    const std::string par = parTime_ > 0.0f ? "par " + formatParTime(parTime_) : "no par";
+    const bool hasPar = parTime_ > 0.0f;
+    const std::string par = hasPar ? formatParTime(parTime_) : std::string();
     if (parText != nullptr) {
-        parText->text = par;
+        parText->setMessage(hasPar ? platform::tr("par %s") : platform::tr("no par"), {par});
     }
     if (startParText != nullptr) {
         const float best = savedLevelBestTime(engine().prefs(), level);
-        std::string line = parTime_ > 0.0f ? "Par time " + formatParTime(parTime_) : "No par time";
-        if (best > 0.0f) {
-            line += "  \u00b7  best " + formatLevelTime(best);
+        if (best <= 0.0f) {
+            startParText->setMessage(
+                hasPar ? platform::tr("Par time %s") : platform::tr("No par time"), {par});
+        } else if (hasPar) {
+            startParText->setMessage(platform::tr("Par time %s  \u00b7  best %s"),
+                                     {par, formatLevelTime(best)});
+        } else {
+            startParText->setMessage(platform::tr("No par time  \u00b7  best %s"),
+                                     {formatLevelTime(best)});
         }
-        startParText->text = line;
     }
     showTime();
 }

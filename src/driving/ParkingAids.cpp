@@ -4,6 +4,7 @@
 #include "driving/ProximityBeep.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AudioController.h"
 #include "vehicle/ParkingGuides.h"
@@ -34,6 +35,6 @@ void ParkingAids::update() {
         button->color = aidsOn ? kOnColour : kOffColour;
     }
     if (label != nullptr) {
-        label->text = aidsOn ? "Aids on" : "Aids off";
+        label->text = aidsOn ? platform::tr("Aids on") : platform::tr("Aids off");
     }
 }

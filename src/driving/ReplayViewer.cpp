@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 void ReplayViewer::WatchReplay() {
@@ -108,15 +109,15 @@ void ReplayViewer::show() {
     }
     if (timeText != nullptr) {
         char line[48];
-        std::snprintf(line, sizeof line, "%.1f / %.1f s", static_cast<double>(position),
+        std::snprintf(line, sizeof line, "%.1f / %.1f", static_cast<double>(position),
                       static_cast<double>(duration));
-        timeText->text = line;
+        timeText->setMessage(platform::tr("%s s"), {line});
     }
     if (scrubFill != nullptr) {
         scrubFill->setFill(duration > 0.0f ? position / duration : 0.0f);
     }
     if (playPauseButton != nullptr) {
-        playPauseButton->label = playing ? "Pause" : "Play";
+        playPauseButton->label = playing ? platform::tr("Pause") : platform::tr("Play");
     }
     for (std::size_t i = 0; i < speedButtons.size() && i < speeds.size(); ++i) {
         if (speedButtons[i] != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "platform/core/Tr.h"
 
 namespace {
 float tenths(float seconds) {
@@ -36,17 +37,23 @@ StarGrade gradeWin(int hits, float seconds, float parTime) {
     grade.timeStar = !hasPar || tenths(seconds) <= tenths(parTime);
     grade.stars = 1 + (grade.noHitStar ? 1 : 0) + (grade.timeStar ? 1 : 0);
 
+    using platform::tr;
     if (grade.noHitStar) {
-        grade.hitLine = "No hits";
+        grade.hitMessage = {tr("No hits"), {}};
+    } else if (hits == 1) {
+        grade.hitMessage = {tr("1 hit"), {}};
     } else {
-        grade.hitLine = std::to_string(hits) + (hits == 1 ? " hit" : " hits");
+        grade.hitMessage = {tr("%s hits"), {std::to_string(hits)}};
     }
     if (!hasPar) {
-        grade.timeLine = "No par time";
+        grade.timeMessage = {tr("No par time"), {}};
     } else if (grade.timeStar) {
-        grade.timeLine = "Within par " + formatParTime(parTime);
+        grade.timeMessage = {tr("Within par %s"), {formatParTime(parTime)}};
     } else {
-        grade.timeLine = formatLevelTime(seconds) + ", par " + formatParTime(parTime);
+        grade.timeMessage = {tr("%1$s, par %2$s"),
+                             {formatLevelTime(seconds), formatParTime(parTime)}};
     }
+    grade.hitLine = grade.hitMessage.english();
+    grade.timeLine = grade.timeMessage.english();
     return grade;
 }

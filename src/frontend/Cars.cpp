@@ -6,6 +6,7 @@
 #include "data/ColourPalette.h"
 #include "data/GameData.h"
 #include "data/GameKeys.h"
+#include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
 #include "data/UserLevels.h"
 #include "frontend/CameraMove.h"
@@ -14,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
+#include "platform/core/UiFocus.h"
 #include "services/AudioController.h"
 
 namespace {
@@ -55,6 +57,7 @@ void Cars::glideToCar(int index) {
 
 void Cars::awake() {
     applySavedColourPalette(engine().prefs());
+    applySavedLanguage(engine());
     LastCarSelectedIndex = savedCarIndex();
     glideToCar(LastCarSelectedIndex);
 }
@@ -202,6 +205,7 @@ void Cars::Next_Level_Selection() {
     engine().prefs().setInt(GameKeys::LastLevelSetSelectedIndex,
                             cur < s - 1 && cur >= 0 ? cur + 1 : 0);
     LevelSetStatusUpdate();
+    focusFirstOpenLevelOfSet();
 }
 
 void Cars::Previous_Level_Selection() {
@@ -213,6 +217,7 @@ void Cars::Previous_Level_Selection() {
     engine().prefs().setInt(GameKeys::LastLevelSetSelectedIndex,
                             cur <= 0 || cur >= s ? std::max(s - 1, 0) : cur - 1);
     LevelSetStatusUpdate();
+    focusFirstOpenLevelOfSet();
 }
 
 void Cars::LevelSetStatusUpdate() {
@@ -234,6 +239,33 @@ void Cars::LevelSetStatusUpdate() {
     }
     shownSet_ = shown;
     showLevelsOfSet(shown);
+}
+
+void Cars::focusFirstOpenLevelOfSet() {
+    if (All_Game_Levels == nullptr || GameData::instance == nullptr) {
+        return;
+    }
+    platform::ui::UiFocus& focus = engine().uiFocus();
+    // A player stepping through the sets with a focused arrow goes on doing so.
+    for (const platform::Button* b : engine().findObjectsOfType<platform::Button>()) {
+        if (b->gameObject().id() != focus.focusedId()) {
+            continue;
+        }
+        for (const platform::Binding& binding : b->bindings) {
+            if (binding.operation == "Next_Level_Selection" ||
+                binding.operation == "Previous_Level_Selection") {
+                return;
+            }
+        }
+    }
+    for (const int i : shownLevels()) {
+        platform::GameObject* tile = All_Game_Levels->child(i);
+        const auto* button = tile->getComponent<platform::Button>();
+        if (button != nullptr && button->interactable) {
+            focus.focus(tile->id());
+            return;
+        }
+    }
 }
 
 void Cars::showLevelsOfSet(int shown) {

@@ -2,6 +2,7 @@
 #include "ControlModeDisplay.h"
 #include "frontend/CameraMove.h"
 #include "frontend/Cars.h"
+#include "frontend/ControlsScreen.h"
 #include "frontend/LevelRangeText.h"
 #include "frontend/LevelTileStars.h"
 #include "frontend/Loading.h"
@@ -63,6 +64,7 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("Change_Screen", &Menu::Change_Screen)
         .op("Back", &Menu::Back)
         .op("Select_Vehicle", &Menu::Select_Vehicle)
+        .op("Create_Level", &Menu::Create_Level)
         .op("Privacy", &Menu::Privacy)
         .op("RateUs", &Menu::RateUs)
         .op("MoreGames", &Menu::MoreGames)
@@ -136,10 +138,12 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .field("InterfaceValue", &Options::InterfaceValue)
         .field("UiScaleValue", &Options::UiScaleValue)
         .field("WindowSizeValue", &Options::WindowSizeValue)
+        .field("LanguageValue", &Options::LanguageValue)
         .field("FullscreenButton", &Options::FullscreenButton)
         .field("VsyncButton", &Options::VsyncButton)
         .field("ParkingAidsButton", &Options::ParkingAidsButton)
         .field("GhostsButton", &Options::GhostsButton)
+        .field("PaletteButton", &Options::PaletteButton)
         .field("SoundOnButton", &Options::SoundOnButton)
         .field("SoundOffButton", &Options::SoundOffButton)
         .op("Refresh", &Options::Refresh)
@@ -151,9 +155,26 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .op("ToggleVsync", &Options::ToggleVsync)
         .op("NextWindowSize", &Options::NextWindowSize)
         .op("PreviousWindowSize", &Options::PreviousWindowSize)
+        .op("NextLanguage", &Options::NextLanguage)
+        .op("PreviousLanguage", &Options::PreviousLanguage)
         .op("ToggleParkingAids", &Options::ToggleParkingAids)
         .op("ToggleGhosts", &Options::ToggleGhosts)
+        .op("ToggleColourBlindPalette", &Options::ToggleColourBlindPalette)
         .op("ResetToDefaults", &Options::ResetToDefaults);
+    r.add<ControlsScreen>("ControlsScreen")
+        .field("Controls_Screen", &ControlsScreen::Controls_Screen)
+        .field("Rows", &ControlsScreen::Rows)
+        .field("Notice", &ControlsScreen::Notice)
+        .readOnlyField("capturing", &ControlsScreen::capturing)
+        .readOnlyField("notice", &ControlsScreen::notice)
+        .readOnlyField("conflicts", &ControlsScreen::conflicts)
+        .op("Open", &ControlsScreen::Open)
+        .op("Close", &ControlsScreen::Close)
+        .op("CaptureKey", &ControlsScreen::CaptureKey)
+        .op("CaptureAltKey", &ControlsScreen::CaptureAltKey)
+        .op("CapturePad", &ControlsScreen::CapturePad)
+        .op("CancelCapture", &ControlsScreen::CancelCapture)
+        .op("RestoreDefaults", &ControlsScreen::RestoreDefaults);
     r.add<CameraMove>("CameraMove")
         .op("MoveCameraToNextPosition", &CameraMove::MoveCameraToNextPosition);
 }

@@ -2,6 +2,7 @@
 
 #include "data/GameKeys.h"
 #include "data/SavedDisplay.h"
+#include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
 #include "platform/core/AdService.h"
 #include "platform/core/Application.h"
@@ -28,6 +29,7 @@ void Loading::awake() {
 void Loading::start() {
     engine().setTimeScale(1.0f);
     applySavedDisplay(engine());
+    applySavedLanguage(engine());
     startTask(GDPR_Permission_Screen());
     if (AudioController::instance != nullptr) {
         AudioController::instance->PlayBackgroundMusic();

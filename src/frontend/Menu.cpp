@@ -5,6 +5,7 @@
 #include "data/ColourPalette.h"
 #include "data/ControlModeIndex.h"
 #include "data/GameKeys.h"
+#include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
 #include "data/UserLevels.h"
 #include "platform/core/Application.h"
@@ -68,6 +69,7 @@ void Menu::start() {
     applySavedColourPalette(prefs);
     // Levels of their own that players added or changed meanwhile show from here on.
     UserLevels::reload(engine());
+    applySavedLanguage(engine());
     if (prefs.getInt(GameKeys::FirstRun, 0) != 0) {
         Change_Screen(Menu_Screen);
     } else {
@@ -121,6 +123,12 @@ void Menu::Back() {
 void Menu::Select_Vehicle() {
     Change_Screen(Loading_Screen);
     startTask(LoadAsynchronously("Cars"));
+}
+
+void Menu::Create_Level() {
+    playButtonClick();
+    Change_Screen(Loading_Screen);
+    startTask(LoadAsynchronously("Editor"));
 }
 
 platform::Task Menu::LoadAsynchronously(std::string sceneName) {

@@ -2,13 +2,19 @@
 
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "data/ColourPalette.h"
 #include "data/GameKeys.h"
 #include "data/SavedDisplay.h"
+#include "data/SavedLanguage.h"
 #include "data/SavedValues.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AudioController.h"
 
@@ -41,7 +47,7 @@ void showSwitch(platform::GameObject* o, bool on) {
     }
     if (platform::GameObject* label = o->findChild("Label")) {
         if (auto* t = label->getComponent<platform::Text>()) {
-            t->text = on ? "On" : "Off";
+            t->text = on ? platform::tr("On") : platform::tr("Off");
         }
     }
 }
@@ -56,6 +62,13 @@ bool flagOn(platform::Engine& e, const char* key, int fallback) {
 }
 
 }  // namespace
+
+void Options::update() {
+    if (Options_Screen != nullptr && Options_Screen->activeSelf() &&
+        !(engine().app().display() == shownDisplay_)) {
+        showValues();
+    }
+}
 
 void Options::Open() {
     clickSound();
@@ -103,12 +116,26 @@ void Options::ToggleVsync() {
     flip(GameKeys::Vsync, SavedInts::Vsync.fallback);
 }
 
+void Options::NextLanguage() {
+    stepLanguage(1);
+}
+
+void Options::PreviousLanguage() {
+    stepLanguage(-1);
+}
+
 void Options::ToggleParkingAids() {
     flip(GameKeys::ParkingAids, 1);
 }
 
 void Options::ToggleGhosts() {
     flip(GameKeys::ShowGhosts, 1);
+}
+
+void Options::ToggleColourBlindPalette() {
+    clickSound();
+    chooseColourBlindPalette(engine().prefs(), !colourBlindPaletteChosen(engine().prefs()));
+    showValues();
 }
 
 void Options::NextWindowSize() {
@@ -132,6 +159,7 @@ void Options::ResetToDefaults() {
     }
     prefs.setInt(GameKeys::ParkingAids, 1);
     prefs.setInt(GameKeys::ShowGhosts, 1);
+    chooseColourBlindPalette(prefs, false);
     applyVolumes();
     applyDisplay();
     showValues();
@@ -160,6 +188,26 @@ void Options::stepWindowSize(int direction) {
     engine().prefs().setInt(GameKeys::WindowWidth, kWindowSizes[at].width);
     engine().prefs().setInt(GameKeys::WindowHeight, kWindowSizes[at].height);
     applyDisplay();
+    showValues();
+}
+
+void Options::stepLanguage(int direction) {
+    clickSound();
+    const platform::Translations& translations = engine().translations();
+    std::vector<std::string> offered;
+    for (const char* code : kSavedLanguages) {
+        if (translations.offers(code)) {
+            offered.emplace_back(code);
+        }
+    }
+    const int count = static_cast<int>(offered.size());
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (offered[static_cast<std::size_t>(i)] == translations.language()) {
+            at = i;
+        }
+    }
+    chooseLanguage(engine(), offered[static_cast<std::size_t>((at + direction + count) % count)]);
     showValues();
 }
 
@@ -193,10 +241,13 @@ void Options::showValues() {
     setText(UiScaleValue, percent(display.uiScale));
     setText(WindowSizeValue,
             std::to_string(display.windowWidth) + " x " + std::to_string(display.windowHeight));
+    setText(LanguageValue, e.translations().languageName(e.translations().language()));
     showSwitch(FullscreenButton, display.fullscreen);
     showSwitch(VsyncButton, display.vsync);
     showSwitch(ParkingAidsButton, flagOn(e, GameKeys::ParkingAids, 1));
     showSwitch(GhostsButton, flagOn(e, GameKeys::ShowGhosts, 1));
+    showSwitch(PaletteButton, colourBlindPaletteChosen(e.prefs()));
+    shownDisplay_ = e.app().display();
     const bool soundOn = readSavedFloat(e, SavedFloats::GlobalVolume) != 0.0f;
     for (auto [o, selected] :
          {std::pair{SoundOnButton, soundOn}, std::pair{SoundOffButton, !soundOn}}) {

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"
@@ -61,8 +62,9 @@ void PrivacyChoices::showAnswer() {
     markSelected(AcceptButton, answered && accepted);
     markSelected(DeclineButton, answered && !accepted);
     if (Current_Choice != nullptr) {
-        Current_Choice->text = !answered  ? "Not answered yet: ads are not personalised."
-                               : accepted ? "Now: ads that suit you."
-                                          : "Now: ads not based on your data.";
+        Current_Choice->text = !answered
+                                   ? platform::tr("Not answered yet: ads are not personalised.")
+                               : accepted ? platform::tr("Now: ads that suit you.")
+                                          : platform::tr("Now: ads not based on your data.");
     }
 }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/core/PhysicalKeys.h"
+#include "vehicle/DrivingActions.h"
 
 namespace platform::vehicle {
 namespace {
 
 constexpr float kStickDeadZone = 0.15f;
-
-bool eitherKey(const InputState& s, const char* a, const char* b) {
-    return s.keyHeld(a) || s.keyHeld(b);
-}
 
 float outsideDeadZone(float v) {
     if (!(std::abs(v) > kStickDeadZone)) {
@@ -20,40 +20,63 @@ float outsideDeadZone(float v) {
     return std::copysign(std::min(scaled, 1.0f), v);
 }
 
+bool keyHeld(const InputState& s, const InputBindings& b, DrivingAction action) {
+    const InputAction& a = drivingAction(action);
+    for (BindingSlot slot : {BindingSlot::Key, BindingSlot::AltKey}) {
+        const std::string key = b.bound(a, slot);
+        if (!key.empty() && s.keyHeld(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float keyAmount(const InputState& s, const InputBindings& b, DrivingAction action) {
+    return keyHeld(s, b, action) ? 1.0f : 0.0f;
+}
+
+// A stick direction has a dead zone so a stick at rest steers nothing; buttons and
+// triggers read as they are.
+float padAmount(const InputState& s, const InputBindings& b, DrivingAction action) {
+    const std::string input = b.bound(drivingAction(action), BindingSlot::Pad);
+    const float v = padInputAmount(s, input);
+    return input.starts_with("leftx") ? outsideDeadZone(v) : v;
+}
+
 }  // namespace
 
-VehicleInput keyboardInput(const InputState& s) {
+VehicleInput keyboardInput(const InputState& s, const InputBindings& b) {
     VehicleInput in;
-    in.throttle = eitherKey(s, "Up", "W") ? 1.0f : 0.0f;
-    in.brake = eitherKey(s, "Down", "S") ? 1.0f : 0.0f;
+    in.throttle = keyAmount(s, b, DrivingAction::Throttle);
+    in.brake = keyAmount(s, b, DrivingAction::Brake);
     in.steer =
-        (eitherKey(s, "Right", "D") ? 1.0f : 0.0f) - (eitherKey(s, "Left", "A") ? 1.0f : 0.0f);
-    in.handbrake = s.keyHeld("Space");
+        keyAmount(s, b, DrivingAction::SteerRight) - keyAmount(s, b, DrivingAction::SteerLeft);
+    in.handbrake = keyHeld(s, b, DrivingAction::Handbrake);
     return in;
 }
 
-VehicleInput padInput(const InputState& s) {
+VehicleInput padInput(const InputState& s, const InputBindings& b) {
     if (!s.controllerConnected) {
         return {};
     }
     VehicleInput in;
-    in.throttle = s.rightTrigger;
-    in.brake = s.leftTrigger;
-    in.steer = outsideDeadZone(s.leftStick.x);
-    in.handbrake = s.padButtonHeld("a");
+    in.throttle = padAmount(s, b, DrivingAction::Throttle);
+    in.brake = padAmount(s, b, DrivingAction::Brake);
+    in.steer =
+        padAmount(s, b, DrivingAction::SteerRight) - padAmount(s, b, DrivingAction::SteerLeft);
+    in.handbrake = padAmount(s, b, DrivingAction::Handbrake) > 0.5f;
     return combineInputs(in, {});  // keeps every value in its range
 }
 
-unsigned gearControlsHeld(const InputState& s) {
-    unsigned held = 0;
-    held |= s.keyHeld("R") ? kGearKeyReverse : 0u;
-    held |= s.keyHeld("N") ? kGearKeyNeutral : 0u;
-    held |= s.keyHeld("F") ? kGearKeyDrive : 0u;
-    if (s.controllerConnected) {
-        held |= s.padButtonHeld("leftshoulder") ? kGearShiftDown : 0u;
-        held |= s.padButtonHeld("rightshoulder") ? kGearShiftUp : 0u;
-    }
-    return held;
+unsigned gearControlsHeld(const InputState& s, const InputBindings& b) {
+    auto held = [&](DrivingAction a) { return keyHeld(s, b, a) || padAmount(s, b, a) > 0.5f; };
+    unsigned out = 0;
+    out |= held(DrivingAction::GearReverse) ? kGearKeyReverse : 0u;
+    out |= held(DrivingAction::GearNeutral) ? kGearKeyNeutral : 0u;
+    out |= held(DrivingAction::GearDrive) ? kGearKeyDrive : 0u;
+    out |= held(DrivingAction::ShiftDown) ? kGearShiftDown : 0u;
+    out |= held(DrivingAction::ShiftUp) ? kGearShiftUp : 0u;
+    return out;
 }
 
 std::optional<Gear> gearRequested(unsigned justPressed, Gear current) {

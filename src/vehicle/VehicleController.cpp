@@ -11,12 +11,16 @@
 #include "platform/core/InputState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Physics.h"
+#include "vehicle/DrivingActions.h"
 #include "vehicle/VehicleControls.h"
 #include "vehicle/VehicleRegistry.h"
 
 namespace platform {
 
 void VehicleController::awake() {
+    // The game's setup adds them already; a car in a scene built without it (tests, tools)
+    // still drives with the player's bindings.
+    addDrivingActions(engine().bindings());
     body_ = gameObject().getComponent<RigidBody>();
     if (body_ == nullptr) {
         log::error("VehicleController on " + gameObject().path() +
@@ -30,7 +34,7 @@ void VehicleController::awake() {
 void VehicleController::onEnable() {
     // Steps taken while the car was away are not the car's to drive.
     stepsSeen_ = vehicle::physicsStepsSoFar(engine());
-    gearKeysHeld_ = vehicle::gearControlsHeld(inputState());
+    gearKeysHeld_ = vehicle::gearControlsHeld(inputState(), engine().bindings());
 }
 
 void VehicleController::onDisable() {
@@ -75,8 +79,8 @@ void VehicleController::takeCommand() {
     if (scripted_) {
         setGear(scripted_->gear);
         input_ = scripted_->input;
-        gearKeysHeld_ =
-            vehicle::gearControlsHeld(inputState());  // keys held now shift nothing later
+        gearKeysHeld_ = vehicle::gearControlsHeld(
+            inputState(), engine().bindings());  // keys held now shift nothing later
     } else {
         readGearControls();
         input_ = gatherInput();
@@ -147,7 +151,7 @@ Gear VehicleController::gear() const {
 }
 
 void VehicleController::readGearControls() {
-    const unsigned held = vehicle::gearControlsHeld(inputState());
+    const unsigned held = vehicle::gearControlsHeld(inputState(), engine().bindings());
     const unsigned pressed = held & ~gearKeysHeld_;
     gearKeysHeld_ = held;
     if (pressed == 0 || !isActivePlayer()) {
@@ -170,8 +174,8 @@ VehicleInput VehicleController::gatherInput() const {
         return combineInputs(in, {});
     }
     const InputState& state = inputState();
-    in = combineInputs(in, vehicle::keyboardInput(state));
-    in = combineInputs(in, vehicle::padInput(state));
+    in = combineInputs(in, vehicle::keyboardInput(state, engine().bindings()));
+    in = combineInputs(in, vehicle::padInput(state, engine().bindings()));
     if (const auto* touch = engine().findObjectOfType<VehicleTouchControls>()) {
         in = combineInputs(in, touch->currentInput());
     }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleRegistry.h"
@@ -64,7 +65,7 @@ void VehicleDashboard::update() {
 
     speedShown = static_cast<int>(std::lround(std::fabs(car->forwardSpeed())));
     if (speedText != nullptr) {
-        speedText->text = std::to_string(speedShown) + " km/h";
+        speedText->setMessage(platform::tr("%s km/h"), {std::to_string(speedShown)});
     }
 
     // Once shown, the hint stays until a gear is selected (or the engine stops): letting go

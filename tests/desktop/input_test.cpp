@@ -9,10 +9,14 @@
 #include "DesktopTestEngine.h"
 #include "EngineFixture.h"
 #include "InputRouter.h"
+#include "platform/core/Application.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineCodecs.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputBindings.h"
 #include "platform/core/InputState.h"
+#include "platform/core/PhysicalKeys.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
 
@@ -146,6 +150,55 @@ TEST_F(Layout, DrawOrderIsParentFirstThenSiblingsByLayerThenChildOrder) {
         order.push_back(n.object);
     }
     EXPECT_EQ(order, (std::vector<const GameObject*>{&root, &b, &c, &a, &aChild}));
+}
+
+// The player's interface scale grows what has room for it; where neighbours would meet or
+// an element would leave its parent, the elements sharing that room grow less, and never
+// below 100 %.
+class InterfaceScale : public testing_support::EngineFixture {
+  protected:
+    void askForScale(float scale) {
+        platform::DisplaySettings display;
+        display.uiScale = scale;
+        engine().app().applyDisplay(display);
+    }
+};
+
+TEST_F(InterfaceScale, ALonePanelGrowsByTheWholeScale) {
+    askForScale(1.5f);
+    GameObject& panel = uiObject(engine(), "Panel", nullptr, centred(0, 0, 200, 100));
+    const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
+    EXPECT_EQ(nodeOf(nodes, panel)->bounds, (PixelRect{490, 285, 300, 150}));
+    EXPECT_FLOAT_EQ(nodeOf(nodes, panel)->scale, 1.5f);
+}
+
+TEST_F(InterfaceScale, NeighboursOnOneScreenGrowOnlyUntilTheyWouldMeet) {
+    askForScale(1.5f);
+    // Two buttons at either edge of a screen, 48 px apart at 100 %.
+    GameObject& screen = uiObject(engine(), "Screen", nullptr, fullScreen());
+    GameObject& left =
+        uiObject(engine(), "Left", &screen, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {600, 80}});
+    GameObject& right = uiObject(engine(), "Right", &screen,
+                                 {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {600, 80}});
+    GameObject& label = uiObject(engine(), "Label", &left, centred(0, 0, 500, 40));
+    const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
+    const PixelRect a = nodeOf(nodes, left)->bounds;
+    const PixelRect b = nodeOf(nodes, right)->bounds;
+    EXPECT_LE(a.x + a.width, b.x + 0.5f) << "they stay apart";
+    // 616 px each at most in a 1280 px window: a scale of 1280 / 1232 at most.
+    EXPECT_GT(nodeOf(nodes, left)->scale, 1.0f);
+    EXPECT_LE(nodeOf(nodes, left)->scale, 1280.0f / 1232.0f + 1e-3f);
+    EXPECT_FLOAT_EQ(nodeOf(nodes, right)->scale, nodeOf(nodes, left)->scale);
+    EXPECT_LE(nodeOf(nodes, label)->scale, nodeOf(nodes, left)->scale)
+        << "children are drawn at no more than their parent's scale";
+}
+
+TEST_F(InterfaceScale, WhatDoesNotFitAtOneHundredPercentKeepsThatSize) {
+    askForScale(1.5f);
+    GameObject& wide = uiObject(engine(), "Wide", nullptr, centred(0, 0, 1400, 100));
+    const auto nodes = platform::ui::layoutUi(engine(), 1280, 720);
+    EXPECT_FLOAT_EQ(nodeOf(nodes, wide)->scale, 1.0f);
+    EXPECT_FLOAT_EQ(nodeOf(nodes, wide)->bounds.width, 1400.0f);
 }
 
 // --- Presses ----------------------------------------------------------------------------
@@ -290,10 +343,14 @@ SDL_Event finger(bool down, float x, float y) {
     return e;
 }
 
-SDL_Event key(SDL_Keycode code, bool down = true, bool repeat = false) {
+// A key event as SDL sends it: the physical key and what the layout prints on it. The
+// US layout's legend unless told otherwise.
+SDL_Event key(SDL_Scancode physical, bool down = true, bool repeat = false,
+              SDL_Keycode printed = SDLK_UNKNOWN) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
+    e.key.keysym.scancode = physical;
+    e.key.keysym.sym = printed;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -356,7 +413,7 @@ TEST_F(Router, TapCountsOnceAndMadeUpMouseEventsAreIgnored) {
 TEST_F(Router, RecordsTheDeviceUsedLast) {
     using platform::InputDevice;
     EXPECT_EQ(state.lastDevice, InputDevice::None);
-    send(key(SDLK_w));
+    send(key(SDL_SCANCODE_W));
     EXPECT_EQ(state.lastDevice, InputDevice::Keyboard);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
@@ -380,7 +437,7 @@ TEST_F(Router, RecordsTheDeviceUsedLast) {
     axis.caxis.value = 30000;
     send(axis);
     EXPECT_EQ(state.lastDevice, InputDevice::Pad);
-    send(key(SDLK_s));
+    send(key(SDL_SCANCODE_S));
     SDL_Event pad{};
     pad.type = SDL_CONTROLLERBUTTONDOWN;
     pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
@@ -389,10 +446,10 @@ TEST_F(Router, RecordsTheDeviceUsedLast) {
 }
 
 TEST_F(Router, ShortcutClicksOnKeyDownButNotOnRepeat) {
-    send(key(SDLK_RETURN));
+    send(key(SDL_SCANCODE_RETURN));
     EXPECT_TRUE(state.keyHeld("Return"));
-    send(key(SDLK_RETURN, true, /*repeat=*/true));
-    send(key(SDLK_RETURN, false));
+    send(key(SDL_SCANCODE_RETURN, true, /*repeat=*/true));
+    send(key(SDL_SCANCODE_RETURN, false));
     EXPECT_EQ(counter->clicks, 1);
     EXPECT_FALSE(state.keyHeld("Return"));
 }
@@ -407,13 +464,13 @@ TEST_F(Router, OpenAdOverlayTakesEveryPressAndKey) {
 
     send(mouseButton(true, 640, 360));
     send(mouseButton(false, 640, 360));
-    send(key(SDLK_RETURN));
+    send(key(SDL_SCANCODE_RETURN));
     EXPECT_EQ(counter->clicks, 0) << "input reached the game under the test ad";
 
-    send(key(SDLK_ESCAPE));
+    send(key(SDL_SCANCODE_ESCAPE));
     EXPECT_NE(t.ads().overlay(), nullptr) << "the close control works only after its delay";
     t.advance(platform::SimulatedAdService::kCloseDelay);
-    send(key(SDLK_ESCAPE));
+    send(key(SDL_SCANCODE_ESCAPE));
     EXPECT_EQ(t.ads().overlay(), nullptr);
     EXPECT_EQ(completed, 1);
 
@@ -422,8 +479,49 @@ TEST_F(Router, OpenAdOverlayTakesEveryPressAndKey) {
     EXPECT_EQ(counter->clicks, 1) << "the game's UI is back once the overlay is closed";
 }
 
+// An AZERTY keyboard sends the US W position with the letter Z printed on it: what is held
+// is the position, so bindings and shortcuts written "W" work the same, and Z is not held.
+TEST_F(Router, KeysAreHeldByTheirPositionWhateverTheLayoutPrints) {
+    send(key(SDL_SCANCODE_W, true, false, SDLK_z));
+    EXPECT_TRUE(state.keyHeld("W"));
+    EXPECT_FALSE(state.keyHeld("Z"));
+    send(key(SDL_SCANCODE_W, false, false, SDLK_z));
+    EXPECT_FALSE(state.keyHeld("W"));
+
+    // A QWERTZ keyboard's Z position prints Y: the Return-bound control still answers the
+    // Return position, and a rebound menu confirm follows the position it was bound to.
+    send(key(SDL_SCANCODE_RETURN));
+    EXPECT_EQ(counter->clicks, 1);
+    engine().bindings().bind(platform::menuAction(platform::MenuAction::Confirm),
+                             platform::BindingSlot::Key, "Z", platform::menuActions());
+    engine().findByPath("/Play")->getComponent<Button>()->action = "MenuConfirm";
+    send(key(SDL_SCANCODE_Z, true, false, SDLK_y));
+    send(key(SDL_SCANCODE_Z, false, false, SDLK_y));
+    EXPECT_EQ(counter->clicks, 2);
+    send(key(SDL_SCANCODE_Y, true, false, SDLK_z));
+    EXPECT_EQ(counter->clicks, 2) << "the key printed Z on QWERTZ is not the Z position";
+}
+
+// The engine's table of bindable keys uses SDL's own names for each position.
+TEST(PhysicalKeyNames, AreSdlsScancodeNames) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        const std::string_view name = platform::physicalKeyName(code);
+        if (!name.empty()) {
+            EXPECT_EQ(name, SDL_GetScancodeName(static_cast<SDL_Scancode>(code))) << code;
+        }
+    }
+    for (std::string_view input : platform::padInputNames()) {
+        if (input.find_first_of("-+") != std::string_view::npos || input.ends_with("trigger")) {
+            continue;  // an axis direction, not a button
+        }
+        EXPECT_NE(SDL_GameControllerGetButtonFromString(std::string(input).c_str()),
+                  SDL_CONTROLLER_BUTTON_INVALID)
+            << input;
+    }
+}
+
 TEST_F(Router, FocusLossReleasesEverythingAndDisarmsThePress) {
-    send(key(SDLK_w));
+    send(key(SDL_SCANCODE_W));
     send(mouseButton(true, 640, 360));
     router.releaseAll();
     EXPECT_FALSE(state.keyHeld("W"));

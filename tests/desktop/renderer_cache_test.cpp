@@ -109,8 +109,8 @@ std::vector<Uint32> drawnBySdl(const platform::Engine& engine, int width, int he
                                channel(view.clearColor.g), channel(view.clearColor.b), 255);
         SDL_RenderClear(canvas.renderer());
         world.draw(batch, engine, view, nullptr);
-        ui.draw(batch, platform::ui::layoutUi(engine, width, height),
-                platform::ui::canvasScale(width, height), width, height, {});
+        ui.draw(batch, platform::ui::layoutUi(engine, width, height), engine.translations(), width,
+                height, {});
         if (const auto* ads = dynamic_cast<const platform::SimulatedAdService*>(&engine.ads())) {
             desk::drawAds(batch, text, *ads, width, height, {});
         }

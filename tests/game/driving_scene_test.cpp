@@ -69,7 +69,7 @@ TEST_F(DrivingSceneTest, FirstFrameWithNoSavedKeysStartsLevelZeroBehindTheStartS
     EXPECT_EQ(gm().LevelObjective->text, "Objective 0");
     EXPECT_EQ(gm().LevelCashReward->text, "100");
     EXPECT_EQ(gm().LevelCompleteScreenCachText->text, "100");
-    EXPECT_EQ(gm().LevelNo->text, "Level 01");
+    EXPECT_EQ(platform::shownText(*gm().LevelNo, engine().translations()), "Level 01");
     EXPECT_EQ(prefs().getInt(GameKeys::GameController, -1), 0)
         << "the control index is written back";
     EXPECT_EQ(clicks(), 1u) << "one click, from the control-mode setup";
@@ -86,7 +86,7 @@ TEST_F(DrivingSceneTest, GoalTakesTheMarkersWorldPoseAndLocalScale) {
     EXPECT_NEAR(scene.goal->rotation().yawDegrees(), 90.0f, 1e-3f);
     EXPECT_EQ(scene.goal->localScale(), (platform::Vec3{1.5f, 1, 0.5f}))
         << "the marker's own scale, not its world scale";
-    EXPECT_EQ(gm().LevelNo->text, "Level 02");
+    EXPECT_EQ(platform::shownText(*gm().LevelNo, engine().translations()), "Level 02");
     EXPECT_EQ(gm().LevelCashReward->text, "250");
 }
 
@@ -100,7 +100,7 @@ TEST_F(DrivingSceneTest, LevelNumberIsZeroPadded) {
          {Case{0, "Level 01"}, Case{9, "Level 10"}, Case{11, "Level 12"}, Case{99, "Level 100"}}) {
         prefs().setInt(GameKeys::LastLevelSelectedIndex, c.index);
         startScene();
-        EXPECT_EQ(gm().LevelNo->text, c.text);
+        EXPECT_EQ(platform::shownText(*gm().LevelNo, engine().translations()), c.text);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(DrivingSceneTest, StaleLevelIndexPlaysTheFirstLevelThroughToTheNext) {
         EXPECT_TRUE(scene.levels->child(0)->activeSelf()) << stale;
         EXPECT_NEAR(scene.goal->position().z, 30.0f, 1e-4f);
         EXPECT_EQ(gm().LevelObjective->text, "Objective 0");
-        EXPECT_EQ(gm().LevelNo->text, "Level 01");
+        EXPECT_EQ(platform::shownText(*gm().LevelNo, engine().translations()), "Level 01");
         gm().Level_Complete();
         EXPECT_EQ(prefs().getInt(GameKeys::LevelCompletedByPlayer, 0), 1)
             << "progress as for level 0";

@@ -147,7 +147,8 @@ class ShippedDrivingScene : public testing_support::EngineFixture {
     std::string text(const std::string& path) {
         const platform::GameObject* o = engine().findByPath(path);
         const auto* t = o != nullptr ? o->getComponent<platform::Text>() : nullptr;
-        return t != nullptr ? t->text : "<no text at " + path + ">";
+        return t != nullptr ? platform::shownText(*t, engine().translations())
+                            : "<no text at " + path + ">";
     }
 
     GameManager* manager = nullptr;
@@ -310,7 +311,8 @@ class ShippedFrontend : public testing_support::EngineFixture {
     std::string text(const std::string& path) {
         const platform::GameObject* o = engine().findByPath(path);
         const auto* t = o != nullptr ? o->getComponent<platform::Text>() : nullptr;
-        return t != nullptr ? t->text : "<no text at " + path + ">";
+        return t != nullptr ? platform::shownText(*t, engine().translations())
+                            : "<no text at " + path + ">";
     }
     bool lit(const std::string& tile, int star) {
         const platform::GameObject* o =

@@ -19,9 +19,11 @@
 #include "app/GameContent.h"
 #include "data/GameKeys.h"
 #include "platform/automation/AutomationSession.h"
+#include "platform/core/Application.h"
 #include "platform/core/DisplaySettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Palette.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
@@ -158,6 +160,12 @@ std::vector<OptionCase> optionCases() {
          [](Game& g) { EXPECT_EQ(g.prefs().getInt(GameKeys::ParkingAids, -1), 0); }},
         {"ghosts", [](Game& g) { g.press("Ghosts_Row/Ghosts_Switch"); },
          [](Game& g) { EXPECT_EQ(g.prefs().getInt(GameKeys::ShowGhosts, -1), 0); }},
+        {"colour-blind palette", [](Game& g) { g.press("Palette_Row/Palette_Switch"); },
+         [](Game& g) {
+             EXPECT_EQ(g.prefs().getInt(GameKeys::ColourBlindPalette, -1), 1);
+             EXPECT_EQ(platform::palette::scheme(), platform::palette::Scheme::ColourBlindSafe);
+             EXPECT_EQ(g.get("Palette_Row/Palette_Switch/Label", "text"), "On");
+         }},
     };
 }
 
@@ -209,6 +217,46 @@ TEST(OptionsScreen, IsRememberedByASecondRunOnTheSameData) {
     EXPECT_EQ(state["display"]["fullscreen"], true);
 }
 
+// The fullscreen key and a window resized by hand reach the application as the player's own
+// change: saved at once, shown on the open options screen, and kept by the next run.
+TEST(OptionsScreen, DisplayChangesMadeOutsideTheScreenAreRememberedAndShown) {
+    DataFolder folder;
+    {
+        Game first(folder.path());
+        first.openOptions();
+        platform::DisplaySettings byHand = first.display();
+        byHand.windowWidth = 1500;
+        byHand.windowHeight = 820;
+        first.engine().app().playerChangedDisplay(byHand);
+        first.ask({{"op", "frames"}, {"count", 1}});
+        EXPECT_EQ(first.prefs().getInt(GameKeys::WindowWidth, -1), 1500);
+        EXPECT_EQ(first.get("Window_Row/Value", "text"), "1500 x 820");
+        first.press("Window_Row/Larger");
+        EXPECT_EQ(first.get("Window_Row/Value", "text"), "1600 x 900")
+            << "the next offered size after the player's own";
+
+        platform::DisplaySettings fullscreen = first.display();
+        fullscreen.fullscreen = true;
+        first.engine().app().playerChangedDisplay(fullscreen);
+        first.ask({{"op", "frames"}, {"count", 1}});
+        EXPECT_EQ(first.get("Fullscreen_Row/Fullscreen_Switch/Label", "text"), "On");
+
+        platform::DisplaySettings tiny = first.display();
+        tiny.windowWidth = 100;
+        first.engine().app().playerChangedDisplay(tiny);
+        EXPECT_EQ(first.prefs().getInt(GameKeys::WindowWidth, -1), 480)
+            << "held within the saved range";
+        tiny.windowWidth = 1600;
+        first.engine().app().playerChangedDisplay(tiny);
+    }
+    Game second(folder.path());
+    second.ask({{"op", "start"}, {"scene", "Boot"}});
+    second.ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_TRUE(second.display().fullscreen);
+    EXPECT_EQ(second.display().windowWidth, 1600);
+    EXPECT_EQ(second.display().windowHeight, 900);
+}
+
 TEST(OptionsScreen, ResetRestoresEveryDefault) {
     Game game;
     game.openOptions();
@@ -220,8 +268,11 @@ TEST(OptionsScreen, ResetRestoresEveryDefault) {
     game.press("Window_Row/Larger");
     game.press("Parking_Aids_Row/Parking_Aids_Switch");
     game.press("Ghosts_Row/Ghosts_Switch");
+    game.press("Palette_Row/Palette_Switch");
 
     game.press("Reset_Button");
+    EXPECT_EQ(game.prefs().getInt(GameKeys::ColourBlindPalette, -1), 0);
+    EXPECT_EQ(platform::palette::scheme(), platform::palette::Scheme::Standard);
     EXPECT_EQ(game.display(), platform::DisplaySettings{});
     EXPECT_FLOAT_EQ(game.runtime().sound().volumes().music, 0.2f);
     EXPECT_FLOAT_EQ(game.runtime().sound().volumes().sounds, 1.0f);
@@ -328,22 +379,80 @@ TEST(LargestInterfaceScale, TheOptionsScreenFitsA1280By720Window) {
     EXPECT_EQ(outsideTheWindow(game.engine(), 800, 600, screen), std::vector<std::string>{});
 }
 
-// Not yet true: the menu and driving screens are laid out for the reference size, and at
-// 150 % their fixed-size panels run past a 1280 x 720 window. Enable once they adapt.
-TEST(LargestInterfaceScale, DISABLED_MenuAndDrivingScreensFitA1280By720Window) {
+// Names of the pairs of controls and texts that lie apart when laid out at 100 % and
+// overlap at the scale the application asks for now.
+std::vector<std::string> newOverlaps(platform::Engine& engine, int width, int height) {
+    auto shown = [](const platform::ui::UiNode& n) {
+        return n.button != nullptr || n.toggle != nullptr || n.slider != nullptr ||
+               (n.text != nullptr && !n.text->text.empty());
+    };
+    auto overlap = [](const platform::ui::PixelRect& a, const platform::ui::PixelRect& b) {
+        return a.x + 0.5f < b.x + b.width && b.x + 0.5f < a.x + a.width &&
+               a.y + 0.5f < b.y + b.height && b.y + 0.5f < a.y + a.height;
+    };
+    const platform::DisplaySettings asked = engine.app().display();
+    platform::DisplaySettings plain = asked;
+    plain.uiScale = 1.0f;
+    engine.app().applyDisplay(plain);
+    const auto base = platform::ui::layoutUi(engine, width, height);
+    engine.app().applyDisplay(asked);
+    const auto scaled = platform::ui::layoutUi(engine, width, height);
+    EXPECT_EQ(base.size(), scaled.size());
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < base.size() && i < scaled.size(); ++i) {
+        for (std::size_t j = i + 1; j < base.size() && j < scaled.size(); ++j) {
+            // An element inside another (a label on its button) may overlap it.
+            const bool nested = j < base[i].subtreeEnd;
+            if (!nested && shown(base[i]) && shown(base[j]) &&
+                !overlap(base[i].bounds, base[j].bounds) &&
+                overlap(scaled[i].bounds, scaled[j].bounds)) {
+                out.push_back(base[i].object->name() + " / " + base[j].object->name());
+            }
+        }
+    }
+    return out;
+}
+
+// Every screen a player reaches at 150 %: nothing leaves a 1280 x 720 window and nothing that
+// stands apart at 100 % comes to overlap; where there is no room the interface grows less.
+TEST(LargestInterfaceScale, EveryScreenFitsA1280By720WindowWithoutNewOverlaps) {
     Game game;
     game.openOptions();
     game.slide("UiScale_Row/UiScale_Slider", 1.0);
     game.press("Done_Button");
+    ASSERT_FLOAT_EQ(game.display().uiScale, 1.5f);
+    auto check = [&](const std::string& screen) {
+        game.ask({{"op", "frames"}, {"count", 3}});
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1280, 800}}) {
+            EXPECT_EQ(outsideTheWindow(game.engine(), w, h), std::vector<std::string>{})
+                << screen << " at " << w << " x " << h;
+            EXPECT_EQ(newOverlaps(game.engine(), w, h), std::vector<std::string>{})
+                << screen << " at " << w << " x " << h;
+        }
+    };
+    check("settings screen");
     game.ask({{"op", "call"},
               {"target", "Menu.Change_Screen"},
               {"arg", "/Canvas/All_Screen/Menu_Screen"}});
-    EXPECT_EQ(outsideTheWindow(game.engine(), 1280, 720), std::vector<std::string>{})
-        << "menu screen";
-    ASSERT_TRUE(game.engine().loadSceneNow("Speedway"));
-    game.ask({{"op", "frames"}, {"count", 5}});
-    EXPECT_EQ(outsideTheWindow(game.engine(), 1280, 720), std::vector<std::string>{})
-        << "driving scene";
+    check("menu screen");
+    game.ask({{"op", "prefs.set"}, {"key", "CarBuyStatus0"}, {"int", 1}});
+    game.ask({{"op", "press"}, {"target", "Menu.Select_Vehicle"}});
+    game.ask({{"op", "until"}, {"scene", "Cars"}, {"max_seconds", 20}});
+    game.ask({{"op", "frames"}, {"count", 30}});
+    check("garage");
+    game.ask({{"op", "press"}, {"target", "Cars.Select_Car"}});
+    check("level selection");
+    game.ask({{"op", "press"}, {"target", "Cars.Select_Level_Index"}, {"arg", 0}});
+    game.ask({{"op", "until"}, {"scene", "Speedway"}, {"max_seconds", 20}});
+    game.ask({{"op", "frames"}, {"count", 30}});
+    check("driving start screen");
+    game.ask({{"op", "press"}, {"target", "GameManager.StartGame"}});
+    game.ask({{"op", "device"}, {"device", "mouse"}});
+    check("driving with the on-screen controls");
+    game.ask({{"op", "device"}, {"device", "keyboard"}});
+    check("driving with the key strip");
+    game.ask({{"op", "press"}, {"target", "GameManager.PauseGame"}});
+    check("pause screen");
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ class SaveNoticeTest : public ::testing::Test {
     GameObject* banner() const { return engine_->findByPath("/SaveNotice"); }
     std::string bannerText() const {
         const auto* text = banner() != nullptr ? banner()->getComponent<platform::Text>() : nullptr;
-        return text != nullptr ? text->text : "<no banner>";
+        return text != nullptr ? platform::shownText(*text, engine_->translations())
+                               : "<no banner>";
     }
     int bannersOnScreen() const {
         int count = 0;

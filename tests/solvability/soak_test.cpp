@@ -120,6 +120,7 @@ std::string checkSavedKeys(const platform::Prefs& prefs, int levels, int cars, i
         {GameKeys::WindowWidth, {false, 1280, 2560}},
         {GameKeys::WindowHeight, {false, 720, 1440}},
         {GameKeys::UiScale, {true, 1, 1.5}},
+        {GameKeys::Language, {false, 0, 2}},
         {GameKeys::LastCarSelectedIndex, {false, 0, cars - 1.0}},
         {GameKeys::LastLevelSelectedIndex, {false, 0, levels - 1.0}},
         {GameKeys::LevelCompletedByPlayer, {false, 0, levels - 1.0}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "PlayerInput.h"
@@ -10,6 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/InputState.h"
 #include "platform/core/Ui.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "vehicle/DrivingActions.h"
 #include "vehicle/VehicleControls.h"
 #include "vehicle/VehicleRegistry.h"
 
@@ -34,6 +37,17 @@ class VehicleControls : public testing::Test {
         platform::setTouchViewport(1280, 720);
     }
     static InputState& input() { return platform::inputState(); }
+    /// The player's bindings, on an engine of their own with nothing saved.
+    platform::InputBindings& bindings() {
+        if (!bindingsRuntime_) {
+            bindingsRuntime_ = std::make_unique<platform::HeadlessRuntime>();
+            platform::addDrivingActions(bindingsRuntime_->engine().bindings());
+        }
+        return bindingsRuntime_->engine().bindings();
+    }
+
+  private:
+    std::unique_ptr<platform::HeadlessRuntime> bindingsRuntime_;
 };
 
 // --- Modes and mapping ----------------------------------------------------------------------
@@ -126,7 +140,7 @@ class VehicleKeys : public VehicleControls, public testing::WithParamInterface<K
 
 TEST_P(VehicleKeys, MapToDriving) {
     input().keys.insert(GetParam().key);
-    EXPECT_EQ(platform::vehicle::keyboardInput(input()), GetParam().expected);
+    EXPECT_EQ(platform::vehicle::keyboardInput(input(), bindings()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,11 +156,13 @@ TEST_F(VehicleControls, ControllerSticksAndTriggersWithADeadZone) {
     input().rightTrigger = 0.7f;
     input().leftTrigger = 0.2f;
     input().padButtons.insert("a");
-    EXPECT_EQ(platform::vehicle::padInput(input()), VehicleInput{}) << "nothing until connected";
+    EXPECT_EQ(platform::vehicle::padInput(input(), bindings()), VehicleInput{})
+        << "nothing until connected";
     input().controllerConnected = true;
-    EXPECT_EQ(platform::vehicle::padInput(input()), (VehicleInput{0.7f, 0.2f, 0.0f, true}));
+    EXPECT_EQ(platform::vehicle::padInput(input(), bindings()),
+              (VehicleInput{0.7f, 0.2f, 0.0f, true}));
     input().leftStick = {-1.0f, 0.0f};
-    EXPECT_FLOAT_EQ(platform::vehicle::padInput(input()).steer, -1.0f);
+    EXPECT_FLOAT_EQ(platform::vehicle::padInput(input(), bindings()).steer, -1.0f);
 }
 
 TEST_F(VehicleControls, GearKeysAndShoulderButtonsShiftOncePerPress) {
@@ -173,6 +189,41 @@ TEST_F(VehicleControls, GearKeysAndShoulderButtonsShiftOncePerPress) {
     press(true, "rightshoulder");
     press(true, "rightshoulder");
     EXPECT_EQ(t.car().gear(), Gear::Drive);
+}
+
+// The player moves the gas to I and the handbrake's pad button to the right shoulder: the
+// car follows the bindings, and the keys they left do nothing.
+TEST_F(VehicleControls, ARemappedThrottleDrivesTheCarAndTheOldKeyNoLonger) {
+    TestCar t;
+    platform::InputBindings& b = t.engine().bindings();
+    const auto& throttle = platform::drivingAction(platform::DrivingAction::Throttle);
+    ASSERT_TRUE(b.bind(throttle, platform::BindingSlot::Key, "I", platform::drivingActions()));
+    ASSERT_TRUE(b.bind(throttle, platform::BindingSlot::AltKey, "", platform::drivingActions()));
+    t.car().StartEngine();
+    t.run(1.0f);
+
+    input().keys.insert("W");
+    input().keys.insert("Up");
+    t.run(1.0f);
+    EXPECT_NEAR(t.car().forwardSpeed(), 0.0f, 0.1f) << "W and Up are no longer the gas";
+    input().keys.clear();
+
+    input().keys.insert("I");
+    t.run(1.0f);
+    EXPECT_GT(t.car().forwardSpeed(), 3.0f);
+    input().keys.clear();
+
+    EXPECT_EQ(platform::vehicle::keyboardInput(input(), b), VehicleInput{});
+    input().controllerConnected = true;
+    ASSERT_TRUE(b.bind(platform::drivingAction(platform::DrivingAction::Handbrake),
+                       platform::BindingSlot::Pad, "rightshoulder", platform::drivingActions()));
+    input().padButtons.insert("rightshoulder");
+    EXPECT_TRUE(platform::vehicle::padInput(input(), b).handbrake);
+    EXPECT_EQ(platform::vehicle::gearControlsHeld(input(), b), 0u)
+        << "shift up gave the button up and took the handbrake's a";
+    input().padButtons = {"a"};
+    EXPECT_EQ(platform::vehicle::gearControlsHeld(input(), b),
+              unsigned{platform::vehicle::kGearShiftUp});
 }
 
 // --- Which car listens ----------------------------------------------------------------------

@@ -84,7 +84,7 @@ json readProperty(AutomationSession& s, const GameObject& o, const std::string& 
     if (prop == "localScale")
         return vec(o.localScale());
     if (prop == "text")
-        return need<Text>(o, s, "Text", prop).text;
+        return shownText(need<Text>(o, s, "Text", prop), s.engine().translations());
     if (prop == "fill")
         return jsonFloat(need<Image>(o, s, "Image", prop).fill());
     if (prop == "sprite") {
@@ -108,7 +108,7 @@ json readProperty(AutomationSession& s, const GameObject& o, const std::string& 
     if (prop == "selected")
         return need<Button>(o, s, "Button", prop).selected;
     if (prop == "label")
-        return need<Button>(o, s, "Button", prop).label;
+        return shownLabel(need<Button>(o, s, "Button", prop), s.engine().translations());
     if (prop == "color") {
         if (auto* sr = o.getComponent<SpriteRenderer>())
             return color(sr->color);

@@ -17,6 +17,7 @@ void registerControlOperations(AutomationSession& session);  // press, controls
 void registerServiceOperations(AutomationSession& session);  // prefs.*, ads, ads.notice, calls
 void registerPhysicsOperations(AutomationSession& session);  // trigger, collide, teleport
 void registerTypeOperations(AutomationSession& session);     // types, describe
+void registerKeyOperations(AutomationSession& session);      // key, pad, focus, type
 
 /// Field values of a live engine: references by path, assets by name.
 class LiveFieldContext : public FieldContext {

@@ -49,6 +49,7 @@ void AutomationSession::registerCoreOperations() {
     automation::registerServiceOperations(*this);
     automation::registerPhysicsOperations(*this);
     automation::registerTypeOperations(*this);
+    automation::registerKeyOperations(*this);
     // Placeholders until the layers that bring them register the real ones.
     addOperation("input", [](const json&) -> json {
         throw AutomationError(
@@ -243,7 +244,7 @@ void registerFrameOperations(AutomationSession& s) {
             load ? json{{"scene", load->sceneName()}, {"progress", jsonFloat(load->progress())}}
                  : json(nullptr);
         answer["quit"] = s.runtime().app().quitRequested() || s.quitRequested();
-        answer["message"] = e.message().empty() ? json(nullptr) : json(e.message());
+        answer["message"] = e.message().empty() ? json(nullptr) : json(e.shownMessage());
         s.addStateFields(answer);
         return answer;
     });

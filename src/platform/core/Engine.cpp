@@ -671,7 +671,15 @@ std::shared_ptr<LoadOperation> Engine::loadSceneAsync(const std::string& name) {
 }
 
 void Engine::showMessage(std::string text, float seconds) {
-    message_ = std::move(text);
+    showMessage(std::vector<Message>{Message{std::move(text), {}}}, seconds);
+}
+
+void Engine::showMessage(std::vector<Message> lines, float seconds) {
+    messageLines_ = std::move(lines);
+    message_.clear();
+    for (const Message& line : messageLines_) {
+        message_ += (message_.empty() ? "" : "\n") + line.english();
+    }
     messageSecondsLeft_ = seconds;
     if (message_.empty() || !(seconds > 0.0f)) {
         clearMessage();
@@ -680,7 +688,16 @@ void Engine::showMessage(std::string text, float seconds) {
 
 void Engine::clearMessage() {
     message_.clear();
+    messageLines_.clear();
     messageSecondsLeft_ = 0.0f;
+}
+
+std::string Engine::shownMessage() const {
+    std::string shown;
+    for (const Message& line : messageLines_) {
+        shown += (shown.empty() ? "" : "\n") + translations_.format(line.format, line.args);
+    }
+    return shown;
 }
 
 std::shared_ptr<LoadOperation> Engine::pendingLoad() const {

@@ -1,7 +1,9 @@
 #include "platform/core/EngineTypes.h"
 
+#include "platform/core/BindingHints.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
+#include "platform/core/TextField.h"
 #include "platform/core/Ui.h"
 
 namespace platform {
@@ -49,6 +51,7 @@ void registerUi(TypeRegistry& types) {
         .field("size", &UiRect::size)
         .field("layer", &UiRect::layer)
         .field("blocksInput", &UiRect::blocksInput)
+        .field("takesFocus", &UiRect::takesFocus)
         .field("background", &UiRect::background)
         .field("cornerRadius", &UiRect::cornerRadius);
 
@@ -86,9 +89,11 @@ void registerUi(TypeRegistry& types) {
         .field("padButton", &Button::padButton)
         .field("extraKey", &Button::extraKey)
         .field("extraPadButton", &Button::extraPadButton)
+        .field("action", &Button::action)
         .field("color", &Button::color)
         .field("choice", &Button::choice)
-        .field("selected", &Button::selected);
+        .field("selected", &Button::selected)
+        .field("focusFirst", &Button::focusFirst);
 
     types.add<Toggle>("Toggle")
         .field("interactable", &Toggle::interactable)
@@ -96,6 +101,8 @@ void registerUi(TypeRegistry& types) {
         .field("label", &Toggle::label)
         .field("key", &Toggle::key)
         .field("padButton", &Toggle::padButton)
+        .field("action", &Toggle::action)
+        .field("focusFirst", &Toggle::focusFirst)
         .property<bool>(
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool on) { t.setIsOn(on); });
@@ -105,17 +112,32 @@ void registerUi(TypeRegistry& types) {
         .field("bindings", &Slider::bindings)
         .field("steps", &Slider::steps)
         .field("color", &Slider::color)
+        .field("focusFirst", &Slider::focusFirst)
         .property<float>(
             "value", [](const Slider& s) { return s.value(); },
             [](Slider& s, float value) { s.setValue(value); })
         .op("Increase", &Slider::Increase)
         .op("Decrease", &Slider::Decrease);
 
+    types.add<TextField>("TextField")
+        .field("text", &TextField::text)
+        .field("placeholder", &TextField::placeholder)
+        .field("maxLength", &TextField::maxLength)
+        .range(1, TextField::kMaxLength)
+        .field("target", &TextField::target)
+        .field("type", &TextField::type)
+        .field("operation", &TextField::operation)
+        .property<bool>("editing", [](const TextField& f) { return f.editing(); })
+        .op("BeginEditing", &TextField::BeginEditing);
+
     types.addRecord<Animator::StateLook>("AnimatorState")
         .field("name", &Animator::StateLook::name)
         .field("tint", &Animator::StateLook::tint)
         .field("pulse", &Animator::StateLook::pulse);
     types.add<ToggleGroup>("ToggleGroup");
+    types.add<BindingHintText>("BindingHintText")
+        .field("hint", &BindingHintText::hint)
+        .field("pad", &BindingHintText::pad);
     types.add<Animator>("Animator")
         .field("states", &Animator::states)
         .property<std::string>("currentState", [](const Animator& a) { return a.currentState(); })

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Palette.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 namespace platform {
@@ -47,7 +48,7 @@ void SaveNotice::refresh(Engine& engine, const Prefs* prefs) {
         banner = &makeBanner(engine);
     }
     if (Text* text = banner->getComponent<Text>()) {
-        text->text = std::string(kLead) + std::string(problem);
+        text->setMessage(tr("Progress will not be saved: %s"), {std::string(problem)});
     }
     shown_ = problem;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Translations.h"
 
 namespace platform {
 
@@ -40,6 +41,21 @@ bool invokeBinding(const Binding& binding) {
     log::error("a control's binding names " + binding.type + "." + binding.operation +
                ", which object " + binding.target->path() + " does not offer; nothing was called");
     return false;
+}
+
+std::string shownText(const Text& text, const Translations& translations) {
+    if (text.args.empty()) {
+        return std::string(translations.translate(text.text));
+    }
+    return translations.format(text.text, text.args);
+}
+
+std::string shownLabel(const Button& button, const Translations& translations) {
+    return std::string(translations.translate(button.label));
+}
+
+std::string shownLabel(const Toggle& toggle, const Translations& translations) {
+    return std::string(translations.translate(toggle.label));
 }
 
 bool Button::click() {

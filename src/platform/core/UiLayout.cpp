@@ -30,8 +30,130 @@ std::vector<GameObject*> drawOrder(std::vector<GameObject*> siblings) {
     return siblings;
 }
 
-void visit(GameObject& object, const PixelRect& parentBounds, int parentIndex, float scale,
-           std::vector<UiNode>& out) {
+constexpr float kSlack = 0.5f;  // pixels of rounding a fit may run over
+
+bool inside(const PixelRect& r, const PixelRect& box) {
+    return r.x >= box.x - kSlack && r.y >= box.y - kSlack &&
+           r.x + r.width <= box.x + box.width + kSlack &&
+           r.y + r.height <= box.y + box.height + kSlack;
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width &&
+           a.y + kSlack < b.y + b.height && b.y + kSlack < a.y + a.height;
+}
+
+// A rect stretched over its whole parent lands in the same place at every scale, but for its
+// margins.
+bool fillsParent(const UiRect& rect) {
+    return rect.anchorMin.x <= 0.0f && rect.anchorMin.y <= 0.0f && rect.anchorMax.x >= 1.0f &&
+           rect.anchorMax.y >= 1.0f;
+}
+
+// A rect that shares the room of a parent, with the rects that fill the parent on the way
+// to it (outermost first).
+struct RoomRect {
+    const UiRect* rect = nullptr;
+    std::vector<const UiRect*> through;
+};
+
+PixelRect placeInRoom(const RoomRect& r, const PixelRect& room, float scale) {
+    PixelRect bounds = room;
+    for (const UiRect* fill : r.through) {
+        bounds = placeRect(*fill, bounds, scale);
+    }
+    return placeRect(*r.rect, bounds, scale);
+}
+
+// The rects that share the room of `children`'s parent: the children with a UiRect, and
+// through children that have no UI of their own or fill the parent (a screen over the
+// canvas), theirs as well, so panels of one screen keep apart from each other.
+void roomRects(const std::vector<GameObject*>& children, std::vector<const UiRect*>& through,
+               std::vector<RoomRect>& out) {
+    for (GameObject* child : children) {
+        if (!child->activeInHierarchy() || child->destroyed()) {
+            continue;
+        }
+        if (const UiRect* rect = enabledComponent<UiRect>(*child)) {
+            out.push_back({rect, through});
+            if (fillsParent(*rect)) {
+                through.push_back(rect);
+                roomRects(child->children(), through, out);
+                through.pop_back();
+            }
+        } else if (enabledComponent<Text>(*child) == nullptr &&
+                   enabledComponent<Image>(*child) == nullptr &&
+                   enabledComponent<Button>(*child) == nullptr &&
+                   enabledComponent<Toggle>(*child) == nullptr &&
+                   enabledComponent<Slider>(*child) == nullptr) {
+            roomRects(child->children(), through, out);
+        }
+    }
+}
+
+// The smallest rect holding both.
+PixelRect hull(const PixelRect& a, const PixelRect& b) {
+    const float x = std::min(a.x, b.x);
+    const float y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+            std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+// Whether the rects placed at `scale` keep what they have at `base`: each one stays within
+// the room (one that runs past it at `base` runs no further), and no two that are apart
+// come to overlap.
+bool keepsTheLayout(const std::vector<RoomRect>& rects, const std::vector<PixelRect>& atBase,
+                    const PixelRect& room, float scale) {
+    std::vector<PixelRect> placed;
+    placed.reserve(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        placed.push_back(placeInRoom(rects[i], room, scale));
+        if (!inside(placed[i], hull(room, atBase[i]))) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            if (!overlap(atBase[i], atBase[j]) && overlap(placed[i], placed[j])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The scale for `children` laid out in `room`: the player's interface scale where they have
+// room for it, else the largest between the base scale and that which keeps the layout.
+float fittedScale(const std::vector<GameObject*>& children, const PixelRect& room, float base,
+                  float scale) {
+    if (scale <= base) {
+        return scale;
+    }
+    std::vector<RoomRect> rects;
+    std::vector<const UiRect*> through;
+    roomRects(children, through, rects);
+    if (rects.empty()) {
+        return scale;
+    }
+    std::vector<PixelRect> atBase;
+    atBase.reserve(rects.size());
+    for (const RoomRect& r : rects) {
+        atBase.push_back(placeInRoom(r, room, base));
+    }
+    if (keepsTheLayout(rects, atBase, room, scale)) {
+        return scale;
+    }
+    float low = base;
+    float high = scale;
+    for (int step = 0; step < 8; ++step) {
+        const float mid = 0.5f * (low + high);
+        (keepsTheLayout(rects, atBase, room, mid) ? low : high) = mid;
+    }
+    return low;
+}
+
+void visit(GameObject& object, const PixelRect& parentBounds, int parentIndex, float base,
+           float scale, std::vector<UiNode>& out) {
     if (!object.activeInHierarchy() || object.destroyed()) {
         return;
     }
@@ -54,12 +176,15 @@ void visit(GameObject& object, const PixelRect& parentBounds, int parentIndex, f
         node.bounds =
             node.rect != nullptr ? placeRect(*node.rect, parentBounds, scale) : parentBounds;
         node.parent = parentIndex;
+        node.scale = scale;
         bounds = node.bounds;
         out.push_back(node);
         childParent = static_cast<int>(index);
     }
+    // An element without UI passes its parent's scale on: its children are its parent's.
+    const float childScale = isUi ? fittedScale(object.children(), bounds, base, scale) : scale;
     for (GameObject* child : drawOrder(object.children())) {
-        visit(*child, bounds, childParent, scale, out);
+        visit(*child, bounds, childParent, base, childScale, out);
     }
     if (isUi) {
         out[index].subtreeEnd = out.size();
@@ -95,20 +220,6 @@ ControlRef controlOf(const UiNode& node) {
     return ref;
 }
 
-// Whether a blocking panel drawn above node `index` (outside its own subtree) covers its
-// centre.
-bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index) {
-    const UiNode& node = nodes[index];
-    const float cx = node.bounds.centerX();
-    const float cy = node.bounds.centerY();
-    for (std::size_t i = node.subtreeEnd; i < nodes.size(); ++i) {
-        if (blocks(nodes[i]) && nodes[i].bounds.contains(cx, cy)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // `named(control, name)` says whether a button or toggle answers to the name.
 template <class Named>
 ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view name, Named named) {
@@ -128,6 +239,11 @@ ControlRef controlForName(const std::vector<UiNode>& nodes, std::string_view nam
         }
     }
     return {};
+}
+
+template <typename Control>
+const InputAction* actionOf(const Control& c, const InputBindings* bindings) {
+    return bindings != nullptr && !c.action.empty() ? bindings->find(c.action) : nullptr;
 }
 
 }  // namespace
@@ -166,11 +282,14 @@ PixelRect placeRect(const UiRect& rect, const PixelRect& parent, float scale) {
 
 std::vector<UiNode> layoutUi(const Engine& engine, int windowWidth, int windowHeight) {
     std::vector<UiNode> out;
+    const float base = canvasScale(windowWidth, windowHeight);
     const float scale = layoutScale(engine, windowWidth, windowHeight);
     const PixelRect canvas{0.0f, 0.0f, static_cast<float>(std::max(windowWidth, 0)),
                            static_cast<float>(std::max(windowHeight, 0))};
-    for (GameObject* root : drawOrder(engine.roots())) {
-        visit(*root, canvas, -1, scale, out);
+    const std::vector<GameObject*> roots = engine.roots();
+    const float rootScale = fittedScale(roots, canvas, base, scale);
+    for (GameObject* root : drawOrder(roots)) {
+        visit(*root, canvas, -1, base, rootScale, out);
     }
     return out;
 }
@@ -192,6 +311,18 @@ bool isInteractable(const UiNode& node) {
     return (node.button != nullptr && node.button->interactable) ||
            (node.toggle != nullptr && node.toggle->interactable) ||
            (node.slider != nullptr && node.slider->interactable);
+}
+
+bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index) {
+    const UiNode& node = nodes[index];
+    const float cx = node.bounds.centerX();
+    const float cy = node.bounds.centerY();
+    for (std::size_t i = node.subtreeEnd; i < nodes.size(); ++i) {
+        if (blocks(nodes[i]) && nodes[i].bounds.contains(cx, cy)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool slideTo(Slider& slider, const PixelRect& bounds, float x) {
@@ -220,23 +351,31 @@ ControlRef controlAt(const std::vector<UiNode>& nodes, float x, float y) {
     return pressTargetAt(nodes, x, y).control;
 }
 
-ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName) {
-    return controlForName(nodes, keyName, [](const auto& c, std::string_view name) {
+ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName,
+                         const InputBindings* bindings) {
+    return controlForName(nodes, keyName, [bindings](const auto& c, std::string_view name) {
         if constexpr (requires { c.extraKey; }) {
             if (sameName(c.extraKey, name)) {
                 return true;
             }
         }
+        if (const InputAction* a = actionOf(c, bindings)) {
+            return bindings->answersKey(*a, name);
+        }
         return sameName(c.key, name);
     });
 }
 
-ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button) {
-    return controlForName(nodes, button, [](const auto& c, std::string_view name) {
+ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button,
+                               const InputBindings* bindings) {
+    return controlForName(nodes, button, [bindings](const auto& c, std::string_view name) {
         if constexpr (requires { c.extraPadButton; }) {
             if (sameName(c.extraPadButton, name)) {
                 return true;
             }
+        }
+        if (const InputAction* a = actionOf(c, bindings)) {
+            return bindings->answersPad(*a, name);
         }
         return sameName(c.padButton, name);
     });

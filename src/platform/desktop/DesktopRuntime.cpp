@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "FrameRenderer.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/MixerSoundService.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
+#include "platform/core/PhysicalKeys.h"
 #include "platform/core/SqlitePrefs.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/DesktopTypes.h"
@@ -108,6 +110,13 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options)
         options_.frameTimer = true;
     }
     installInputState(&input_);
+    // Hints name a physical key by what the player's layout prints on it.
+    installKeyLabeler([](std::string_view physicalName) {
+        const SDL_Scancode code = SDL_GetScancodeFromName(std::string(physicalName).c_str());
+        const SDL_Keycode key = SDL_GetKeyFromScancode(code);
+        const char* name = key != SDLK_UNKNOWN ? SDL_GetKeyName(key) : "";
+        return std::string(name != nullptr ? name : "");
+    });
     const std::filesystem::path dataDirectory =
         options_.dataDirectory ? *options_.dataDirectory : defaultDataDirectory();
     prefs_ = std::make_unique<SqlitePrefs>(dataDirectory);
@@ -137,6 +146,7 @@ DesktopRuntime::DesktopRuntime(DesktopOptions options)
 DesktopRuntime::~DesktopRuntime() {
     engine_.reset();
     installInputState(nullptr);
+    installKeyLabeler(nullptr);
 }
 
 // --- The loop ---------------------------------------------------------------------------
@@ -164,6 +174,42 @@ struct DesktopRuntime::Loop {
     DisplaySettings applied;  // the settings the window was last given
     bool minimised = false;
     bool focused = true;
+    // When the player last resized the window by hand, while the new size waits to settle.
+    std::optional<Uint64> resizedAt;
+
+    // The player pressed the fullscreen key: the window switches and the game hears of it.
+    void toggleFullscreenForPlayer(DesktopApplication& app) {
+        setFullscreen(!fullscreen);
+        DisplaySettings now = app.display();
+        now.fullscreen = fullscreen;
+        applied = now;
+        app.playerChangedDisplay(now);
+    }
+
+    // A window resized by hand is remembered once it has kept its size for a moment (a drag
+    // sends a stream of sizes), and only as a plain window: not fullscreen, maximised or
+    // minimised.
+    void rememberSettledSize(DesktopApplication& app) {
+        if (!resizedAt || SDL_GetTicks64() - *resizedAt < kResizeSettleMs) {
+            return;
+        }
+        resizedAt.reset();
+        const Uint32 flags = SDL_GetWindowFlags(window.get());
+        if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+            return;
+        }
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        DisplaySettings now = app.display();
+        if (w <= 0 || h <= 0 || (w == now.windowWidth && h == now.windowHeight)) {
+            return;
+        }
+        now.windowWidth = w;
+        now.windowHeight = h;
+        applied = now;
+        app.playerChangedDisplay(now);
+    }
 
     void measure() {
         int w = 0;
@@ -211,13 +257,16 @@ struct DesktopRuntime::Loop {
         applied = display;
     }
 
-    void draw(const Engine& engine, SimulatedAdService& ads) {
+    void draw(Engine& engine, SimulatedAdService& ads) {
         measure();
         desktop::FrameInput input;
         input.width = pixelWidth;
         input.height = pixelHeight;
         input.poses = &poses;
-        input.ui = router->uiInteraction(ui::layoutUi(engine, pixelWidth, pixelHeight), &ads);
+        const auto nodes = ui::layoutUi(engine, pixelWidth, pixelHeight);
+        // The focus follows the screens the frame just changed, before they are drawn.
+        engine.uiFocus().refresh(nodes);
+        input.ui = router->uiInteraction(nodes, &ads);
         input.ads = router->adPointer(&ads);
         input.adOverlays = &ads;
         frame->render(engine, input);
@@ -332,6 +381,9 @@ int DesktopRuntime::run() {
                         exposed = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        loop.resizedAt = SDL_GetTicks64();
+                        loop.frame->windowChanged();
+                        break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         loop.frame->windowChanged();
                         break;
@@ -341,7 +393,7 @@ int DesktopRuntime::run() {
                 loop.router->handle(e, *engine_);
             } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
                 if (e.key.repeat == 0) {
-                    loop.setFullscreen(!loop.fullscreen);
+                    loop.toggleFullscreenForPlayer(*app_);
                 }
             } else if (!suspended) {
                 loop.router->handle(e, *engine_);
@@ -350,6 +402,7 @@ int DesktopRuntime::run() {
         if (quit) {
             break;
         }
+        loop.rememberSettledSize(*app_);
 
         const bool away = loop.minimised || !loop.focused;
         if (away != suspended) {

@@ -5,6 +5,8 @@
 
 #include "MessageRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputState.h"
+#include "platform/core/UiFocus.h"
 #include "platform/core/UiLayout.h"
 #include "platform/desktop/SimulatedAdService.h"
 
@@ -38,12 +40,15 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
 
     world_.draw(batch_, engine, view, input.poses);
     const auto nodes = ui::layoutUi(engine, input.width, input.height);
-    ui_.draw(batch_, nodes, ui::layoutScale(engine, input.width, input.height), input.width,
-             input.height, input.ui);
+    UiInteraction interaction = input.ui;
+    if (ui::focusRingShown(inputState().lastDevice)) {
+        interaction.focused = engine.uiFocus().focusedId();
+    }
+    ui_.draw(batch_, nodes, engine.translations(), input.width, input.height, interaction);
     if (input.adOverlays != nullptr) {
         drawAds(batch_, text_, *input.adOverlays, input.width, input.height, input.ads);
     }
-    drawMessage(batch_, text_, engine.message(), input.width, input.height);
+    drawMessage(batch_, text_, engine.shownMessage(), input.width, input.height);
     batch_.endFrame();
     text_.endFrame();
 }

@@ -6,7 +6,11 @@
 #include "AdOverlayLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputEvents.h"
+#include "platform/core/PhysicalKeys.h"
+#include "platform/core/TextField.h"
 #include "platform/core/Ui.h"
+#include "platform/core/UiKeys.h"
 #include "platform/desktop/SimulatedAdService.h"
 
 namespace platform::desktop {
@@ -157,15 +161,22 @@ void InputRouter::pointerUp(float x, float y, Engine& engine) {
     }
 }
 
-void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
+void InputRouter::shortcut(bool pad, const char* name, Engine& engine, bool repeat,
+                           InputDevice before) {
     if (name == nullptr || *name == '\0') {
         return;
     }
     SimulatedAdService* ads = ads_;
     const SimulatedAdService::Overlay* overlay = ads != nullptr ? ads->overlay() : nullptr;
     if (overlay != nullptr) {
+        if (repeat) {
+            return;
+        }
         const std::string n = name;
-        const bool back = pad ? (n == "b" || n == "back") : (n == "Escape" || n == "AC Back");
+        const bool back =
+            n == "AC Back" || n == "back" ||
+            menuActionFor(engine.bindings(), pad ? InputDevice::Pad : InputDevice::Keyboard, n) ==
+                MenuAction::Back;
         if (back) {
             if (overlay->kind == SimulatedAdService::OverlayKind::Interstitial) {
                 ads->closeOverlay();
@@ -175,25 +186,51 @@ void InputRouter::shortcut(bool pad, const char* name, Engine& engine) {
         }
         return;
     }
-    const auto nodes = layout(engine);
-    const ui::ControlRef target =
-        pad ? ui::controlForPadButton(nodes, name) : ui::controlForKey(nodes, name);
-    target.activate();
+    routePress(engine, pad ? InputDevice::Pad : InputDevice::Keyboard, name, repeat, before, width_,
+               height_);
+}
+
+void InputRouter::notePad(SDL_JoystickID id) {
+    auto it = controllers_.find(id);
+    if (it == controllers_.end()) {
+        return;
+    }
+    switch (SDL_GameControllerGetType(it->second)) {
+        case SDL_CONTROLLER_TYPE_XBOX360:
+        case SDL_CONTROLLER_TYPE_XBOXONE:
+            state_.padStyle = PadStyle::Xbox;
+            break;
+        case SDL_CONTROLLER_TYPE_PS3:
+        case SDL_CONTROLLER_TYPE_PS4:
+        case SDL_CONTROLLER_TYPE_PS5:
+            state_.padStyle = PadStyle::PlayStation;
+            break;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+            state_.padStyle = PadStyle::Nintendo;
+            break;
+        default:
+            state_.padStyle = PadStyle::Generic;
+            break;
+    }
 }
 
 void InputRouter::handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
         case SDL_KEYDOWN: {
-            const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            state_.keys.insert(name);
-            state_.lastDevice = InputDevice::Keyboard;
-            if (e.key.repeat == 0) {
-                shortcut(false, name, engine);
-            }
+            // The physical key, so bindings hold whatever the layout prints on it.
+            const char* name = SDL_GetScancodeName(e.key.keysym.scancode);
+            const InputDevice before = recordKey(state_, name, true);
+            shortcut(false, name, engine, e.key.repeat != 0, before);
             break;
         }
+        case SDL_TEXTINPUT:
+            typeText(e.text.text);
+            break;
         case SDL_KEYUP:
-            state_.keys.erase(std::string(SDL_GetKeyName(e.key.keysym.sym)));
+            recordKey(state_, SDL_GetScancodeName(e.key.keysym.scancode), false);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
@@ -287,9 +324,11 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
                 break;
             }
             if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                const InputDevice before = state_.lastDevice;
                 state_.padButtons.insert(name);
                 state_.lastDevice = InputDevice::Pad;
-                shortcut(true, name, engine);
+                notePad(e.cbutton.which);
+                shortcut(true, name, engine, false, before);
             } else {
                 state_.padButtons.erase(std::string(name));
             }
@@ -297,9 +336,18 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             const float v = axis(e.caxis.value);
+            const InputDevice before = state_.lastDevice;
             // A stick or trigger pushed well past its rest is the pad taking over.
             if (std::fabs(v) > 0.5f) {
                 state_.lastDevice = InputDevice::Pad;
+                notePad(e.caxis.which);
+            }
+            // The pad inputs bindings name, pressed before this motion.
+            std::vector<std::string_view> wasPressed;
+            for (std::string_view input : {"lefttrigger", "righttrigger", "leftx-", "leftx+"}) {
+                if (padInputAmount(state_, input) > 0.5f) {
+                    wasPressed.push_back(input);
+                }
             }
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
@@ -322,6 +370,19 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
                     break;
                 default:
                     break;
+            }
+            // A trigger or stick direction pushed past half way presses like a button.
+            for (std::string_view input : {"lefttrigger", "righttrigger", "leftx-", "leftx+"}) {
+                if (padInputAmount(state_, input) > 0.5f &&
+                    std::find(wasPressed.begin(), wasPressed.end(), input) == wasPressed.end()) {
+                    shortcut(true, std::string(input).c_str(), engine, false, before);
+                }
+            }
+            // The left stick also steps the menu's focus, as the d-pad does.
+            const bool leftStick = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                                   e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+            if (leftStick && (ads_ == nullptr || ads_->overlay() == nullptr)) {
+                ui::takeLeftStick(engine, state_, before, width_, height_);
             }
             break;
         }

@@ -56,7 +56,11 @@ class InputRouter {
     void pointerUp(float x, float y, Engine& engine);
     /// Moves the armed slider, if any, to the value under window x.
     void dragSlider(float x, Engine& engine);
-    void shortcut(bool pad, const char* name, Engine& engine);
+    /// A key or pad input going down (`repeat`: the key's auto-repeat): to an open test ad,
+    /// which takes every one (closing or skipping on back), else to the game (routePress).
+    void shortcut(bool pad, const char* name, Engine& engine, bool repeat, InputDevice before);
+    /// Takes the family of the pad that sent an event as the one used last.
+    void notePad(SDL_JoystickID id);
     AdTarget adTargetAt(float x, float y, const SimulatedAdService* ads) const;
     std::vector<ui::UiNode> layout(const Engine& engine) const;
 

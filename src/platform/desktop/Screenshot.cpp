@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ui.h"
+#include "platform/core/UiLayout.h"
 
 namespace platform {
 namespace {
@@ -162,6 +163,8 @@ bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int wid
         input.ui.hovered = controlAtPath(engine, looks.hovered);
         input.ui.pressed = controlAtPath(engine, looks.pressed);
         input.adOverlays = looks.adOverlays;
+        // The focus follows the screen shown now, as it does before each frame of a window.
+        engine.uiFocus().refresh(ui::layoutUi(engine, input.width, input.height));
         frame.render(engine, input);
         SDL_RenderFlush(renderer.get());
     }

@@ -78,6 +78,41 @@ TTF_Font* TextRenderer::font(bool bold, int pixelSize) {
     return fonts_[i];
 }
 
+bool TextRenderer::fits(const std::string& text, const ui::PixelRect& rect,
+                        const TextStyle& style) {
+    if (!available(style.bold) || rect.width <= 0.0f) {
+        return false;
+    }
+    return text.empty() || fit(text, rect, style).fits;
+}
+
+ui::PixelRect TextRenderer::inkRect(const std::string& text, const ui::PixelRect& rect,
+                                    const TextStyle& style) {
+    if (text.empty() || !available(style.bold) || rect.width <= 0.0f) {
+        return {};
+    }
+    const Fitted& fitted = fit(text, rect, style);
+    TTF_Font* f = font(style.bold, fitted.pixelSize);
+    int widest = 0;
+    for (const std::string& l : fitted.lines) {
+        int w = 0;
+        int h = 0;
+        if (!l.empty() && TTF_SizeUTF8(f, l.c_str(), &w, &h) == 0) {
+            widest = std::max(widest, w);
+        }
+    }
+    const float width = static_cast<float>(widest);
+    const float block =
+        static_cast<float>(fitted.lineSkip) * static_cast<float>(fitted.lines.size());
+    float x = rect.x;
+    if (style.align == TextAlign::Center) {
+        x = rect.centerX() - width * 0.5f;
+    } else if (style.align == TextAlign::Right) {
+        x = rect.x + rect.width - width;
+    }
+    return {std::round(x), std::round(rect.centerY() - block * 0.5f), width, block};
+}
+
 float TextRenderer::measure(const std::string& text, float pixelSize, bool bold) {
     TTF_Font* f = font(bold, std::max(1, static_cast<int>(std::lround(pixelSize))));
     int w = 0;
@@ -158,7 +193,8 @@ const TextRenderer::Fitted& TextRenderer::fit(const std::string& text, const ui:
         result.lines = std::move(lines);
         result.pixelSize = px;
         result.lineSkip = skip;
-        if ((fits && static_cast<int>(result.lines.size()) <= maxLines) || px == smallest) {
+        result.fits = fits && static_cast<int>(result.lines.size()) <= maxLines;
+        if (result.fits || px == smallest) {
             break;
         }
     }

@@ -52,6 +52,14 @@ class TextRenderer {
 
     void draw(GpuBatch& batch, const std::string& text, const ui::PixelRect& rect,
               const TextStyle& style);
+    /// Whether the text fits the rect as draw() fits it: wrapped onto the lines the rect
+    /// holds, every line within its width, at a size no smaller than the floor (60%).
+    /// False without the font.
+    bool fits(const std::string& text, const ui::PixelRect& rect, const TextStyle& style);
+    /// Where draw() puts the text's lines: the box around them as fitted and aligned in
+    /// the rect (empty without the font).
+    ui::PixelRect inkRect(const std::string& text, const ui::PixelRect& rect,
+                          const TextStyle& style);
     /// Width in pixels of one line of text at a size (0 without the font).
     float measure(const std::string& text, float pixelSize, bool bold);
 
@@ -63,6 +71,7 @@ class TextRenderer {
         std::vector<std::string> lines;
         int pixelSize = 0;
         int lineSkip = 0;
+        bool fits = false;
         std::uint64_t lastUsed = 0;
     };
     struct Line {

@@ -10,11 +10,13 @@
 #include "Icons.h"
 #include "Looks.h"
 #include "Painter.h"
+#include "TextBoxes.h"
 #include "Widgets.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Palette.h"
+#include "platform/core/Translations.h"
 #include "platform/core/Ui.h"
 
 namespace platform::desktop {
@@ -105,8 +107,9 @@ void drawImage(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint)
     batch.draw(mesh, nullptr, nullptr, key);
 }
 
-void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNode>& nodes,
-                std::size_t index, float scale, Color tint, const UiInteraction& interaction) {
+void drawButton(GpuBatch& batch, TextRenderer& text, const Translations& translations,
+                const std::vector<ui::UiNode>& nodes, std::size_t index, float scale, Color tint,
+                const UiInteraction& interaction) {
     const ui::UiNode& node = nodes[index];
     const Button& button = *node.button;
     const ui::ControlRef self{node.button, nullptr};
@@ -135,20 +138,15 @@ void drawButton(GpuBatch& batch, TextRenderer& text, const std::vector<ui::UiNod
                           multiply(palette::kTextPrimary, tint));
     }
     if (!button.label.empty() && !hasOwnText(nodes, index)) {
-        const float inset = 14.0f * scale;
-        TextStyle style;
-        style.bold = true;
-        style.pixelSize = std::min(palette::kBodySize * scale, faceRect.height * 0.5f);
+        TextBox box = buttonLabelBox(faceRect, scale);
         const bool bright = button.choice ? chosen : enabled;
-        style.color = multiply(bright ? palette::kTextPrimary : palette::kTextSecondary, tint);
-        text.draw(batch, button.label,
-                  {faceRect.x + inset, faceRect.y, faceRect.width - 2 * inset, faceRect.height},
-                  style);
+        box.style.color = multiply(bright ? palette::kTextPrimary : palette::kTextSecondary, tint);
+        text.draw(batch, shownLabel(button, translations), box.rect, box.style);
     }
 }
 
-void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, float scale,
-                Color tint, const UiInteraction& interaction) {
+void drawToggle(GpuBatch& batch, TextRenderer& text, const Translations& translations,
+                const ui::UiNode& node, float scale, Color tint, const UiInteraction& interaction) {
     const Toggle& toggle = *node.toggle;
     const ui::ControlRef self{nullptr, node.toggle};
     const bool enabled = toggle.interactable;
@@ -175,8 +173,9 @@ void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, flo
         strokeRoundedRect(batch, r, radius, 2.5f * scale, accent);
     }
 
-    const float side = std::min(r.height * 0.6f, 36.0f * scale);
-    const float inset = std::min(16.0f * scale, (r.height - side) * 0.5f + 4.0f * scale);
+    const ToggleBox check = toggleBox(r, scale);
+    const float side = check.side;
+    const float inset = check.inset;
     const ui::PixelRect box{r.x + inset, r.centerY() - side * 0.5f, side, side};
     const float boxRadius = side * 0.26f;
     if (on) {
@@ -188,12 +187,10 @@ void drawToggle(GpuBatch& batch, TextRenderer& text, const ui::UiNode& node, flo
                           multiply(palette::kTextSecondary, tint));
     }
     if (!toggle.label.empty()) {
-        TextStyle style;
-        style.pixelSize = std::min(palette::kBodySize * scale, r.height * 0.45f);
-        style.color = multiply(enabled ? palette::kTextPrimary : palette::kTextSecondary, tint);
-        style.align = TextAlign::Left;
-        const float left = box.x + side + 14.0f * scale;
-        text.draw(batch, toggle.label, {left, r.y, r.x + r.width - inset - left, r.height}, style);
+        TextBox label = toggleLabelBox(r, scale);
+        label.style.color =
+            multiply(enabled ? palette::kTextPrimary : palette::kTextSecondary, tint);
+        text.draw(batch, shownLabel(toggle, translations), label.rect, label.style);
     }
 }
 
@@ -225,13 +222,35 @@ void drawSlider(GpuBatch& batch, const ui::UiNode& node, float scale, Color tint
     strokeRoundedRect(batch, dot, side * 0.5f, 2.5f * scale, accent);
 }
 
+// A thick light ring around the focused control, with a dark edge either side so it reads
+// on light and dark faces alike; around a button it takes in the lip below the face.
+void drawFocusRing(GpuBatch& batch, const ui::UiNode& node, float scale) {
+    const float gap = 5.0f * scale;
+    const float width = 4.0f * scale;
+    const float edge = 1.5f * scale;
+    const float lip = node.button != nullptr ? kButtonLip * scale : 0.0f;
+    const ui::PixelRect& r = node.bounds;
+    const float inner = radiusOf(node, scale) > 0.0f
+                            ? radiusOf(node, scale)
+                            : std::min(palette::kButtonRadius * scale, r.height * 0.5f);
+    const auto around = [&](float out) {
+        return ui::PixelRect{r.x - out, r.y - out, r.width + 2 * out, r.height + lip + 2 * out};
+    };
+    const float outer = gap + width + edge;
+    strokeRoundedRect(batch, around(outer), inner + outer, width + 2 * edge, palette::kBackground);
+    strokeRoundedRect(batch, around(gap + width), inner + gap + width, width,
+                      palette::shown(palette::kTextPrimary));
+}
+
 }  // namespace
 
-void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, float scale,
-                      int windowWidth, int windowHeight, const UiInteraction& interaction) {
+void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes,
+                      const Translations& translations, int windowWidth, int windowHeight,
+                      const UiInteraction& interaction) {
     std::vector<Color> tints(nodes.size(), Color{1, 1, 1, 1});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const ui::UiNode& node = nodes[i];
+        const float s = node.scale;
         Color tint =
             node.parent >= 0 ? tints[static_cast<std::size_t>(node.parent)] : Color{1, 1, 1, 1};
         if (node.animator != nullptr) {
@@ -245,31 +264,36 @@ void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes, flo
         if (node.rect != nullptr && node.rect->background.a > 0.0f && node.button == nullptr &&
             node.toggle == nullptr) {
             const Color bg = multiply(palette::shown(node.rect->background), tint);
-            const float radius = radiusOf(node, scale);
+            const float radius = radiusOf(node, s);
             if (radius > 0.0f && node.rect->background.a >= 0.9f &&
                 !coversWindow(node.bounds, windowWidth, windowHeight)) {
-                dropShadow(batch, node.bounds, radius, scale, tint.a);
+                dropShadow(batch, node.bounds, radius, s, tint.a);
             }
             fillRoundedRect(batch, node.bounds, radius, bg);
         }
         if (node.image != nullptr) {
-            drawImage(batch, node, scale, tint);
+            drawImage(batch, node, s, tint);
         }
         if (node.button != nullptr) {
-            drawButton(batch, text_, nodes, i, scale, tint, interaction);
+            drawButton(batch, text_, translations, nodes, i, s, tint, interaction);
         } else if (node.toggle != nullptr) {
-            drawToggle(batch, text_, node, scale, tint, interaction);
+            drawToggle(batch, text_, translations, node, s, tint, interaction);
         } else if (node.slider != nullptr) {
-            drawSlider(batch, node, scale, tint, interaction);
+            drawSlider(batch, node, s, tint, interaction);
         }
         if (node.text != nullptr) {
             const Text& t = *node.text;
-            TextStyle style;
-            style.pixelSize = t.fontSize * scale;
-            style.bold = t.bold;
-            style.color = multiply(palette::shown(t.color), tint);
-            style.align = parseAlign(t.align);
-            text_.draw(batch, t.text, node.bounds, style);
+            TextBox box = textBox(t, node.bounds, s);
+            box.style.color = multiply(palette::shown(t.color), tint);
+            text_.draw(batch, shownText(t, translations), box.rect, box.style);
+        }
+    }
+    if (interaction.focused != 0) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].object != nullptr && nodes[i].object->id() == interaction.focused &&
+                tints[i].a > 0.0f) {
+                drawFocusRing(batch, nodes[i], nodes[i].scale);
+            }
         }
     }
 }

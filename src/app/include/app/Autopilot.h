@@ -81,6 +81,10 @@ struct LevelRoute {
 /// `problem` saying so. Throws std::runtime_error when the file cannot be read as a list.
 std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDirectory);
 
+/// The route of one level entry (the JSON text of a catalogue entry or a level file), as
+/// readLevelRoutes reads each entry; `problem` says what is wrong with it, if anything.
+LevelRoute levelRouteOf(const std::string& entryText, int index);
+
 class Autopilot {
   public:
     struct Settings {
@@ -207,6 +211,9 @@ struct PlayOptions {
     Autopilot::Settings autopilot;
     /// The car to drive, by its index in the cars catalogue.
     int car = 0;
+    /// The driving scene to play the level in (the editor's check uses its test-drive
+    /// scene, which holds the one level).
+    std::string scene = "Speedway";
 };
 
 /// The screen the driving scene shows ("StartScreen", "CompleteScreen", ...), or "" when

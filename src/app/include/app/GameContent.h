@@ -14,9 +14,9 @@ class Engine;
 
 namespace kerbside {
 
-/// Loads the settings and the asset tables (content/assets.json, then content/assets/*.json),
-/// registers every scene file and the game's behaviours.
-/// Throws platform::ContentError, naming the file, when the content is broken.
+/// Loads the settings, the message catalogues (content/locale/*.po) and the asset tables
+/// (content/assets.json, then content/assets/*.json), registers every scene file and the game's
+/// behaviours. Throws platform::ContentError, naming the file, when the content is broken.
 void setupGame(platform::Engine& engine, const std::filesystem::path& contentDirectory);
 
 }  // namespace kerbside

@@ -32,6 +32,15 @@ struct LaunchOptions {
     /// --window WxH: the window's size in screen units.
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
+    /// --verify-level FILE: the editor's check of one level file, headless.
+    std::optional<std::string> verifyLevel;
+    /// --car N: the car a check drives.
+    int car = 0;
+    /// --resave-levels FILE: rewrite a level catalogue in the editor's canonical form.
+    std::optional<std::string> resaveLevels;
+    /// --lang en|de|es: the language shown while the player has chosen none on the options
+    /// screen; without it the locale's (LC_ALL, LC_MESSAGES, LANG).
+    std::optional<std::string> language;
     bool help = false;
     bool version = false;
 };
@@ -40,6 +49,10 @@ struct LaunchOptions {
 /// sets `error` to a sentence for the player.
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error);
+
+/// The language the launch asks for: --lang, else the locale's language when the game
+/// offers it (`de_DE.UTF-8` gives "de"), else English. Reads the environment.
+std::string launchLanguage(const LaunchOptions& options);
 
 /// What --help prints: every option with what it does.
 const char* launchUsage();

@@ -1,6 +1,8 @@
 #pragma once
 // The names of the saved keys. Each constant's value is its own name, and no other code
-// spells a key inline. Integer flags count as set when non-zero.
+// spells a key inline. Integer flags count as set when non-zero. The player's control
+// bindings (`KeyBinding<id>`, `KeyBindingAlt<id>`, `PadBinding<id>`) are the engine's own
+// keys, built by platform::InputBindings::savedKey (docs/controls.md).
 
 #include <string>
 
@@ -49,6 +51,10 @@ struct GameKeys {
     static constexpr const char* WindowWidth = "WindowWidth";
     static constexpr const char* WindowHeight = "WindowHeight";
     static constexpr const char* UiScale = "UiScale";
+    /// The language the player chose on the options screen (int, an index of
+    /// kSavedLanguages in data/SavedLanguage.h: 0 English, 1 German, 2 Spanish). Missing
+    /// until chosen: the game then follows the launch (--lang, else the locale).
+    static constexpr const char* Language = "Language";
 
     /// The ownership key of car `index`: "CarBuyStatus" directly followed by the index in
     /// decimal digits ("CarBuyStatus0", "CarBuyStatus12"). The one place it is built.

@@ -12,5 +12,10 @@ class Engine;
 /// The saved display settings; each missing or unusable value gives its default.
 platform::DisplaySettings readSavedDisplay(platform::Engine& engine);
 
-/// Reads the saved display settings and hands them to the application.
+/// Saves what the player chose outside the options screen (the fullscreen key, the window
+/// resized by hand): fullscreen and the window's size, held within their ranges.
+void saveDisplayChosenOutside(platform::Engine& engine, const platform::DisplaySettings& display);
+
+/// Reads the saved display settings and hands them to the application, which from then on
+/// reports the player's own changes to be saved (saveDisplayChosenOutside).
 void applySavedDisplay(platform::Engine& engine);

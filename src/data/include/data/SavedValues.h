@@ -48,6 +48,9 @@ struct SavedInts {
     /// The window's size: from the smallest window the desktop allows to 8K.
     static constexpr SavedInt WindowWidth{GameKeys::WindowWidth, 1280, 480, 7680};
     static constexpr SavedInt WindowHeight{GameKeys::WindowHeight, 720, 320, 4320};
+    /// The chosen language's number (data/SavedLanguage.h); the fallback, English, is used
+    /// only for a saved number out of range.
+    static constexpr SavedInt Language{GameKeys::Language, 0, 0, 2};
 };
 
 /// The float saved under `value.key` in the engine's preferences, or `value.fallback` when

@@ -30,7 +30,8 @@ class FirstLevelHints : public platform::Behaviour {
     /// Another hint that speaks first: while it is shown, this one stays hidden.
     platform::GameObject* yieldTo = nullptr;
     int levelsWithHints = 2;
-    /// One text per step, in step order, for keyboard, pad and on-screen players.
+    /// One text per step, in step order, for keyboard, pad and on-screen players; an action
+    /// id in braces ("{Throttle}") reads as what the player bound to it (BindingHints.h).
     std::vector<std::string> keyTexts;
     std::vector<std::string> padTexts;
     std::vector<std::string> touchTexts;

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Translations.h"
 
 namespace platform {
 class GameObject;
@@ -77,6 +78,9 @@ class LevelGrade : public platform::Behaviour {
     bool timeStar_ = true;
     std::string hitLine_;
     std::string timeLine_;
+    // The two lines as shown: formats and their values, translated where shown.
+    platform::Message hitMessage_;
+    platform::Message timeMessage_;
     float seconds_ = 0.0f;
     float bestTime_ = 0.0f;
     bool newBest_ = false;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/core/Translations.h"
+
 struct StarGrade {
     int stars = 0;
     bool noHitStar = false;
@@ -15,6 +17,9 @@ struct StarGrade {
     std::string hitLine;
     /// "Within par 30 s" (or "No par time") when earned, else "41.2 s, par 30 s".
     std::string timeLine;
+    /// The same lines as formats and values, for the screen to translate.
+    platform::Message hitMessage;
+    platform::Message timeMessage;
 };
 
 StarGrade gradeWin(int hits, float seconds, float parTime);

@@ -88,6 +88,9 @@ class Cars : public platform::Behaviour {
     void LevelSetStatusUpdate();
     /// Shows the level buttons of set `shown` and hides the others.
     void showLevelsOfSet(int shown);
+    /// After a set step: the keyboard focus goes to the first open level shown, unless it
+    /// is on a set arrow.
+    void focusFirstOpenLevelOfSet();
     int carCount() const;
     int savedCarIndex() const;
     void glideToCar(int index);

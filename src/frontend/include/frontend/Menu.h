@@ -34,6 +34,8 @@ class Menu : public platform::Behaviour {
     void Change_Screen(platform::GameObject* Screen_Name);
     void Back();
     void Select_Vehicle();
+    /// The "Create" button: opens the level editor (scene "Editor").
+    void Create_Level();
     void Privacy();
     void RateUs();
     void MoreGames();

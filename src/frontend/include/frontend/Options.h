@@ -1,12 +1,14 @@
 #pragma once
 // The options screen, opened from the settings screen: music, effects and interface
 // volumes, fullscreen, vsync, the window's size, the interface and text scale, parking aids
-// and ghosts, and a reset to the defaults. Every change is saved at once and applied at
-// once: volumes through the audio facade, the display through the application.
+// and ghosts, the colour-blind palette, the language, and a reset to the defaults (which keeps
+// the language). Every change is saved at once and applied at once: volumes through the audio
+// facade, the display through the application.
 
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/DisplaySettings.h"
 
 namespace platform {
 class GameObject;
@@ -35,16 +37,22 @@ class Options : public platform::Behaviour {
     platform::Text* InterfaceValue = nullptr;
     platform::Text* UiScaleValue = nullptr;
     platform::Text* WindowSizeValue = nullptr;
+    /// The language in force, by its own name ("Deutsch").
+    platform::Text* LanguageValue = nullptr;
     /// Switches: buttons marked selected while on, their child "Label" saying On or Off.
     platform::GameObject* FullscreenButton = nullptr;
     platform::GameObject* VsyncButton = nullptr;
     platform::GameObject* ParkingAidsButton = nullptr;
     platform::GameObject* GhostsButton = nullptr;
+    platform::GameObject* PaletteButton = nullptr;
     /// The sound switch, shown here too: these buttons call the menu's sound operations,
     /// then Refresh.
     platform::GameObject* SoundOnButton = nullptr;
     platform::GameObject* SoundOffButton = nullptr;
 
+    /// While the screen shows, shows again what the player changed outside it (the
+    /// fullscreen key, the window resized by hand).
+    void update() override;
     /// Shows the screen with the saved values.
     void Open();
     /// Shows the saved values again (after the menu changed the sound switch).
@@ -60,15 +68,23 @@ class Options : public platform::Behaviour {
     /// The next larger or smaller offered window size (from the saved size).
     void NextWindowSize();
     void PreviousWindowSize();
+    /// The next or previous offered language: saved and shown at once, on every screen.
+    void NextLanguage();
+    void PreviousLanguage();
     void ToggleParkingAids();
     void ToggleGhosts();
+    /// Between the standard palette and the colour-blind-safe one, shown at once.
+    void ToggleColourBlindPalette();
     /// Removes every value this screen saves, so each reads as its default, and applies them.
     void ResetToDefaults();
 
   private:
     void flip(const char* key, int fallback);
     void stepWindowSize(int direction);
+    void stepLanguage(int direction);
     void applyVolumes();
     void applyDisplay();
     void showValues();
+
+    platform::DisplaySettings shownDisplay_;
 };

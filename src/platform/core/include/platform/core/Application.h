@@ -2,7 +2,9 @@
 // The application around the game: web pages, quitting, identity, output volume, and the
 // display settings.
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/core/DisplaySettings.h"
 
@@ -26,6 +28,26 @@ class Application {
     virtual void applyDisplay(const DisplaySettings& settings) = 0;
     /// The display settings last applied; the defaults before any.
     virtual const DisplaySettings& display() const = 0;
+
+    /// Told of every change the player makes to the display outside the game's screens.
+    using DisplayListener = std::function<void(const DisplaySettings& settings)>;
+    void setDisplayListener(DisplayListener listener) { displayListener_ = std::move(listener); }
+    /// The player changed the display outside the game's screens (the fullscreen key, the
+    /// window resized by hand): the settings become the ones in force, as the window has
+    /// them already, and the listener hears of them.
+    void playerChangedDisplay(const DisplaySettings& settings) {
+        keepDisplay(settings);
+        if (displayListener_) {
+            displayListener_(settings);
+        }
+    }
+
+  protected:
+    /// Makes `settings` what display() answers, without applying them again.
+    virtual void keepDisplay(const DisplaySettings& settings) = 0;
+
+  private:
+    DisplayListener displayListener_;
 };
 
 }  // namespace platform

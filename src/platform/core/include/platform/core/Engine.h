@@ -20,12 +20,15 @@
 #include "platform/core/AppSettings.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputBindings.h"
 #include "platform/core/Random.h"
 #include "platform/core/SaveNotice.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "platform/core/Task.h"
+#include "platform/core/Translations.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/UiFocus.h"
 
 namespace platform {
 
@@ -60,6 +63,12 @@ class Engine {
     AppSettings& settings() { return settings_; }
     const AppSettings& settings() const { return settings_; }
     PhysicsWorld& physics() { return *physics_; }
+    /// The player's key and pad bindings, read from and saved to prefs().
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
+    /// The languages the game is shown in and the one in force (Translations.h).
+    Translations& translations() { return translations_; }
+    const Translations& translations() const { return translations_; }
     /// The player's data folder (Services::dataDirectory): empty when files are not kept.
     const std::filesystem::path& dataDirectory() const { return services_.dataDirectory; }
     /// The game's debug log: one line to the log and, headless, to the call record.
@@ -179,9 +188,20 @@ class Engine {
     /// place of any message up now. It stays for `seconds` of unscaled time whatever the
     /// time scale; an infinite time keeps it up until it is replaced or cleared.
     void showMessage(std::string text, float seconds);
+    /// A message of several lines, each a format and its values (Tr.h), translated where
+    /// shown.
+    void showMessage(std::vector<Message> lines, float seconds);
     void clearMessage();
-    /// The message up now, or "" when there is none.
+    /// The message up now in English, its lines joined by line breaks, or "" when there
+    /// is none.
     const std::string& message() const { return message_; }
+    /// The message up now as the player reads it, in the language in force.
+    std::string shownMessage() const;
+
+    /// The keyboard and pad focus of the UI (UiFocus.h): one per engine, so every screen
+    /// the engine shows shares it.
+    ui::UiFocus& uiFocus() { return uiFocus_; }
+    const ui::UiFocus& uiFocus() const { return uiFocus_; }
 
     /// The content folder (scene files, prefabs, catalogues, settings, clips).
     const std::filesystem::path& contentDirectory() const { return contentDir_; }
@@ -256,9 +276,12 @@ class Engine {
     TypeRegistry types_;
     SceneRegistry scenes_;
     AppSettings settings_;
+    Translations translations_;
     std::unique_ptr<PhysicsWorld> physics_;
+    InputBindings bindings_{*this};
     std::filesystem::path contentDir_;
     SaveNotice saveNotice_;
+    ui::UiFocus uiFocus_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;    // creation order
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at end of frame
@@ -320,6 +343,7 @@ class Engine {
     std::string activeScene_;
     std::vector<std::shared_ptr<LoadOperation>> loads_;
     std::string message_;
+    std::vector<Message> messageLines_;
     float messageSecondsLeft_ = 0.0f;
     bool staging_ = false;
     std::vector<GameObject*> staged_;

@@ -8,9 +8,10 @@
 // inputState() is a state of its own that nothing fills, so it reads as nothing held,
 // and tests may set it to drive code that reads it. Used on the main thread only.
 //
-// Names are SDL's: keys as SDL_GetKeyName spells them ("W", "Up", "Left Shift", "Space"),
-// controller buttons as SDL_GameControllerGetStringForButton does ("a", "b", "start",
-// "dpup", "leftshoulder"). Comparisons ignore case.
+// Names are SDL's: keys are physical keys, named as SDL_GetScancodeName spells them (the
+// legend of a US layout: "W", "Up", "Left Shift", "Space", whatever the player's layout
+// prints there; PhysicalKeys.h), controller buttons as SDL_GameControllerGetStringForButton
+// does ("a", "b", "start", "dpup", "leftshoulder"). Comparisons ignore case.
 
 #include <algorithm>
 #include <cctype>
@@ -42,6 +43,10 @@ inline const char* inputDeviceName(InputDevice device) {
     }
     return "none";
 }
+
+/// The family of the game controller used last, for the names on its buttons: Xbox "A",
+/// PlayStation "Cross", Nintendo "B" in the same place; Generic for any other pad.
+enum class PadStyle { Generic, Xbox, PlayStation, Nintendo };
 
 /// True for the devices that press on-screen controls (mouse and touch).
 inline bool isPointerDevice(InputDevice device) {
@@ -82,6 +87,8 @@ struct InputState {
     float leftTrigger = 0.0f;
     float rightTrigger = 0.0f;
     std::set<std::string, NoCase> padButtons;
+    /// The family of the controller last pressed or pushed.
+    PadStyle padStyle = PadStyle::Generic;
 
     /// Whether the device has an accelerometer, and its last reading in m/s^2 (device
     /// axes: x right, y up, z out of the screen; gravity included).

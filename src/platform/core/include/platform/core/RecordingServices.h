@@ -150,6 +150,9 @@ class RecordingApplication : public Application {
     void applyDisplay(const DisplaySettings& settings) override;
     const DisplaySettings& display() const override { return display_; }
 
+  protected:
+    void keepDisplay(const DisplaySettings& settings) override { display_ = settings; }
+
   private:
     CallLog& log_;
     std::string identifier_;

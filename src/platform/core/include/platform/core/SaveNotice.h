@@ -20,7 +20,6 @@ class Prefs;
 class SaveNotice {
   public:
     static constexpr std::string_view kObjectName = "SaveNotice";
-    static constexpr std::string_view kLead = "Progress will not be saved: ";
 
     /// Brings the banner in line with `prefs` (which may be null: no store, no banner).
     /// Costs one comparison while nothing changes.

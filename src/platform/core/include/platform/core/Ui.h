@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Translations.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -30,18 +31,36 @@ class UiRect : public Component {
     int layer = 0;
     /// A panel that takes every press inside it (overlays, popups, the splash).
     bool blocksInput = false;
+    /// False: no control in this rect or below it takes the keyboard and pad focus (a
+    /// driving screen, whose arrow keys and pad buttons drive the car).
+    bool takesFocus = true;
     Color background{0, 0, 0, 0};
     float cornerRadius = 0.0f;
 };
 
 class Text : public Component {
   public:
+    /// The text in English, the catalogue's msgid: it is translated where it is shown
+    /// (shownText), so the object keeps the English text in every language.
     std::string text;
+    /// The values filled into `text` where it is shown, when it is a format ("Level %s",
+    /// platform/core/Tr.h); empty for a plain text.
+    std::vector<std::string> args;
     float fontSize = 28.0f;  // reference pixels
     Color color{1, 1, 1, 1};
     std::string align = "center";  // "left", "center", "right"
     bool bold = false;
+
+    /// Sets a format and the values shown in it.
+    void setMessage(std::string format, std::vector<std::string> values) {
+        text = std::move(format);
+        args = std::move(values);
+    }
+    void setMessage(const Message& message) { setMessage(message.format, message.args); }
 };
+
+/// A Text as the player reads it: translated into the language in force, its values filled in.
+std::string shownText(const Text& text, const Translations& translations);
 
 class Image : public Component {
   public:
@@ -88,13 +107,19 @@ class Button : public Component {
   public:
     bool interactable = true;
     std::vector<Binding> bindings;
-    std::string label;      // drawn on the button when no child text says otherwise
+    /// Drawn on the button when no child text says otherwise; English, translated where
+    /// shown (shownLabel).
+    std::string label;
     std::string key;        // keyboard shortcut, SDL key name ("Escape", "Return", "P")
     std::string padButton;  // game-controller button ("a", "b", "start", ...)
     /// A second shortcut for the same click, for a button whose screen keeps a shortcut
     /// that reaches the same operation from other screens too (instant retry).
     std::string extraKey;
     std::string extraPadButton;
+    /// The player's control this button is a shortcut of (InputBindings.h: "MenuBack",
+    /// "Pause"): its bound keys and pad input press the button in place of `key` and
+    /// `padButton`, which then only name the defaults.
+    std::string action;
     Color color{0.18f, 0.55f, 0.95f, 1};
     /// One option of a choice (a gear, sound on or off): the option in force is `selected`
     /// and is drawn in `color` with a ring, never dimmed, even while not interactable (the
@@ -103,11 +128,16 @@ class Button : public Component {
     bool choice = false;
     /// The option in force, for a `choice` button; set by code.
     bool selected = false;
+    /// The control the keyboard and pad focus starts on when its screen shows (UiFocus.h).
+    bool focusFirst = false;
 
     /// A player's click: calls every binding, in order, when interactable and active.
     /// Returns whether the click was taken.
     bool click();
 };
+
+/// A button's own label as the player reads it, in the language in force.
+std::string shownLabel(const Button& button, const Translations& translations);
 
 class Toggle : public Component {
   public:
@@ -116,6 +146,9 @@ class Toggle : public Component {
     std::string label;
     std::string key;
     std::string padButton;
+    /// As Button::action.
+    std::string action;
+    bool focusFirst = false;  // as Button::focusFirst
 
     bool isOn() const { return isOn_; }
     /// Sets the on state from code: calls nothing.
@@ -128,6 +161,9 @@ class Toggle : public Component {
     bool isOn_ = false;
 };
 
+/// A toggle's label as the player reads it, in the language in force.
+std::string shownLabel(const Toggle& toggle, const Translations& translations);
+
 /// A value from 0 to 1 the player sets: a press on the track sets the value under it, and
 /// the Increase and Decrease operations (for +/- buttons or keys) move it by one step.
 /// Every change a player makes calls the bindings, which read value().
@@ -138,6 +174,7 @@ class Slider : public Component {
     /// The value snaps to multiples of 1/steps; 0 leaves it free (then a step is a tenth).
     int steps = 10;
     Color color{0.18f, 0.55f, 0.95f, 1};
+    bool focusFirst = false;  // as Button::focusFirst
 
     float value() const { return value_; }
     /// Sets the value from code: clamped to 0..1 (NaN counts as 0), snapped; calls nothing.

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace platform {
+class InputBindings;
 
 class Engine;
 class GameObject;
@@ -66,6 +67,9 @@ struct UiNode {
     Toggle* toggle = nullptr;
     Slider* slider = nullptr;
     Animator* animator = nullptr;
+    /// The scale the element is placed and drawn at: the layout scale, or less where the
+    /// interface scale would push it out of its parent or onto a sibling (docs/desktop.md).
+    float scale = 1.0f;
     /// Index of the nearest UI ancestor in the list, or -1 for elements on the canvas.
     int parent = -1;
     /// One past the last index of this element's descendants.
@@ -97,6 +101,10 @@ bool slideTo(Slider& slider, const PixelRect& bounds, float x);
 /// Whether the node carries a control that can be pressed now.
 bool isInteractable(const UiNode& node);
 
+/// Whether a blocking panel drawn above node `index` (outside its own subtree) covers the
+/// node's centre, so neither a press nor a shortcut reaches it.
+bool coveredByBlocker(const std::vector<UiNode>& nodes, std::size_t index);
+
 /// What a press at pixel (x, y) reaches: the index of the node that takes it, or -1
 /// when it falls on nothing. `control` is set when that node is a control (and left
 /// empty when a blocking panel swallowed the press).
@@ -109,11 +117,15 @@ PressTarget pressTargetAt(const std::vector<UiNode>& nodes, float x, float y);
 /// The control a press at (x, y) reaches, or an empty reference.
 ControlRef controlAt(const std::vector<UiNode>& nodes, float x, float y);
 
-/// The control a keyboard key (SDL key name: "Escape", "Return", "Space", "P") reaches.
-ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName);
+/// The control a physical key (PhysicalKeys.h: "Escape", "Return", "Space", "P") reaches.
+/// A control naming an `action` that `bindings` knows answers that action's bound keys
+/// and its `extraKey`; any other control answers its `key` and `extraKey`.
+ControlRef controlForKey(const std::vector<UiNode>& nodes, std::string_view keyName,
+                         const InputBindings* bindings = nullptr);
 
-/// The control a game-controller button ("a", "b", "start", ...) reaches.
-ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button);
+/// The control a pad input ("a", "b", "start", "righttrigger", ...) reaches, alike.
+ControlRef controlForPadButton(const std::vector<UiNode>& nodes, std::string_view button,
+                               const InputBindings* bindings = nullptr);
 
 }  // namespace ui
 }  // namespace platform

@@ -45,6 +45,9 @@ class DesktopApplication : public Application {
     /// Whether openURL would open the address.
     static bool isOpenableUrl(const std::string& url);
 
+  protected:
+    void keepDisplay(const DisplaySettings& settings) override { display_ = settings; }
+
   private:
     std::string identifier_;
     UrlOpener opener_;

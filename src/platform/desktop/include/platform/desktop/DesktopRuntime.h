@@ -30,6 +30,8 @@ namespace desktop {
 class OutputGainSound;
 }
 
+/// How long a window resized by hand keeps its size before the size counts as chosen, ms.
+constexpr std::uint64_t kResizeSettleMs = 500;
 /// The window is never made smaller than this, in screen units.
 constexpr int kMinimumWindowWidth = 480;
 constexpr int kMinimumWindowHeight = 320;

@@ -1,0 +1,198 @@
+// LevelEditor: what the editing area shows. The level's own pieces are built from the
+// layout as the driving scene builds them; the start, the bay, the route and the
+// selection are drawn over them on layers of their own.
+#include <cmath>
+#include <cstdio>
+
+#include "editor/EditorModel.h"
+#include "editor/EditorSession.h"
+#include "editor/LevelEditor.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Rendering.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Ui.h"
+
+namespace {
+
+constexpr int kOverlayLayer = 12;
+
+std::string fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+}  // namespace
+
+void LevelEditor::rebuildLayout() {
+    layoutDirty_ = false;
+    if (layoutRoot_ != nullptr) {
+        engine().destroy(*layoutRoot_);
+        layoutRoot_ = nullptr;
+    }
+    editor::Json layout = model().document().entry()["layout"];
+    layout["name"] = "EditorLayout";
+    editor::Json scene = editor::Json::object();
+    scene["objects"] = editor::Json::array({layout});
+    engine().beginStaging();
+    try {
+        platform::SceneLoader::buildFromText(engine(), scene.dump(), "the level being edited");
+    } catch (const std::exception& problem) {
+        engine().abortStaging();
+        status_ = std::string("The level cannot be shown: ") + problem.what();
+        return;
+    }
+    const auto roots = engine().stagedRoots();
+    engine().commitStaging();
+    layoutRoot_ = roots.empty() ? nullptr : roots.front();
+}
+
+void LevelEditor::rebuildOverlay() {
+    overlayDirty_ = false;
+    if (overlayRoot_ != nullptr) {
+        engine().destroy(*overlayRoot_);
+    }
+    overlayRoot_ = &engine().createObject("EditorOverlay");
+    auto& assets = engine().assets();
+    const auto* select = assets.find<platform::Material>("EditorSelect");
+    const auto* route = assets.find<platform::Material>("EditorRoute");
+    const auto* reverse = assets.find<platform::Material>("EditorReverse");
+    const auto* start = assets.find<platform::Material>("EditorStart");
+    const auto* bayLines = assets.find<platform::Material>("DrivePaintYellow");
+    const auto* bayGlow = assets.find<platform::Material>("DriveBayGlow");
+
+    auto shape = [&](const std::string& name, platform::Renderer::Shape kind, double x, double z,
+                     double heading, double w, double d, const platform::Material* material,
+                     int layer) -> platform::Renderer& {
+        platform::GameObject& o = engine().createObject(name, overlayRoot_);
+        o.setPosition({static_cast<float>(x), 0.0f, static_cast<float>(z)});
+        o.setEulerAngles({0.0f, static_cast<float>(heading), 0.0f});
+        auto& r = o.addComponent<platform::Renderer>();
+        r.shape = kind;
+        r.size = {static_cast<float>(w), 0.0f, static_cast<float>(d)};
+        r.material = material;
+        r.layer = layer;
+        r.lineWidth = 0.14f;
+        return r;
+    };
+
+    // The bay: its lines and glow, at its size.
+    const editor::GroundPose bay = model().bay();
+    const editor::GroundPoint size = editor::baySize(model().document().endPoint());
+    shape("BayGlow", platform::Renderer::Shape::Rectangle, bay.x, bay.z, bay.heading, size.x * 0.95,
+          size.z * 0.97, bayGlow, 1);
+    shape("BayLines", platform::Renderer::Shape::Marking, bay.x, bay.z, bay.heading, size.x, size.z,
+          bayLines, kOverlayLayer);
+
+    // The start: the car's outline and the way it faces.
+    const editor::GroundPose s = model().document().start();
+    shape("Start", platform::Renderer::Shape::RoundedRectangle, s.x, s.z, s.heading, 1.8, 4.2,
+          start, kOverlayLayer);
+    auto& arrow = shape("StartArrow", platform::Renderer::Shape::Polygon, s.x, s.z, s.heading, 1, 1,
+                        select, kOverlayLayer + 1);
+    arrow.points = {{-0.6f, 0, 0.6f}, {0.6f, 0, 0.6f}, {0, 0, 1.8f}};
+
+    // The route: from the start through every point, legs backed along in orange.
+    const editor::Json& points = model().document().entry()["waypoints"];
+    const std::string park = model().parkGear();
+    double fromX = s.x, fromZ = s.z;
+    for (std::size_t i = 0; points.is_array() && i < points.size(); ++i) {
+        const double x = points[i][0].get<double>();
+        const double z = points[i][1].get<double>();
+        const bool last = i + 1 == points.size();
+        const bool back = last ? park == "R" : points[i].size() == 3 && points[i][2] == "R";
+        auto& leg = shape("Leg" + std::to_string(i), platform::Renderer::Shape::Line, 0, 0, 0, 1, 1,
+                          back ? reverse : route, kOverlayLayer);
+        leg.points = {{static_cast<float>(fromX), 0, static_cast<float>(fromZ)},
+                      {static_cast<float>(x), 0, static_cast<float>(z)}};
+        leg.lineWidth = 0.2f;
+        shape("Point" + std::to_string(i), platform::Renderer::Shape::Circle, x, z, 0, 0.8, 0.8,
+              back ? reverse : route, kOverlayLayer + 1);
+        fromX = x;
+        fromZ = z;
+    }
+
+    // The selection, following a drag in progress.
+    for (std::size_t i : model().selection()) {
+        const auto v = model().view(i);
+        shape("Selected" + std::to_string(i), platform::Renderer::Shape::Marking,
+              v.position.x + dragX_, v.position.z + dragZ_, v.heading, std::max(v.width, 0.6) + 0.4,
+              std::max(v.depth, 0.6) + 0.4, select, kOverlayLayer + 2);
+    }
+    if (boxing_) {
+        const auto a = toGround(pressPixel_);
+        const auto b = toGround(lastPixel_);
+        shape("Box", platform::Renderer::Shape::Marking, (a.x + b.x) / 2, (a.z + b.z) / 2, 0,
+              std::abs(a.x - b.x), std::abs(a.z - b.z), select, kOverlayLayer + 2);
+    }
+}
+
+void LevelEditor::placeCamera() {
+    if (camera == nullptr) {
+        return;
+    }
+    camera->setPosition(
+        {static_cast<float>(session_->viewX), 30.0f, static_cast<float>(session_->viewZ)});
+    if (auto* c = camera->getComponent<platform::Camera>()) {
+        c->viewHeight = static_cast<float>(session_->viewHeight);
+        c->zoom = 1.0f;
+    }
+}
+
+void LevelEditor::refreshTexts() {
+    const editor::Json& info = model().document().entry()["info"];
+    if (titleText != nullptr) {
+        titleText->text = info.value("levelTitle", "");
+    }
+    if (infoText != nullptr) {
+        const int par = info.value("parTime", 0);
+        infoText->text = info.value("levelObjective", "") + "\nReward " +
+                         std::to_string(info.value("levelCashReward", 0)) + "   Par " +
+                         (par > 0 ? std::to_string(par) + " s" : std::string("none")) + "   Park " +
+                         model().parkGear() + "\nRoute " + std::to_string(model().waypointCount()) +
+                         " points   File " + session_->fileName;
+    }
+    if (selectionText != nullptr) {
+        const auto& sel = model().selection();
+        if (sel.empty()) {
+            selectionText->text = "Nothing selected";
+        } else if (sel.size() == 1) {
+            const auto v = model().view(*sel.begin());
+            selectionText->text =
+                v.name + "\nx " + fixed(v.position.x, 2) + "  z " + fixed(v.position.z, 2) + "  " +
+                fixed(v.heading, 0) + " deg" +
+                (v.resizable ? "\n" + fixed(v.width, 1) + " x " + fixed(v.depth, 1) + " m"
+                             : std::string("\nfixed size"));
+        } else {
+            selectionText->text = std::to_string(sel.size()) + " pieces selected";
+        }
+    }
+    if (statusText != nullptr) {
+        statusText->text = status_;
+    }
+    if (checkText != nullptr) {
+        const std::string& report = session_->checkReport;
+        checkText->text =
+            model().document().isVerified()
+                ? (report.empty() || session_->checkState != "won" ? std::string("Verified")
+                                                                   : report)
+                : (session_->checkState == "won"
+                       ? std::string("Not verified: changed since the check")
+                   : report.empty() ? std::string("Not verified")
+                                    : report);
+    }
+    if (snapLabel != nullptr) {
+        snapLabel->text = snapping() ? "Snap on" : "Snap off";
+    }
+    if (toolText != nullptr) {
+        const auto* kind = model().palette().find(tool_);
+        toolText->text = "Tool: " + (kind != nullptr     ? kind->label
+                                     : tool_ == "select" ? std::string("Select")
+                                     : tool_ == "start"  ? std::string("Start")
+                                     : tool_ == "bay"    ? std::string("Bay")
+                                                         : std::string("Route"));
+    }
+}

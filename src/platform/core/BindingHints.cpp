@@ -1,0 +1,66 @@
+#include "platform/core/BindingHints.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/InputBindings.h"
+#include "platform/core/PhysicalKeys.h"
+#include "platform/core/Ui.h"
+
+namespace platform {
+namespace {
+
+std::string labelOf(const InputBindings& bindings, const InputAction& action, bool pad,
+                    PadStyle style) {
+    if (pad) {
+        const std::string input = bindings.bound(action, BindingSlot::Pad);
+        return input.empty() ? "unbound" : padInputLabel(input, style);
+    }
+    std::string out;
+    for (BindingSlot slot : {BindingSlot::Key, BindingSlot::AltKey}) {
+        const std::string key = bindings.bound(action, slot);
+        if (!key.empty()) {
+            out += (out.empty() ? "" : "/") + keyLabel(key);
+        }
+    }
+    return out.empty() ? "unbound" : out;
+}
+
+}  // namespace
+
+std::string expandBindingHints(std::string_view text, const InputBindings& bindings, bool pad,
+                               PadStyle style) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
+        if (close == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, open - at));
+        const std::string_view id = text.substr(open + 1, close - open - 1);
+        if (const InputAction* action = bindings.find(id)) {
+            out += labelOf(bindings, *action, pad, style);
+        } else {
+            out.append(text.substr(open, close - open + 1));
+        }
+        at = close + 1;
+    }
+    return out;
+}
+
+void BindingHintText::awake() {
+    text_ = gameObject().getComponent<Text>();
+}
+
+void BindingHintText::onEnable() {
+    update();
+}
+
+void BindingHintText::update() {
+    if (text_ != nullptr) {
+        text_->text = expandBindingHints(hint, engine().bindings(), pad, inputState().padStyle);
+    }
+}
+
+}  // namespace platform

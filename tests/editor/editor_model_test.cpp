@@ -1,0 +1,221 @@
+// The editor's document and changes: the canonical writer's round trip over every built-in
+// level, undo and redo, snapping, moving a selection of several pieces, the start.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "editor/CanonicalJson.h"
+#include "editor/EditorModel.h"
+
+namespace {
+
+using editor::EditorModel;
+using editor::Json;
+using editor::LevelDocument;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json catalogue() {
+    return Json::parse(readFile(std::string(KERBSIDE_CONTENT_DIR) + "/catalogues/levels.json"));
+}
+
+EditorModel freshModel() {
+    return EditorModel(editor::PiecePalette::fromContent(KERBSIDE_CONTENT_DIR));
+}
+
+TEST(CanonicalWriter, EveryBuiltInLevelSavedAndReopenedSavesToTheSameBytes) {
+    const Json entries = catalogue()["entries"];
+    ASSERT_FALSE(entries.empty());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string error;
+        const auto first = LevelDocument::fromJson(entries[i], error);
+        ASSERT_TRUE(first) << "entry " << i << ": " << error;
+        const std::string saved = first->savedText();
+        const auto reopened = LevelDocument::fromText(saved, error);
+        ASSERT_TRUE(reopened) << "entry " << i << ": " << error;
+        EXPECT_EQ(reopened->savedText(), saved) << "entry " << i;
+        // Nothing is lost: the saved entry reads back as the same values.
+        EXPECT_EQ(Json::parse(saved), entries[i]) << "entry " << i;
+    }
+}
+
+TEST(CanonicalWriter, TheResavedCatalogueIsAFixedPointAndKeepsEveryValue) {
+    const Json original = catalogue();
+    const std::string once = editor::canonicalJson(original);
+    EXPECT_EQ(editor::canonicalJson(Json::parse(once)), once);
+    EXPECT_EQ(Json::parse(once), original);
+}
+
+TEST(CanonicalWriter, WritesShortNumbersAndBreaksOnlyWhatDoesNotFit) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"[13.0, 0.15, -4.739, -0.0]", "[13, 0.15, -4.739, 0]"},
+        {R"({"a": [1, 2], "b": {}})", R"({"a": [1, 2], "b": {}})"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(editor::canonicalJson(Json::parse(c.in)), c.out) << c.in;
+    }
+    Json wide = Json::array();
+    for (int i = 0; i < 40; ++i) {
+        wide.push_back(1000 + i);
+    }
+    const std::string text = editor::canonicalJson(wide);
+    EXPECT_NE(text.find("[\n  1000,\n"), std::string::npos);
+}
+
+TEST(EditorUndo, UndoesAndRedoesAHundredAndFiftyStepsInOrder) {
+    EditorModel model = freshModel();
+    std::vector<std::string> states = {model.document().savedText()};
+    model.place("cone", 0, 5);
+    states.push_back(model.document().savedText());
+    for (int i = 0; i < 149; ++i) {
+        model.moveSelection(0.5, 0);
+        states.push_back(model.document().savedText());
+    }
+    ASSERT_EQ(model.undoDepth(), 150u);
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(model.undo());
+        ASSERT_EQ(model.document().savedText(), states[i]) << "after undoing to step " << i;
+    }
+    EXPECT_FALSE(model.undo());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(model.redo());
+        ASSERT_EQ(model.document().savedText(), states[i]) << "after redoing step " << i;
+    }
+    EXPECT_FALSE(model.redo());
+}
+
+TEST(EditorUndo, KeepsTheNewestStepsAndAChangeAfterUndoDropsTheRedos) {
+    EditorModel model = freshModel();
+    model.place("cone", 0, 5);
+    for (std::size_t i = 0; i < editor::kUndoSteps + 50; ++i) {
+        model.moveSelection(0.5, 0);
+    }
+    EXPECT_EQ(model.undoDepth(), editor::kUndoSteps);
+    model.undo();
+    model.undo();
+    EXPECT_EQ(model.redoDepth(), 2u);
+    model.rotateSelection(15);
+    EXPECT_EQ(model.redoDepth(), 0u);
+}
+
+TEST(EditorSnapping, OnItLandsOnHalfMetresAndFifteenDegreesOffItKeepsCentimetres) {
+    struct Case {
+        bool snap;
+        double x, z, turn;
+        double wantX, wantZ, wantHeading;
+    } cases[] = {
+        {true, 2.3, 7.76, 20, 2.5, 8, 15},
+        {true, -1.2, 0.2, 50, -1, 0, 45},
+        {false, 2.3, 7.764, 20, 2.3, 7.76, 20},
+        {false, -1.234, 0.2, 7.25, -1.23, 0.2, 7.3},
+    };
+    for (const Case& c : cases) {
+        EditorModel model = freshModel();
+        model.setSnapping(c.snap);
+        const int index = model.place("cone", c.x, c.z);
+        model.rotateSelection(c.turn);
+        const auto v = model.view(static_cast<std::size_t>(index));
+        EXPECT_DOUBLE_EQ(v.position.x, c.wantX) << c.x << " snap " << c.snap;
+        EXPECT_DOUBLE_EQ(v.position.z, c.wantZ) << c.z << " snap " << c.snap;
+        EXPECT_DOUBLE_EQ(v.heading, c.wantHeading) << c.turn << " snap " << c.snap;
+    }
+}
+
+TEST(EditorSelection, ABoxAndShiftClicksMoveSeveralPiecesTogetherAndLeaveTheRest) {
+    EditorModel model = freshModel();
+    const int a = model.place("cone", -2, 8);
+    const int b = model.place("cone", 2, 8);
+    const int c = model.place("barrier", 0, 14);
+    model.selectBox({-3, 7}, {3, 9}, false);
+    ASSERT_EQ(model.selection().size(), 2u);
+    model.moveSelection(1, 1);
+    EXPECT_DOUBLE_EQ(model.view(static_cast<std::size_t>(a)).position.x, -1);
+    EXPECT_DOUBLE_EQ(model.view(static_cast<std::size_t>(b)).position.z, 9);
+    EXPECT_DOUBLE_EQ(model.view(static_cast<std::size_t>(c)).position.z, 14);
+    // Shift adds and removes one piece at a time; the bay is never selected.
+    model.select(static_cast<std::size_t>(c), true);
+    model.select(static_cast<std::size_t>(a), true);
+    model.select(model.document().endPointIndex(), true);
+    EXPECT_EQ(model.selection(),
+              (std::set<std::size_t>{static_cast<std::size_t>(b), static_cast<std::size_t>(c)}));
+    // A piece is found where it stands, turned: the barrier is 4 m wide along x.
+    EXPECT_EQ(model.pieceAt({1.8, 14}), c);
+    model.selectNone();
+    model.select(static_cast<std::size_t>(c), false);
+    model.rotateSelection(90);
+    EXPECT_EQ(model.pieceAt({1.8, 14}), 0);  // the road under it
+    EXPECT_EQ(model.pieceAt({0, 15.8}), c);
+}
+
+TEST(EditorStart, AStartAwayFromTheOriginIsSavedByMovingTheLevelOntoIt) {
+    EditorModel model = freshModel();
+    model.setStart({10, 5, 90});
+    model.setBay({20, 5, 90});  // 10 m ahead of the start, facing the same way
+    const Json saved = model.document().savedEntry();
+    const Json& end = saved["layout"]["children"][model.document().endPointIndex()];
+    EXPECT_EQ(end["position"], Json::parse("[0, 0, 10]"));
+    EXPECT_EQ(end["rotation"], Json::parse("[0, 0, 0]"));
+    EXPECT_EQ(saved["waypoints"].back(), Json::parse("[0, 10]"));
+    model.settleAfterSave();
+    EXPECT_EQ(model.document().start(), editor::GroundPose{});
+    EXPECT_EQ(model.document().savedEntry(), saved);
+}
+
+TEST(EditorRoute, PointsGoBeforeTheBayCentreWhichFollowsTheBay) {
+    EditorModel model = freshModel();
+    model.setBay({4, 30, 0});
+    model.addWaypoint(0, 10);
+    model.addWaypoint(4, 20, "R");
+    EXPECT_EQ(model.document().entry()["waypoints"],
+              Json::parse(R"([[0, 10], [4, 20, "R"], [4, 30]])"));
+    model.cycleWaypointMark(1);
+    model.setBay({4, 32, 0});
+    EXPECT_EQ(model.document().entry()["waypoints"],
+              Json::parse(R"([[0, 10], [4, 20, "D"], [4, 32]])"));
+    model.cycleWaypointMark(2);  // the bay centre's point stays plain
+    EXPECT_EQ(model.document().entry()["waypoints"].back(), Json::parse("[4, 32]"));
+}
+
+TEST(EditorVerifiedMark, AnyChangeClearsTheMarkAndAChangedFileReadsAsUnverified) {
+    EditorModel model = freshModel();
+    model.markVerified(Json{{"seconds", 5.7}});
+    EXPECT_TRUE(model.document().isVerified());
+    model.place("cone", 3, 3);
+    EXPECT_FALSE(model.document().isVerified());
+    EXPECT_FALSE(model.document().entry().contains("verified"));
+    model.undo();
+    model.markVerified(Json{{"seconds", 5.7}});
+    Json edited = model.document().savedEntry();
+    edited["info"]["levelCashReward"] = 999;
+    std::string error;
+    EXPECT_FALSE(LevelDocument::fromJson(edited, error)->isVerified());
+}
+
+TEST(EditorDocument, RefusesWhatIsNotALevel) {
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"[1]", "not a level entry"},
+        {R"({"layout": {"children": []}})", "no \"info\""},
+        {R"({"info": {}, "layout": {"children": []}})", "exactly one \"EndPoint\""},
+        {R"({"info": {}, "waypoints": [[1]], "layout": {"children": [{"name": "EndPoint"}]}})",
+         "waypoint"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LevelDocument::fromText(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+}  // namespace
