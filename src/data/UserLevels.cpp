@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Translations.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace {
@@ -178,17 +179,22 @@ void report(platform::Engine& engine, const std::vector<UserLevels::Problem>& pr
     for (const UserLevels::Problem& p : problems) {
         platform::log::warning("a level of your own was left out: " + p.message);
     }
-    std::string text;
+    std::vector<platform::Message> lines;
     if (!problems.empty()) {
-        text = "Could not load " + problems.front().message;
-        if (problems.size() > 1) {
-            text += " (and " + std::to_string(problems.size() - 1) + " more of your levels)";
-        }
+        lines.push_back({platform::tr("Could not load %s"), {problems.front().message}});
+    }
+    if (problems.size() > 1) {
+        lines.push_back({platform::tr("%s more of your levels could not be loaded."),
+                         {std::to_string(problems.size() - 1)}});
+    }
+    std::string text;
+    for (const platform::Message& line : lines) {
+        text += (text.empty() ? "" : "\n") + line.english();
     }
     Loaded& state = loaded();
     if (text != state.lastShown) {
-        if (!text.empty()) {
-            engine.showMessage(text, kProblemMessageSeconds);
+        if (!lines.empty()) {
+            engine.showMessage(std::move(lines), kProblemMessageSeconds);
         }
         state.lastShown = text;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 void LevelRangeText::awake() {
@@ -11,7 +12,10 @@ void LevelRangeText::awake() {
         return;
     }
     const int first = firstLevel + 1;
-    shown->text = levelCount <= 1 ? "Level " + std::to_string(first)
-                                  : "Levels " + std::to_string(first) + "\u2013" +
-                                        std::to_string(first + levelCount - 1);
+    if (levelCount <= 1) {
+        shown->setMessage(platform::tr("Level %s"), {std::to_string(first)});
+    } else {
+        shown->setMessage(platform::tr("Levels %1$s–%2$s"),
+                          {std::to_string(first), std::to_string(first + levelCount - 1)});
+    }
 }

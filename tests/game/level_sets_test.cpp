@@ -247,7 +247,8 @@ TEST_F(PlayersLevels, GoodFilesLoadInNameOrderAndEachBadOneIsNamedWithItsField) 
     // The player is told, naming the first file, until the message times out.
     EXPECT_EQ(engine().message().rfind("Could not load levels/bad_bay.json: layout:", 0), 0u)
         << engine().message();
-    EXPECT_NE(engine().message().find("and 5 more"), std::string::npos);
+    EXPECT_NE(engine().message().find("\n5 more of your levels could not be loaded."),
+              std::string::npos);
 }
 
 TEST_F(PlayersLevels, TheyFormTheLastSetAlwaysOpenAfterTheBuiltInLevels) {
@@ -334,6 +335,24 @@ TEST_F(LevelSelection, AnEmptyOrMissingFolderAddsNoSet) {
         EXPECT_EQ(engine().message(), "");
         runtime_.reset();
     }
+}
+
+TEST_F(LevelSelection, AFileAsTheLevelEditorSavesItLoads) {
+    // The editor's own mark ("verified") is a key of its own beside the entry's.
+    writeText("two-cones.json", R"({
+      "info": {"levelNo": "01", "levelTitle": "Two Cones",
+               "levelObjective": "Drive between the two cones into the bay.",
+               "levelCashReward": 150, "parTime": 20},
+      "waypoints": [[0, 8], [0, 18]], "parkGear": "D",
+      "layout": {"name": "Layout", "children": [
+        {"name": "Lot1", "position": [-2, 0, 11], "components": [{"type": "Renderer", "fields":
+          {"shape": "rectangle", "material": "DriveRoad", "layer": 0, "size": [20, 0, 36]}}]},
+        {"prefab": "DriveCone", "name": "Cone1", "position": [-2, 0, 10]},
+        {"name": "EndPoint", "position": [0, 0, 18]}]},
+      "verified": {"seconds": 9.5}})");
+    startGame();
+    EXPECT_TRUE(UserLevels::problems().empty());
+    EXPECT_EQ(UserLevels::files(), std::vector<std::string>{"two-cones.json"});
 }
 
 TEST_F(LevelSelection, ATestDriveOfANewFileSavesItsLevelToPlay) {

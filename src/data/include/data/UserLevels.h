@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Tr.h"
+
 namespace platform {
 class Engine;
 class TypeRegistry;
@@ -32,7 +34,7 @@ class UserLevels {
   public:
     /// The folder below the data folder, and the title of their level set.
     static constexpr const char* kFolderName = "levels";
-    static constexpr const char* kSetTitle = "My levels";
+    static constexpr const char* kSetTitle = platform::tr("My levels");
 
     struct Problem {
         std::string file;     ///< the file's name, "tight.json"
