@@ -88,6 +88,38 @@ awk '
         printf "\n"
     }' "$results"
 
+echo
+echo "The driving scene with 500 levels against the shipped catalogue (target: within 1.2x):"
+awk '
+    function micros(value, unit) {
+        if (unit == "ns") return value / 1000
+        if (unit == "ms") return value * 1000
+        if (unit == "s") return value * 1000000
+        return value
+    }
+    $1 ~ /ByCatalogueSize\/levels:[0-9]+.*_median$/ {
+        name = $1; sub(/_median$/, "", name)
+        size = name; sub(/.*levels:/, "", size); sub(/\/.*/, "", size)
+        what = name; sub(/\/levels:[0-9]+/, "", what)
+        time[what, size] = micros($2, $3)
+        for (i = 4; i <= NF; ++i) {
+            if ($i ~ /^peak_rss_mb=/) { v = $i; sub(/^[^=]*=/, "", v); peak[what, size] = v + 0 }
+        }
+        whats[what] = 1
+    }
+    END {
+        for (w in whats) {
+            if (time[w, 0] > 0 && time[w, 500] > 0) {
+                r = time[w, 500] / time[w, 0]
+                printf "  %-52s %6.2fx  %s\n", w " time", r, (r <= 1.2 ? "within" : "OVER")
+            }
+            if (peak[w, 0] > 0 && peak[w, 500] > 0) {
+                r = peak[w, 500] / peak[w, 0]
+                printf "  %-52s %6.2fx  %s\n", w " peak memory", r, (r <= 1.2 ? "within" : "OVER")
+            }
+        }
+    }' "$results"
+
 # Prints a scene's peak resident size from the `time -v` log of its run, against a target in MB.
 print_peak() {
     local kb

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameRegistration.h"
+#include "data/UserLevels.h"
 #include "editor/EditorSession.h"
 #include "editor/TestDriveScene.h"
 #include "platform/core/AppSettings.h"
@@ -93,6 +94,8 @@ void setupGame(platform::Engine& engine, const std::filesystem::path& contentFol
         }
         engine.scenes().setFirstScene(first);
     }
+    // The players' own levels in the data folder join the levels catalogue from the start.
+    UserLevels::reload(engine);
 }
 
 }  // namespace kerbside

@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "data/SavedValues.h"
 #include "data/SceneLoading.h"
+#include "data/UserLevels.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
@@ -36,9 +37,16 @@ void registerDataTypes(platform::TypeRegistry& r) {
         .field("obj_02", &SetInfo::Set_Info::obj_02)
         .field("obj_03", &SetInfo::Set_Info::obj_03);
 
-    r.add<GameData>("GameData").field("allLevelInformation", &GameData::allLevelInformation);
+    r.add<GameData>("GameData")
+        .field("allLevelInformation", &GameData::allLevelInformation)
+        .field("levelSetTitles", &GameData::levelSetTitles);
     r.add<Cars_Information>("Cars_Information")
         .field("allCarsInfo", &Cars_Information::allCarsInfo);
-    r.add<AllLevelSet>("AllLevelSet").field("allSetInfo", &AllLevelSet::allSetInfo);
+    r.add<AllLevelSet>("AllLevelSet")
+        .field("allSetInfo", &AllLevelSet::allSetInfo)
+        .field("firstObjects", &AllLevelSet::firstObjects)
+        .field("secondObjects", &AllLevelSet::secondObjects)
+        .field("thirdObjects", &AllLevelSet::thirdObjects);
+    UserLevels::registerWith(r);
     r.add<LoadingBar>("LoadingBar");
 }

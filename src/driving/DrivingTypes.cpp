@@ -1,4 +1,5 @@
 #include "driving/DrivingTypes.h"
+#include "data/GameKeys.h"
 #include "driving/AddForce.h"
 #include "driving/AttemptRecorder.h"
 #include "driving/BayPointer.h"
@@ -19,7 +20,9 @@
 #include "driving/ReplayViewer.h"
 #include "driving/TimedGate.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Physics.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Ui.h"
@@ -27,6 +30,14 @@
 #include "vehicle/VehicleRegistry.h"
 
 void registerDrivingTypes(platform::TypeRegistry& r) {
+    // The driving scene builds the layout of the level it plays and leaves the others empty:
+    // the saved level, or level 0 when the saved index names none (as GameManager reads it).
+    r.addChildChooser("PlayedLevel", [](platform::Engine& engine, std::size_t count) {
+        const int saved = engine.prefs().getInt(GameKeys::LastLevelSelectedIndex, 0);
+        return saved >= 0 && static_cast<std::size_t>(saved) < count
+                   ? static_cast<std::size_t>(saved)
+                   : std::size_t{0};
+    });
     r.add<GameManager>("GameManager")
         .field("_VehicleRegistry", &GameManager::_VehicleRegistry)
         .field("All_Player_Cars", &GameManager::All_Player_Cars)

@@ -4,6 +4,7 @@
 
 #include "data/GameData.h"
 #include "data/GameKeys.h"
+#include "data/UserLevels.h"
 #include "driving/GameManager.h"
 #include "driving/LevelComplete.h"
 #include "driving/LevelGrade.h"
@@ -44,7 +45,10 @@ void GameManager::Level_Complete() {
     soundOutcomeOnce("win");
     platform::Prefs& prefs = engine().prefs();
     const int played = savedLevelIndex();
-    if (played < levelCount() - 1 && !replay_) {
+    // Progress counts the built-in levels only: players' own levels are always open, and the
+    // last built-in level opens nothing, as when it is the last level of all.
+    const bool builtInAhead = played < levelCount() - 1 && !UserLevels::isUserLevel(played + 1);
+    if (builtInAhead && !replay_) {
         const int unlocked = savedLevelIndex() + 1;
         // Progress never goes down: replaying an early level keeps later ones open.
         if (unlocked > prefs.getInt(GameKeys::LevelCompletedByPlayer, 0)) {

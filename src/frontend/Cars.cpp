@@ -4,14 +4,18 @@
 
 #include "data/CatalogueHolders.h"
 #include "data/ColourPalette.h"
+#include "data/GameData.h"
 #include "data/GameKeys.h"
 #include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
+#include "data/UserLevels.h"
 #include "frontend/CameraMove.h"
+#include "frontend/TileGrid.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
+#include "platform/core/UiFocus.h"
 #include "services/AudioController.h"
 
 namespace {
@@ -174,7 +178,8 @@ void Cars::LevelStatusUpdate() {
         platform::GameObject* button = All_Game_Levels->child(i);
         lockImage = button->findChild("Lock");
         // "i < progress + 1", written so the largest stored progress cannot overflow.
-        const bool open = i <= engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0);
+        const bool open = i <= engine().prefs().getInt(GameKeys::LevelCompletedByPlayer, 0) ||
+                          UserLevels::isUserLevel(i);
         auto* b = button->getComponent<platform::Button>();
         auto* image = button->getComponent<platform::Image>();
         if (b != nullptr) {
@@ -200,6 +205,7 @@ void Cars::Next_Level_Selection() {
     engine().prefs().setInt(GameKeys::LastLevelSetSelectedIndex,
                             cur < s - 1 && cur >= 0 ? cur + 1 : 0);
     LevelSetStatusUpdate();
+    focusFirstOpenLevelOfSet();
 }
 
 void Cars::Previous_Level_Selection() {
@@ -211,6 +217,7 @@ void Cars::Previous_Level_Selection() {
     engine().prefs().setInt(GameKeys::LastLevelSetSelectedIndex,
                             cur <= 0 || cur >= s ? std::max(s - 1, 0) : cur - 1);
     LevelSetStatusUpdate();
+    focusFirstOpenLevelOfSet();
 }
 
 void Cars::LevelSetStatusUpdate() {
@@ -230,6 +237,72 @@ void Cars::LevelSetStatusUpdate() {
         setActive(set.obj_02, on);
         setActive(set.obj_03, on);
     }
+    shownSet_ = shown;
+    showLevelsOfSet(shown);
+}
+
+void Cars::focusFirstOpenLevelOfSet() {
+    if (All_Game_Levels == nullptr || GameData::instance == nullptr) {
+        return;
+    }
+    platform::ui::UiFocus& focus = engine().uiFocus();
+    // A player stepping through the sets with a focused arrow goes on doing so.
+    for (const platform::Button* b : engine().findObjectsOfType<platform::Button>()) {
+        if (b->gameObject().id() != focus.focusedId()) {
+            continue;
+        }
+        for (const platform::Binding& binding : b->bindings) {
+            if (binding.operation == "Next_Level_Selection" ||
+                binding.operation == "Previous_Level_Selection") {
+                return;
+            }
+        }
+    }
+    for (const int i : shownLevels()) {
+        platform::GameObject* tile = All_Game_Levels->child(i);
+        const auto* button = tile->getComponent<platform::Button>();
+        if (button != nullptr && button->interactable) {
+            focus.focus(tile->id());
+            return;
+        }
+    }
+}
+
+void Cars::showLevelsOfSet(int shown) {
+    if (All_Game_Levels == nullptr || GameData::instance == nullptr) {
+        return;
+    }
+    const std::vector<LevelSet> sets = GameData::instance->levelSets();
+    if (shown < 0 || shown >= static_cast<int>(sets.size())) {
+        return;  // no sets named: every level shows, as the scene placed them
+    }
+    const LevelSet& set = sets[static_cast<std::size_t>(shown)];
+    for (int i = 0; i < All_Game_Levels->childCount(); ++i) {
+        All_Game_Levels->child(i)->setActive(i >= set.first && i < set.first + set.count);
+    }
+    if (auto* grid = All_Game_Levels->getComponent<TileGrid>()) {
+        grid->Arrange();
+    }
+}
+
+std::string Cars::shownSetTitle() const {
+    if (GameData::instance == nullptr) {
+        return "";
+    }
+    const std::vector<LevelSet> sets = GameData::instance->levelSets();
+    return shownSet_ >= 0 && shownSet_ < static_cast<int>(sets.size())
+               ? sets[static_cast<std::size_t>(shownSet_)].title
+               : "";
+}
+
+std::vector<int> Cars::shownLevels() const {
+    std::vector<int> shown;
+    for (int i = 0; All_Game_Levels != nullptr && i < All_Game_Levels->childCount(); ++i) {
+        if (All_Game_Levels->child(i)->activeSelf()) {
+            shown.push_back(i);
+        }
+    }
+    return shown;
 }
 
 void Cars::Select_Level_Index(int index) {

@@ -3,6 +3,7 @@
 #include "frontend/CameraMove.h"
 #include "frontend/Cars.h"
 #include "frontend/ControlsScreen.h"
+#include "frontend/LevelRangeText.h"
 #include "frontend/LevelTileStars.h"
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
@@ -21,7 +22,13 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .field("columns", &TileGrid::columns)
         .field("rows", &TileGrid::rows)
         .field("gap", &TileGrid::gap)
+        .field("activeOnly", &TileGrid::activeOnly)
+        .field("tileWidth", &TileGrid::tileWidth)
         .op("Arrange", &TileGrid::Arrange);
+    r.add<LevelRangeText>("LevelRangeText")
+        .field("firstLevel", &LevelRangeText::firstLevel)
+        .field("levelCount", &LevelRangeText::levelCount)
+        .field("text", &LevelRangeText::text);
     r.add<LevelTileStars>("LevelTileStars").op("Refresh", &LevelTileStars::Refresh);
     r.add<StarCount>("StarCount")
         .field("firstLevel", &StarCount::firstLevel)
@@ -96,6 +103,9 @@ void registerFrontendTypes(platform::TypeRegistry& r) {
         .field("levelSprite", &Cars::levelSprite)
         .field("Car_Name", &Cars::Car_Name)
         .field("carNames", &Cars::carNames)
+        .property<int>("shownSetIndex", [](const Cars& c) { return c.shownSetIndex(); })
+        .property<std::string>("shownSetTitle", [](const Cars& c) { return c.shownSetTitle(); })
+        .property<std::vector<int>>("shownLevels", [](const Cars& c) { return c.shownLevels(); })
         .op("Next_CarSelection", &Cars::Next_CarSelection)
         .op("Previous_CarSelection", &Cars::Previous_CarSelection)
         .op("Car_Status_Update", &Cars::Car_Status_Update)

@@ -7,6 +7,7 @@
 #include "data/GameKeys.h"
 #include "data/SavedLanguage.h"
 #include "data/SceneLoading.h"
+#include "data/UserLevels.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -66,6 +67,8 @@ void Menu::start() {
     }
     platform::Prefs& prefs = engine().prefs();
     applySavedColourPalette(prefs);
+    // Levels of their own that players added or changed meanwhile show from here on.
+    UserLevels::reload(engine());
     applySavedLanguage(engine());
     if (prefs.getInt(GameKeys::FirstRun, 0) != 0) {
         Change_Screen(Menu_Screen);

@@ -160,7 +160,7 @@ class ColourSignals : public testing::TestWithParam<int> {
 
     void openLevelSelection() {
         setInt("CarBuyStatus0", 1);
-        setInt(GameKeys::LevelCompletedByPlayer, 3);  // levels 1-4 open, 5 on locked
+        setInt(GameKeys::LevelCompletedByPlayer, 2);  // levels 1-3 open, 4 on locked
         ask({{"op", "start"}, {"scene", "Cars"}});
         ask({{"op", "frames"}, {"count", 2}});
         ask({{"op", "press"}, {"target", "Cars.Select_Car"}});
@@ -207,9 +207,10 @@ TEST_P(ColourSignals, LockedLevelDiffersFromAnOpenOneInGrey) {
     openLevelSelection();
     const auto shot = picture("levels");
     ASSERT_TRUE(shot->loaded());
-    const double open = shot->mean(bounds(kLevels + "Level_04")).grey();
-    const double locked = shot->mean(bounds(kLevels + "Level_05")).grey();
-    const double alsoLocked = shot->mean(bounds(kLevels + "Level_06")).grey();
+    // All three in the first set, the one the selection opens on.
+    const double open = shot->mean(bounds(kLevels + "Level_03")).grey();
+    const double locked = shot->mean(bounds(kLevels + "Level_04")).grey();
+    const double alsoLocked = shot->mean(bounds(kLevels + "Level_05")).grey();
     EXPECT_GT(std::fabs(open - locked), kClearMargin) << "open " << open << ", locked " << locked;
     EXPECT_LT(std::fabs(locked - alsoLocked), kClearMargin);
 }

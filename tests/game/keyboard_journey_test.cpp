@@ -154,6 +154,9 @@ TEST_P(KeyboardJourney, ReachesEveryMenuScreenAndWinsTheFirstLevelWithKeysAlone)
     ASSERT_TRUE(active("/Canvas/Level_Selection_Screen"));
     key("PageDown");
     EXPECT_EQ(pref(GameKeys::LastLevelSetSelectedIndex)["int"], 1);
+    // The grid shows one set at a time: back to the first, whose level 1 is open.
+    key("PageUp");
+    EXPECT_EQ(pref(GameKeys::LastLevelSetSelectedIndex)["int"], 0);
     EXPECT_EQ(key("Escape"), "/Canvas/Car_Selection_Screen/Car_Select_Button");
     ASSERT_TRUE(active("/Canvas/Car_Selection_Screen"));
     key("Return");

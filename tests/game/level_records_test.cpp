@@ -345,7 +345,8 @@ TEST_F(ShippedFrontend, LevelTilesShowTitleAndStarsAndSetsTheirShare) {
     const std::string card = "/Canvas/Level_Selection_Screen/Levels_Card/";
     const char* const shares[] = {"5 / 15", "1 / 15", "0 / 15", "0 / 3"};
     for (int set = 1; set <= 4; ++set) {
-        EXPECT_EQ(text(card + "Set_Title_" + std::to_string(set) + "/Stars/Count"), shares[set - 1])
+        EXPECT_EQ(text(card + "Set_Titles/Set_Title_" + std::to_string(set) + "/Stars/Count"),
+                  shares[set - 1])
             << "set " << set;
         garage->Next_Level_Selection();
         frames(1);

@@ -317,13 +317,48 @@ TEST_F(Speedway, BuildsOneLevelLayoutAndOneHeaderPerLevelEntry) {
         EXPECT_GT(info.at("levelCashReward").get<int>(), previousReward)
             << "rewards rise, entry " << i;
         previousReward = info.at("levelCashReward").get<int>();
-        const json children = value(levelPath(static_cast<int>(i)), "children");
-        EXPECT_EQ(std::count(children.begin(), children.end(), "EndPoint"), 1) << "entry " << i;
         const std::string gear = levels()[i].at("parkGear");
         EXPECT_TRUE(gear == "D" || gear == "R") << "entry " << i;
     }
     EXPECT_EQ(levels()[0].at("info").at("levelCashReward"), 100);
     EXPECT_GE(previousReward, 900);
+}
+
+TEST_F(Speedway, BuildsOnlyThePlayedLevelsLayoutWithItsEndPoint) {
+    // Each level's layout is built when that level is played, and only then: the others
+    // stay empty objects, so every index still names its own level. The scene is loaded
+    // again for each level, as a restart loads it.
+    startLevel(0);
+    for (std::size_t played = 0; played < levels().size(); ++played) {
+        ask({{"op", "prefs.set"}, {"key", "LastLevelSelectedIndex"}, {"int", played}});
+        ask({{"op", "call"}, {"target", "GameManager.RestartLevel"}});
+        run(0.5);
+        for (std::size_t i = 0; i < levels().size(); ++i) {
+            const json children = value(levelPath(static_cast<int>(i)), "children");
+            if (i == played) {
+                EXPECT_EQ(std::count(children.begin(), children.end(), "EndPoint"), 1)
+                    << "entry " << i;
+                EXPECT_EQ(value(levelPath(static_cast<int>(i)), "active"), true);
+            } else {
+                EXPECT_TRUE(children.empty()) << "entry " << i << " while " << played << " plays";
+            }
+        }
+    }
+}
+
+TEST_F(Speedway, NextLevelAndRestartBuildTheLevelTheyPlay) {
+    startLevel(3);
+    ask({{"op", "call"}, {"target", "GameManager.NextLevel"}});
+    run(1.0);
+    EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "LastLevelSelectedIndex"}})["int"], 4);
+    EXPECT_FALSE(value(levelPath(4), "children").empty());
+    EXPECT_TRUE(value(levelPath(3), "children").empty());
+    EXPECT_EQ(value("/EndPoint", "position"), value(levelPath(4) + "/EndPoint", "position"));
+
+    ask({{"op", "call"}, {"target", "GameManager.RestartLevel"}});
+    run(1.0);
+    EXPECT_FALSE(value(levelPath(4), "children").empty());
+    EXPECT_TRUE(value(levelPath(5), "children").empty());
 }
 
 TEST_F(Speedway, BuildsOneCarPerEntryWithTheFreeModestCarFirst) {
@@ -501,7 +536,7 @@ TEST_F(Speedway, ParkingLevelOneCompletesPaysOnceAndOpensLevelTwo) {
         false);
     EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "GameCash"}})["int"], cash + 100);
 
-    ask({{"op", "press"}, {"target", "GameManager.NextLevel"}});
+    ask({{"op", "call"}, {"target", "GameManager.NextLevel"}});
     EXPECT_TRUE(active("/Canvas/LoadingScreen"));
     bool reloaded = false;
     for (int i = 0; i < 100 && !reloaded; ++i) {

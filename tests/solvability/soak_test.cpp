@@ -387,6 +387,28 @@ class Monkey {
         }
     }
 
+    // The controls to pick a tap from: now and then only those whose operations this run has
+    // not tapped yet, when there are any, so that the rare screens' controls (the completed
+    // screen's replay, reached a few times a run) get their taps whatever the content makes
+    // of the random sequence before them.
+    std::vector<platform::ui::ControlRef> untappedNowAndThen(
+        const std::vector<platform::ui::ControlRef>& controls, const Tally& tally) {
+        if (!chance(0.25f)) {
+            return controls;
+        }
+        std::vector<platform::ui::ControlRef> untapped;
+        for (const auto& c : controls) {
+            for (const platform::Binding& b : bindingsOf(c)) {
+                const auto seen = tally.operations.find(b.type + "." + b.operation);
+                if (seen == tally.operations.end() || seen->second == 0) {
+                    untapped.push_back(c);
+                    break;
+                }
+            }
+        }
+        return untapped.empty() ? controls : untapped;
+    }
+
     void press(const platform::ui::ControlRef& control, Tally& tally) {
         for (const platform::Binding& b : bindingsOf(control)) {
             ++tally.operations[b.type + "." + b.operation];
@@ -443,7 +465,7 @@ class Monkey {
             if (!pause.empty()) {
                 press(pick(pause), tally);
             } else if (!controls.empty()) {
-                press(pick(controls), tally);
+                press(pick(untappedNowAndThen(controls, tally)), tally);
             }
         }
     }

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "CatalogueIndex.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/ContentKeys.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 
@@ -19,10 +22,14 @@ constexpr std::string_view kOpen = "${";
 constexpr std::string_view kEscapedOpen = "$${";
 constexpr std::string_view kEntryPrefix = "entry.";
 
-// The catalogue entry a template is being filled in from.
+// The catalogue entry a template is being filled in from: as kept (a large catalogue's
+// entries keep their large values in the file) and, when a placeholder needs one of those,
+// as written.
 struct EntryView {
     std::size_t index;
     const json& value;
+    const std::function<const json&()>& whole;
+    const CatalogueGroup* group = nullptr;  // the run of entries a "groupBy" child stands for
 };
 
 ContentError error(const std::string& file, const std::string& place, const std::string& what) {
@@ -65,14 +72,21 @@ bool isListIndex(std::string_view step) {
 }
 
 // The value at a valid key path inside an entry: object keys by name, list elements by
-// their index. Null when a step is missing.
-const json* lookup(const json& value, std::string_view path) {
+// their index. Null when a step is missing, or reaches a value left in the file (then
+// `leftInFile` is set, when given).
+const json* lookup(const json& value, std::string_view path, bool* leftInFile = nullptr) {
     const json* at = &value;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t dot = path.find('.', start);
         const std::size_t end = dot == std::string_view::npos ? path.size() : dot;
         const std::string step(path.substr(start, end - start));
+        if (CatalogueIndex::isLeftInFile(*at)) {
+            if (leftInFile != nullptr) {
+                *leftInFile = true;
+            }
+            return nullptr;
+        }
         if (at->is_object()) {
             const auto it = at->find(step);
             if (it == at->end()) {
@@ -87,7 +101,21 @@ const json* lookup(const json& value, std::string_view path) {
         }
         start = end + 1;
     }
+    if (CatalogueIndex::isLeftInFile(*at)) {
+        if (leftInFile != nullptr) {
+            *leftInFile = true;
+        }
+        return nullptr;
+    }
     return at;
+}
+
+// lookup() in an entry, reading the entry as written when the path leads into a value
+// left in the file.
+const json* lookupInEntry(const EntryView& entry, std::string_view path) {
+    bool leftInFile = false;
+    const json* value = lookup(entry.value, path, &leftInFile);
+    return leftInFile ? lookup(entry.whole(), path) : value;
 }
 
 std::string kindOf(const json& value) {
@@ -119,18 +147,31 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
         return text.size() < 2 ? "0" + text : text;
     }
     if (name == "entry") {
-        return entry.value;
+        return entry.whole();
+    }
+    if (entry.group != nullptr) {
+        if (name == "group.title") {
+            return entry.group->title;
+        }
+        if (name == "group.first") {
+            return static_cast<std::int64_t>(entry.group->first);
+        }
+        if (name == "group.count") {
+            return static_cast<std::int64_t>(entry.group->count);
+        }
     }
     if (name.starts_with(kEntryPrefix) && validKeyPath(name.substr(kEntryPrefix.size()))) {
         const std::string_view path = name.substr(kEntryPrefix.size());
-        if (const json* value = lookup(entry.value, path)) {
+        if (const json* value = lookupInEntry(entry, path)) {
             return *value;
         }
         throw ContentError("'${" + std::string(name) + "}': the entry has no '" +
                            std::string(path) + "'");
     }
-    throw ContentError("unknown placeholder '${" + std::string(name) +
-                       "}' (known: ${index}, ${number}, ${number2}, ${entry}, ${entry.<key>})");
+    throw ContentError(
+        "unknown placeholder '${" + std::string(name) +
+        "}' (known: ${index}, ${number}, ${number2}, ${entry}, ${entry.<key>}" +
+        (entry.group != nullptr ? ", ${group.title}, ${group.first}, ${group.count})" : ")"));
 }
 
 // Fills in one template string. With `keepType`, a string that is exactly one placeholder
@@ -182,10 +223,10 @@ const json* wholeEntryPart(const std::string& text, const EntryView& entry) {
     const std::string_view name =
         std::string_view(text).substr(kOpen.size(), text.size() - kOpen.size() - 1);
     if (name == "entry") {
-        return &entry.value;
+        return &entry.whole();
     }
     if (name.starts_with(kEntryPrefix) && validKeyPath(name.substr(kEntryPrefix.size()))) {
-        return lookup(entry.value, name.substr(kEntryPrefix.size()));
+        return lookupInEntry(entry, name.substr(kEntryPrefix.size()));
     }
     return nullptr;
 }
@@ -253,6 +294,22 @@ json fill(const json& pattern, const EntryView& entry, const BaseFromEntry& base
     return merged;
 }
 
+// The template of the children that "buildOnly" leaves empty: its own name, tag, active
+// flag and pose, with nothing on the object or under it.
+json emptyChildTemplate(const json& pattern) {
+    json kept = json::object();
+    if (!pattern.is_object()) {
+        return pattern;  // filling it in reports it
+    }
+    for (const char* key :
+         {keys::kName, keys::kTag, keys::kActive, keys::kPosition, keys::kRotation, keys::kScale}) {
+        if (const auto it = pattern.find(key); it != pattern.end()) {
+            kept[key] = *it;
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 bool validContentName(const std::string& name) {
@@ -271,8 +328,23 @@ bool validContentName(const std::string& name) {
     return true;
 }
 
-CatalogueExpansion::CatalogueExpansion(std::filesystem::path contentDirectory)
-    : content_(std::move(contentDirectory)) {}
+CatalogueExpansion::CatalogueExpansion(std::filesystem::path contentDirectory, Engine* engine)
+    : content_(std::move(contentDirectory)), engine_(engine) {}
+
+std::size_t CatalogueExpansion::chosenEntry(const json& chooserName, std::size_t count) {
+    if (!chooserName.is_string()) {
+        throw ContentError(std::string(keys::kBuildOnly) + ": expected a chooser's name, got " +
+                           chooserName.dump());
+    }
+    const std::string& name = chooserName.get_ref<const std::string&>();
+    const ChildChooser* chooser =
+        engine_ != nullptr ? engine_->types().childChooser(name) : nullptr;
+    if (chooser == nullptr) {
+        throw ContentError(std::string(keys::kBuildOnly) + ": no chooser '" + name +
+                           "' is registered");
+    }
+    return (*chooser)(*engine_, count);
+}
 
 const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& name) {
     if (!name.is_string() || !validContentName(name.get<std::string>())) {
@@ -289,8 +361,29 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
     if (!std::filesystem::is_regular_file(path)) {
         throw ContentError("no catalogue '" + key + "' (" + label + ")");
     }
-    const std::shared_ptr<const json> document = readSharedContentJson(path, label);
-    const json& file = *document;
+    // A large file is indexed, its entries' large values left in the file; a small one is
+    // parsed whole and shared between loads.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::shared_ptr<const CatalogueIndex> index;
+    std::shared_ptr<const json> document;
+    const json* whole = nullptr;
+    if (!ec && size >= kIndexedCatalogueBytes) {
+        index = indexCatalogue(path, label);
+        whole = index->whole();
+        if (whole == nullptr) {
+            Catalogue made{label, nullptr, index, {}, !index->mayNeedExpanding(), 0, nullptr};
+            for (const json& entry : index->slimEntries()) {
+                made.entries.push_back(&entry);
+            }
+            addSourceEntries(key, made);
+            return catalogues_.emplace(key, std::move(made)).first->second;
+        }
+    } else {
+        document = readSharedContentJson(path, label);
+        whole = document.get();
+    }
+    const json& file = *whole;
     try {
         if (!file.is_object()) {
             throw ContentError(std::string("expected {\"") + keys::kEntries + "\": [...]}, got " +
@@ -316,9 +409,49 @@ const CatalogueExpansion::Catalogue& CatalogueExpansion::catalogue(const json& n
         throw ContentError(label + ": " + e.what());
     }
     const bool plain =
+        document != nullptr &&
         !sharedContentMayMention(path, document, {keys::kChildrenFrom, keys::kCatalogueReference});
-    return catalogues_.emplace(key, Catalogue{label, document, &file.at(keys::kEntries), plain})
-        .first->second;
+    Catalogue made{label, document, index, {}, plain, 0, nullptr};
+    for (const json& entry : file.at(keys::kEntries)) {
+        made.entries.push_back(&entry);
+    }
+    addSourceEntries(key, made);
+    return catalogues_.emplace(key, std::move(made)).first->second;
+}
+
+void CatalogueExpansion::addSourceEntries(const std::string& name, Catalogue& catalogue) {
+    catalogue.fileEntries = catalogue.entries.size();
+    const CatalogueSource* source =
+        engine_ != nullptr ? engine_->types().catalogueSource(name) : nullptr;
+    if (source == nullptr) {
+        return;
+    }
+    catalogue.added = (*source)(*engine_, catalogue.fileEntries);
+    if (catalogue.added == nullptr) {
+        return;
+    }
+    if (!catalogue.added->is_array()) {
+        throw ContentError(catalogue.label + ": the entries added to it are not a list");
+    }
+    for (const json& entry : *catalogue.added) {
+        if (!entry.is_object()) {
+            throw ContentError(catalogue.label + ": an entry added to it is not an object");
+        }
+        catalogue.entries.push_back(&entry);
+    }
+    // What a source adds is not known to be free of directives.
+    catalogue.plain = catalogue.plain && catalogue.added->empty();
+}
+
+const json& CatalogueExpansion::wholeEntry(const Catalogue& source, std::size_t i) {
+    if (source.index == nullptr || source.index->whole() != nullptr || i >= source.fileEntries) {
+        return *source.entries[i];
+    }
+    const auto key = std::make_pair(source.label, i);
+    if (const auto it = wholeEntries_.find(key); it != wholeEntries_.end()) {
+        return *it->second;
+    }
+    return *wholeEntries_.emplace(key, source.index->fullEntry(i)).first->second;
 }
 
 json CatalogueExpansion::copyLending(const json& node, bool knownPlain) {
@@ -536,12 +669,17 @@ const std::string* CatalogueExpansion::originOf(const json& fieldValue) const {
 }
 
 json CatalogueExpansion::catalogueList(const json& reference, const std::string*& label) {
-    checkContentKeys(reference, {keys::kCatalogueReference, keys::kCatalogueKey});
+    checkContentKeys(reference,
+                     {keys::kCatalogueReference, keys::kCatalogueKey, keys::kCatalogueDefault});
     const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
     label = &source.label;
     const auto key = reference.find(keys::kCatalogueKey);
     if (key == reference.end()) {
-        return *source.entries;
+        json list = json::array();
+        for (std::size_t i = 0; i < source.entries.size(); ++i) {
+            list.push_back(wholeEntry(source, i));
+        }
+        return list;
     }
     if (!key->is_string() || !validKeyPath(key->get_ref<const std::string&>())) {
         throw ContentError(std::string(keys::kCatalogueKey) +
@@ -549,9 +687,17 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
                            key->dump());
     }
     const std::string& path = key->get_ref<const std::string&>();
+    const auto fallback = reference.find(keys::kCatalogueDefault);
     json list = json::array();
-    for (std::size_t i = 0; i < source.entries->size(); ++i) {
-        const json* value = lookup((*source.entries)[i], path);
+    for (std::size_t i = 0; i < source.entries.size(); ++i) {
+        bool leftInFile = false;
+        const json* value = lookup(*source.entries[i], path, &leftInFile);
+        if (leftInFile) {
+            value = lookup(wholeEntry(source, i), path);
+        }
+        if (value == nullptr && fallback != reference.end()) {
+            value = &*fallback;
+        }
         if (value == nullptr) {
             throw ContentError(source.label + ": entry " + std::to_string(i) +
                                ": the entry has no '" + path + "'");
@@ -559,6 +705,30 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
         list.push_back(*value);
     }
     return list;
+}
+
+std::vector<CatalogueGroup> CatalogueExpansion::groupsOf(const Catalogue& source, const json& key) {
+    if (!key.is_string() || !validKeyPath(key.get_ref<const std::string&>())) {
+        throw ContentError(std::string(keys::kGroupBy) +
+                           ": expected a key such as \"set\" or \"info.set\", got " + key.dump());
+    }
+    const std::string& path = key.get_ref<const std::string&>();
+    std::vector<CatalogueGroup> groups;
+    for (std::size_t i = 0; i < source.entries.size(); ++i) {
+        bool leftInFile = false;
+        const json* value = lookup(*source.entries[i], path, &leftInFile);
+        if (leftInFile) {
+            value = lookup(wholeEntry(source, i), path);
+        }
+        const std::string title =
+            value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+        if (groups.empty() || (!title.empty() && title != groups.back().title)) {
+            groups.push_back(CatalogueGroup{title, i, 1});
+        } else {
+            ++groups.back().count;
+        }
+    }
+    return groups;
 }
 
 void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const std::string& file,
@@ -571,7 +741,8 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
             throw ContentError(std::string("expected {\"") + keys::kCatalogue + "\": ..., \"" +
                                keys::kTemplate + "\": {...}}, got " + recipe.dump());
         }
-        checkContentKeys(recipe, {keys::kCatalogue, keys::kTemplate});
+        checkContentKeys(recipe,
+                         {keys::kCatalogue, keys::kTemplate, keys::kBuildOnly, keys::kGroupBy});
         const auto catalogueName = recipe.find(keys::kCatalogue);
         if (catalogueName == recipe.end()) {
             throw ContentError(std::string("needs a '") + keys::kCatalogue + "' name");
@@ -595,13 +766,40 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
     }
 
     const json& pattern = recipe.at(keys::kTemplate);
+    std::vector<CatalogueGroup> groups;
+    const auto groupBy = recipe.find(keys::kGroupBy);
+    if (groupBy != recipe.end()) {
+        try {
+            groups = groupsOf(*source, *groupBy);
+        } catch (const ContentError& e) {
+            throw error(file, place, label + ": " + e.what());
+        }
+    }
+    const bool grouped = groupBy != recipe.end();
+    const std::size_t count = grouped ? groups.size() : source->entries.size();
+    std::optional<std::size_t> chosen;  // none: every child built in full
+    if (const auto only = recipe.find(keys::kBuildOnly); only != recipe.end()) {
+        try {
+            chosen = chosenEntry(*only, count);
+        } catch (const ContentError& e) {
+            throw error(file, place, label + ": " + e.what());
+        }
+    }
+    const json emptyPattern = chosen.has_value() ? emptyChildTemplate(pattern) : json();
     expanding_.push_back(name);
     try {
-        for (std::size_t i = 0; i < source->entries->size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             json child;
+            // A group's child is filled in from the group's first entry.
+            const std::size_t at = grouped ? groups[i].first : i;
+            const std::function<const json&()> whole = [this, source, at]() -> const json& {
+                return wholeEntry(*source, at);
+            };
+            const bool empty = chosen.has_value() && i != *chosen;
             try {
                 child = fill(
-                    pattern, EntryView{i, (*source->entries)[i]},
+                    empty ? emptyPattern : pattern,
+                    EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
                     [this, source](const json& base) { return copyLending(base, source->plain); });
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
@@ -609,10 +807,16 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
                 }
             } catch (const ContentError& e) {
                 throw error(file, place,
-                            label + ": " + source->label + ": entry " + std::to_string(i) + ": " +
+                            label + ": " + source->label + ": entry " + std::to_string(at) + ": " +
                                 e.what());
             }
-            const std::string origin = source->label + " entry " + std::to_string(i);
+            if (empty) {
+                // Nothing on it or under it, and all of it written in the template: it needs
+                // no expanding, and a message about it names the file the template is in.
+                list.push_back(std::move(child));
+                continue;
+            }
+            const std::string origin = source->label + " entry " + std::to_string(at);
             child[keys::kOrigin] = origin;
             const std::string childPlace = placeOf(child, place, list.size());
             expandInPlace(child, file + " (" + origin + ")", childPlace);

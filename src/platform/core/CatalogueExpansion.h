@@ -19,6 +19,16 @@
 
 namespace platform {
 
+class CatalogueIndex;
+class Engine;
+
+/// A run of consecutive catalogue entries sharing a "groupBy" text.
+struct CatalogueGroup {
+    std::string title;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 /// True for the name of a content file below a content folder: "Car", "Props/Cone".
 /// False for empty names, absolute paths, backslashes and "." or ".." steps, so a name
 /// written in content never reaches outside its folder. Prefab and catalogue names
@@ -27,8 +37,9 @@ bool validContentName(const std::string& name);
 
 class CatalogueExpansion {
   public:
-    /// Catalogues are read from `contentDirectory`/catalogues.
-    explicit CatalogueExpansion(std::filesystem::path contentDirectory);
+    /// Catalogues are read from `contentDirectory`/catalogues. "buildOnly" asks `engine`'s
+    /// type registry for its chooser; without an engine it is an error.
+    explicit CatalogueExpansion(std::filesystem::path contentDirectory, Engine* engine = nullptr);
 
     /// Returns `node` (an object definition: a plain object or a prefab instance, as in a
     /// scene's "objects" list or a prefab file) with every catalogue reference replaced by
@@ -57,9 +68,12 @@ class CatalogueExpansion {
   private:
     struct Catalogue {
         std::string label;                     // "catalogues/levels.json"
-        std::shared_ptr<const json> document;  // the parsed file, shared between loads
-        const json* entries;                   // its list of JSON objects
+        std::shared_ptr<const json> document;  // a small file parsed whole, shared between loads
+        std::shared_ptr<const CatalogueIndex> index;  // a large file's index, or null
+        std::vector<const json*> entries;             // its entries (a large file's kept slim)
         bool plain;  // nothing in it can need expanding (its text names no directive)
+        std::size_t fileEntries = 0;        // of the entries, the file's own; then the source's
+        std::shared_ptr<const json> added;  // the entries its source added, or null
     };
 
     /// The catalogue of that name, read on first use. Throws ContentError without the
@@ -77,6 +91,14 @@ class CatalogueExpansion {
     const std::string* resolveReferences(json& value);
     /// The list a reference stands for; sets `label` to its catalogue's file.
     json catalogueList(const json& reference, const std::string*& label);
+    /// Entry `i` as written: a large catalogue's entry read back from its file once per load.
+    const json& wholeEntry(const Catalogue& source, std::size_t i);
+    /// The runs of consecutive entries with the same text at `key` ("groupBy").
+    std::vector<CatalogueGroup> groupsOf(const Catalogue& source, const json& key);
+    /// Appends the entries the catalogue's registered source adds, if any.
+    void addSourceEntries(const std::string& name, Catalogue& catalogue);
+    /// The entry index a "buildOnly" chooser picks among `count` entries.
+    std::size_t chosenEntry(const json& chooserName, std::size_t count);
     /// Appends to `list` the children a "childrenFrom" value makes, each expanded in turn.
     void addChildrenFrom(const json& recipe, json& list, const std::string& file,
                          const std::string& place);
@@ -93,11 +115,14 @@ class CatalogueExpansion {
     bool holdsNoDirective(const json& value);
 
     std::filesystem::path content_;
+    Engine* engine_;
     std::map<std::string, Catalogue> catalogues_;  // by name, for this load
     std::vector<std::string> expanding_;           // catalogues making children, outermost first
     std::vector<const json*> lent_;                // lists lent, by marker number
     std::map<const json*, bool> plain_;            // needsNoExpansion() of children lists
     std::map<const json*, const std::string*> origins_;  // field values from catalogues
+    // Entries read back from large catalogues, by label and index, held for this load.
+    std::map<std::pair<std::string, std::size_t>, std::shared_ptr<const json>> wholeEntries_;
 };
 
 }  // namespace platform

@@ -80,7 +80,7 @@ void checkName(const json& value) {
 SceneBuilder::SceneBuilder(Engine& engine)
     : engine_(engine),
       context_(std::make_unique<Context>(engine, roots_)),
-      catalogues_(engine.contentDirectory()) {}
+      catalogues_(engine.contentDirectory(), &engine) {}
 
 SceneBuilder::~SceneBuilder() = default;
 

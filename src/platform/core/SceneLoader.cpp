@@ -67,4 +67,20 @@ void SceneLoader::buildFromText(Engine& engine, std::string_view text,
     buildScene(engine, parseContentFile(text, fileLabel), fileLabel);
 }
 
+void SceneLoader::check(Engine& engine, const json& object, const std::string& fileLabel) {
+    if (engine.staging()) {
+        throw std::logic_error("objects cannot be checked while a scene is being built");
+    }
+    json scene = json::object();
+    scene[keys::kObjects] = json::array({object});
+    engine.beginStaging();
+    try {
+        buildScene(engine, scene, fileLabel);
+    } catch (...) {
+        engine.abortStaging();
+        throw;
+    }
+    engine.abortStaging();
+}
+
 }  // namespace platform

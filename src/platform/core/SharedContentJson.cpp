@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "CatalogueIndex.h"
 #include "platform/core/ContentJson.h"
 
 namespace platform {
@@ -123,6 +124,7 @@ bool sharedContentMayMention(const std::filesystem::path& file,
 }
 
 void forgetSharedContentJson() {
+    forgetCatalogueIndexes();
     SharedDocuments& documents = shared();
     std::lock_guard lock(documents.mutex);
     documents.byPath.clear();

@@ -311,4 +311,22 @@ const RecordInfo* findRecord(const TypeRegistry& types, std::type_index type) {
     return types.record(type);
 }
 
+void TypeRegistry::addChildChooser(std::string name, ChildChooser chooser) {
+    choosers_[std::move(name)] = std::move(chooser);
+}
+
+const ChildChooser* TypeRegistry::childChooser(std::string_view name) const {
+    const auto it = choosers_.find(name);
+    return it != choosers_.end() ? &it->second : nullptr;
+}
+
+void TypeRegistry::addCatalogueSource(std::string catalogue, CatalogueSource source) {
+    catalogueSources_[std::move(catalogue)] = std::move(source);
+}
+
+const CatalogueSource* TypeRegistry::catalogueSource(std::string_view catalogue) const {
+    const auto it = catalogueSources_.find(catalogue);
+    return it != catalogueSources_.end() ? &it->second : nullptr;
+}
+
 }  // namespace platform

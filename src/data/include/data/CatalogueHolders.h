@@ -24,8 +24,14 @@ class AllLevelSet : public platform::Behaviour {
   public:
     static AllLevelSet* instance;
     std::vector<SetInfo::Set_Info> allSetInfo;
+    /// Parents of set objects made from the catalogue, one child per set: when all three are
+    /// given, set k's record (after those written in allSetInfo) takes child k of each as
+    /// its obj_01, obj_02 and obj_03.
+    platform::GameObject* firstObjects = nullptr;
+    platform::GameObject* secondObjects = nullptr;
+    platform::GameObject* thirdObjects = nullptr;
 
-    void awake() override { instance = this; }
+    void awake() override;
     void onDestroy() override {
         if (instance == this) {
             instance = nullptr;

@@ -63,4 +63,13 @@ struct GameKeys {
     static std::string LevelStarsKey(int index) { return LevelStars + std::to_string(index); }
     /// "LevelBestTime0", "LevelBestTime12": the best-time key of level `index`.
     static std::string LevelBestTimeKey(int index) { return LevelBestTime + std::to_string(index); }
+    /// The same records of a player's own level (data/UserLevels.h), keyed by its file name so
+    /// they follow the file whatever its level index: "LevelStars:tight.json",
+    /// "LevelBestTime:tight.json". The colon keeps them apart from the built-in levels' keys.
+    static std::string UserLevelStarsKey(const std::string& file) {
+        return std::string(LevelStars) + ":" + file;
+    }
+    static std::string UserLevelBestTimeKey(const std::string& file) {
+        return std::string(LevelBestTime) + ":" + file;
+    }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A level's saved records: the most stars a win earned and the best time, under the keys
-// GameKeys::LevelStarsKey and LevelBestTimeKey. Records never go backwards: a win saves
+// GameKeys::LevelStarsKey and LevelBestTimeKey (a player's own level: UserLevelStarsKey and
+// UserLevelBestTimeKey, by its file). Records never go backwards: a win saves
 // its stars only when they are more than saved, and its time only when there is no best
 // time yet or it is faster. Reads check the stored value (stale or edited saved data):
 // anything out of range reads as "no record" with one log line naming the key.

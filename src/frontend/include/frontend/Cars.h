@@ -5,7 +5,10 @@
 //
 // Decisions: a saved car, set or level index outside its list (stale or edited saved data)
 // counts as index 0; the level selection applies the saved level set when the scene opens,
-// so the set shown is the set saved.
+// so the set shown is the set saved. The level grid shows the levels of the set shown only
+// (the sets the level catalogue names, data/LevelSets.h); every level button keeps its
+// lock state whichever set is shown. Players' own levels (data/UserLevels.h) are never
+// locked.
 
 #include <string>
 #include <vector>
@@ -63,6 +66,12 @@ class Cars : public platform::Behaviour {
 
     platform::Task LoadAsynchronously(std::string sceneName);
 
+    /// The set shown by the level selection (as the last set refresh applied it), its title
+    /// and the level indices of the buttons it shows, for scripts.
+    int shownSetIndex() const { return shownSet_; }
+    std::string shownSetTitle() const;
+    std::vector<int> shownLevels() const;
+
     void awake() override;
     void start() override;
     void update() override;
@@ -73,9 +82,15 @@ class Cars : public platform::Behaviour {
     int LastCarSelectedIndex = 0;
     int LastLevelSetSelectedIndex = 0;
     platform::GameObject* lockImage = nullptr;  // the lock marker last updated
+    int shownSet_ = 0;
 
     void LevelStatusUpdate();
     void LevelSetStatusUpdate();
+    /// Shows the level buttons of set `shown` and hides the others.
+    void showLevelsOfSet(int shown);
+    /// After a set step: the keyboard focus goes to the first open level shown, unless it
+    /// is on a set arrow.
+    void focusFirstOpenLevelOfSet();
     int carCount() const;
     int savedCarIndex() const;
     void glideToCar(int index);

@@ -59,7 +59,8 @@ json readContentJson(const std::filesystem::path& file, const std::string& fileL
 std::shared_ptr<const json> readSharedContentJson(const std::filesystem::path& file,
                                                   const std::string& fileLabel);
 
-/// Drops every shared document, so the next read of each file parses it (a cold load).
+/// Drops every shared document and every catalogue index, so the next read of each file
+/// parses it (a cold load).
 void forgetSharedContentJson();
 /// False when the text `document` was parsed from, as readSharedContentJson(file) keeps
 /// it, spells none of `words` and holds no "\u" escape (which could spell any of them);

@@ -47,10 +47,19 @@ inline constexpr const char* kEntries = "entries";
 /// every entry's "info" (the whole entries without "$key").
 inline constexpr const char* kCatalogueReference = "$catalogue";
 inline constexpr const char* kCatalogueKey = "$key";
+/// With "$key": the value an entry without that key stands for ({"$default": ""}).
+inline constexpr const char* kCatalogueDefault = "$default";
 /// Children made from a catalogue: "childrenFrom": {"catalogue": "levels", "template": ...};
 /// the catalogue's name reuses kCatalogue.
 inline constexpr const char* kChildrenFrom = "childrenFrom";
 inline constexpr const char* kTemplate = "template";
+/// "childrenFrom": {..., "buildOnly": "PlayedLevel"}: only the child of the entry that the
+/// chooser registered under that name picks is built in full; every other child keeps its
+/// name, tag, active flag and pose and stays empty (TypeRegistry::addChildChooser).
+inline constexpr const char* kBuildOnly = "buildOnly";
+/// "childrenFrom": {..., "groupBy": "set"}: one child per run of consecutive entries with the
+/// same text at that key; an entry without it (or with "") joins the run before.
+inline constexpr const char* kGroupBy = "groupBy";
 /// Inside a template: {"$base": <object>, ...} is <object> with the other keys merged on.
 inline constexpr const char* kBase = "$base";
 /// Written by the loader on each child it makes from a catalogue ("catalogues/levels.json

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace platform {
 
 class Engine;
@@ -27,6 +29,12 @@ class SceneLoader {
     /// Builds a scene from its text; `fileLabel` names it in messages. Prefabs are read
     /// from the engine's content folder.
     static void buildFromText(Engine& engine, std::string_view text, const std::string& fileLabel);
+
+    /// Builds one object definition (as a root of a scene file: prefabs, catalogues and
+    /// fields included) off-stage, then throws it away, so the caller learns whether it
+    /// would load without anything being added or any hook running. Throws ContentError
+    /// naming `fileLabel`, std::logic_error while the engine is staging a scene.
+    static void check(Engine& engine, const json& object, const std::string& fileLabel);
 };
 
 }  // namespace platform

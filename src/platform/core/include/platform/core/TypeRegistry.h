@@ -42,6 +42,19 @@ class ContentError : public std::runtime_error {
 };
 
 class TypeRegistry;
+class Engine;
+
+/// Picks, as a scene is built, the one entry of a catalogue whose child a "childrenFrom"
+/// with "buildOnly" builds in full; the other children stay empty (docs/content-format.md).
+/// Given the engine and the number of entries; an index outside 0..count-1 builds none.
+using ChildChooser = std::function<std::size_t(Engine& engine, std::size_t entryCount)>;
+
+/// Entries a catalogue gains beyond its file, listed after the file's own, as a scene is
+/// built: given the engine and the number of entries in the file; returns a JSON list of
+/// entries (objects) or null for none. Called while the scene is built (staging), so it
+/// only hands over what it holds; it must not load scenes or build objects.
+using CatalogueSource =
+    std::function<std::shared_ptr<const json>(Engine& engine, std::size_t fileEntries)>;
 
 /// A 32-bit float as a JSON number with the fewest digits that read back the same float
 /// (0.2f is written 0.2, not 0.20000000298023224). NaN and infinities become null.
@@ -477,11 +490,24 @@ class TypeRegistry {
     /// Every registered type name, sorted.
     std::vector<std::string> names() const;
 
+    /// Registers a chooser that "buildOnly" names in content; the same name again replaces it.
+    void addChildChooser(std::string name, ChildChooser chooser);
+    /// The chooser of that name, or null.
+    const ChildChooser* childChooser(std::string_view name) const;
+
+    /// Registers where the catalogue of that name gains entries beyond its file; the same
+    /// name again replaces it.
+    void addCatalogueSource(std::string catalogue, CatalogueSource source);
+    /// The source of that catalogue's further entries, or null.
+    const CatalogueSource* catalogueSource(std::string_view catalogue) const;
+
   private:
     TypeInfo& insert(std::string name, std::type_index type);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+    std::map<std::string, ChildChooser, std::less<>> choosers_;
+    std::map<std::string, CatalogueSource, std::less<>> catalogueSources_;
 };
 
 template <class R>

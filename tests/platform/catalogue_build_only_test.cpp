@@ -1,0 +1,257 @@
+// Catalogues that grow: "buildOnly" children (one entry built in full, the others left as
+// empty, named objects), and large catalogue files, whose entries keep their large values
+// in the file until an object is built from them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ContentFixture.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+
+namespace {
+
+using namespace platform;
+
+class Tally : public Behaviour {
+  public:
+    int index = -1;
+    std::vector<std::string> titles;
+};
+
+// `count` levels; each layout holds `props` props, so a large count of props makes a file
+// past the size at which catalogues are indexed.
+std::string levelsCatalogue(int count, int props, const std::string& titlePrefix = "Level") {
+    std::string text = R"({"catalogue": "levels", "entries": [)";
+    for (int i = 0; i < count; ++i) {
+        text += i == 0 ? "" : ",";
+        text += R"({"title": ")" + titlePrefix + " " + std::to_string(i) + R"(", "layout": {)";
+        text += R"("name": "Layout", "components": [{"type": "Tally", "fields": {"index": )" +
+                std::to_string(i) + "}}], \"children\": [";
+        for (int p = 0; p < props; ++p) {
+            text += (p == 0 ? "" : ",") + std::string(R"({"name": "Prop_)") + std::to_string(p) +
+                    R"(", "position": [)" + std::to_string(p) + ", 0, " + std::to_string(i) + "]}";
+        }
+        text += "]}}";
+    }
+    return text + "]}";
+}
+
+constexpr const char* kLevelsScene = R"({"objects": [
+    {"name": "Game", "components": [{"type": "Tally", "fields": {
+        "titles": {"$catalogue": "levels", "$key": "title"}}}]},
+    {"name": "Levels", "childrenFrom": {"catalogue": "levels", "buildOnly": "Picked",
+     "template": {"$base": "${entry.layout}", "name": "Level_${number2}", "active": false,
+                  "position": [0, 0, "${index}"]}}}]})";
+
+class CatalogueBuildOnlyTest : public testing_support::ContentFixture {
+  protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        engine()
+            .types()
+            .add<Tally>("Tally")
+            .field("index", &Tally::index)
+            .field("titles", &Tally::titles);
+        engine().types().addChildChooser("Picked",
+                                         [this](Engine&, std::size_t) { return picked_; });
+    }
+    void TearDown() override {
+        forgetSharedContentJson();
+        ContentFixture::TearDown();
+    }
+
+    void clearScene() {
+        for (GameObject* root : engine().roots()) {
+            engine().destroy(*root);
+        }
+        engine().runFrame(0.02f);
+    }
+
+    // Which level children have anything built in them.
+    std::vector<int> builtLevels() {
+        std::vector<int> built;
+        const GameObject& levels = at("/Levels");
+        for (int i = 0; i < levels.childCount(); ++i) {
+            const GameObject* level = levels.child(i);
+            if (level->childCount() > 0 || level->getComponent<Tally>() != nullptr) {
+                built.push_back(i);
+            }
+        }
+        return built;
+    }
+
+    std::size_t picked_ = 0;
+};
+
+TEST_F(CatalogueBuildOnlyTest, OnlyTheChosenEntryIsBuiltAndEveryChildKeepsItsPlaceAndName) {
+    // A small catalogue (parsed whole) and one large enough to be indexed behave alike.
+    for (const int props : {2, 400}) {
+        SCOPED_TRACE("props per level " + std::to_string(props));
+        writeContent("catalogues/levels.json", levelsCatalogue(12, props));
+        picked_ = 7;
+        load(kLevelsScene);
+
+        const GameObject& levels = at("/Levels");
+        ASSERT_EQ(levels.childCount(), 12);
+        for (int i = 0; i < 12; ++i) {
+            const GameObject* level = levels.child(i);
+            EXPECT_EQ(level->name(),
+                      "Level_" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1));
+            EXPECT_FALSE(level->activeSelf());
+            EXPECT_FLOAT_EQ(level->position().z, static_cast<float>(i));
+        }
+        EXPECT_EQ(builtLevels(), std::vector<int>{7});
+        const GameObject& chosen = *levels.child(7);
+        EXPECT_EQ(chosen.childCount(), props);
+        EXPECT_EQ(chosen.getComponent<Tally>()->index, 7);
+        EXPECT_FLOAT_EQ(chosen.child(props - 1)->position().x, static_cast<float>(props - 1));
+        // The small values of every entry are read all the same.
+        const Tally& game = component<Tally>("/Game");
+        ASSERT_EQ(game.titles.size(), 12u);
+        EXPECT_EQ(game.titles[11], "Level 11");
+        clearScene();
+    }
+}
+
+TEST_F(CatalogueBuildOnlyTest, AChooserOutsideTheEntriesBuildsNoneAndAnUnknownOneIsAnError) {
+    writeContent("catalogues/levels.json", levelsCatalogue(3, 1));
+    picked_ = 3;
+    load(kLevelsScene);
+    EXPECT_EQ(at("/Levels").childCount(), 3);
+    EXPECT_TRUE(builtLevels().empty());
+
+    const std::string error = loadError(R"({"objects": [{"name": "L", "childrenFrom":
+        {"catalogue": "levels", "buildOnly": "Nobody", "template": {"name": "x${index}"}}}]})");
+    EXPECT_EQ(error,
+              "scenes/Test.json: /L: childrenFrom: buildOnly: no chooser 'Nobody' is "
+              "registered");
+}
+
+TEST_F(CatalogueBuildOnlyTest, ALargeCatalogueBuildsWhatItsWholeTextWouldAndSeesEveryRewrite) {
+    writeContent("catalogues/levels.json", levelsCatalogue(30, 300, "Old"));
+    ASSERT_GE(std::filesystem::file_size(contentDir() / "catalogues/levels.json"), 256u << 10);
+    // Without "buildOnly" every layout is built, read back from the file entry by entry.
+    load(R"({"objects": [{"name": "Levels", "childrenFrom": {"catalogue": "levels",
+        "template": {"$base": "${entry.layout}", "name": "L${index}"}}}]})");
+    const GameObject& levels = at("/Levels");
+    ASSERT_EQ(levels.childCount(), 30);
+    EXPECT_EQ(levels.child(29)->childCount(), 300);
+    EXPECT_EQ(levels.child(29)->getComponent<Tally>()->index, 29);
+    clearScene();
+
+    // A rewritten file is read again, whatever its size.
+    writeContent("catalogues/levels.json", levelsCatalogue(31, 300, "New"));
+    picked_ = 30;
+    load(kLevelsScene);
+    EXPECT_EQ(component<Tally>("/Game").titles.back(), "New 30");
+    EXPECT_EQ(builtLevels(), std::vector<int>{30});
+}
+
+TEST_F(CatalogueBuildOnlyTest, ABrokenLargeCatalogueIsReportedAsAnyBrokenFileIs) {
+    const std::string good = levelsCatalogue(30, 300);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    std::string badNumber = good;
+    badNumber.replace(badNumber.rfind("\"position\": [") + 13, 1, "-x");
+    std::string notAnObject = good;
+    notAnObject.insert(notAnObject.find("[{\"title\"") + 1, "3, ");
+    const std::vector<Case> cases = {
+        {"invalid JSON deep in a layout", badNumber,
+         "catalogues/levels.json: invalid JSON: parse error at line 1"},
+        {"an entry that is not an object", notAnObject,
+         "catalogues/levels.json: entry 0: expected an object, got 3"},
+        {"an unknown top-level key", "{\"levles\": 1, " + good.substr(1),
+         "catalogues/levels.json: unknown key 'levles'"},
+        {"a missing end", good.substr(0, good.size() - 2),
+         "catalogues/levels.json: invalid JSON: parse error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeContent("catalogues/levels.json", c.text);
+        picked_ = 0;
+        const std::string error = loadError(kLevelsScene);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+class Label : public Behaviour {
+  public:
+    std::string text;
+    int first = -1;
+    int count = -1;
+    std::vector<std::string> sets;
+};
+
+class CatalogueGroupsTest : public testing_support::ContentFixture {
+  protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        engine()
+            .types()
+            .add<Label>("Label")
+            .field("text", &Label::text)
+            .field("first", &Label::first)
+            .field("count", &Label::count)
+            .field("sets", &Label::sets);
+        writeContent("catalogues/levels.json", R"({"entries": [
+            {"set": "Easy", "title": "a"}, {"title": "b"}, {"set": "Easy", "title": "c"},
+            {"set": "Hard", "title": "d"}, {"set": "", "title": "e"}]})");
+    }
+};
+
+TEST_F(CatalogueGroupsTest, GroupByMakesOneChildPerRunOfEntriesNamingTheSameGroup) {
+    load(R"({"objects": [{"name": "Sets", "childrenFrom": {"catalogue": "levels",
+        "groupBy": "set", "template": {"name": "Set_${number}", "components": [{"type": "Label",
+        "fields": {"text": "${group.title}: ${entry.title}", "first": "${group.first}",
+                   "count": "${group.count}"}}]}}}]})");
+    const GameObject& sets = at("/Sets");
+    ASSERT_EQ(sets.childCount(), 2);
+    const Label& easy = *sets.child(0)->getComponent<Label>();
+    const Label& hard = *sets.child(1)->getComponent<Label>();
+    EXPECT_EQ(sets.child(1)->name(), "Set_2");
+    EXPECT_EQ(easy.text, "Easy: a");  // the group's first entry fills ${entry...}
+    EXPECT_EQ(easy.first, 0);
+    EXPECT_EQ(easy.count, 3);
+    EXPECT_EQ(hard.text, "Hard: d");
+    EXPECT_EQ(hard.first, 3);
+    EXPECT_EQ(hard.count, 2);
+
+    // Outside a group the group's placeholders are unknown.
+    const std::string error = loadError(R"({"objects": [{"name": "L", "childrenFrom":
+        {"catalogue": "levels", "template": {"name": "x${group.title}"}}}]})");
+    EXPECT_NE(error.find("unknown placeholder '${group.title}'"), std::string::npos) << error;
+}
+
+TEST_F(CatalogueGroupsTest, ADefaultStandsForAKeyAnEntryLacksAndASourceAddsEntries) {
+    engine().types().addCatalogueSource("levels", [](Engine&, std::size_t fileEntries) {
+        EXPECT_EQ(fileEntries, 5u);
+        return std::make_shared<const json>(json::parse(R"([{"set": "Mine", "title": "f"}])"));
+    });
+    load(R"({"objects": [{"name": "Game", "components": [{"type": "Label", "fields": {
+        "sets": {"$catalogue": "levels", "$key": "set", "$default": "-"}}}]},
+        {"name": "Sets", "childrenFrom": {"catalogue": "levels", "groupBy": "set",
+         "template": {"name": "${group.title}"}}}]})");
+    EXPECT_EQ(component<Label>("/Game").sets,
+              (std::vector<std::string>{"Easy", "-", "Easy", "Hard", "", "Mine"}));
+    EXPECT_NE(engine().findByPath("/Sets/Mine"), nullptr);
+    EXPECT_EQ(at("/Sets").childCount(), 3);
+
+    const std::string error = loadError(R"({"objects": [{"name": "Game", "components": [
+        {"type": "Label", "fields": {"sets": {"$catalogue": "levels", "$key": "set"}}}]}]})");
+    EXPECT_NE(error.find("entry 1: the entry has no 'set'"), std::string::npos) << error;
+}
+
+}  // namespace
