@@ -35,6 +35,34 @@ using nlohmann::json;
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kLevelButtons = "/Canvas/Level_Selection_Screen/Levels_Card/All_Game_Levels/";
 
+// The shipped catalogue's sets, read as the game groups them, with the levels each holds.
+struct Shown {
+    std::string title;
+    std::vector<int> levels;
+};
+std::vector<Shown> shippedSets() {
+    std::ifstream in(std::string(KERBSIDE_CONTENT_DIR) + "/catalogues/levels.json");
+    const json entries = json::parse(in).at("entries");
+    std::vector<Shown> sets;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string title = entries[i].value("set", "");
+        if (sets.empty() || (!title.empty() && title != sets.back().title)) {
+            sets.push_back({title, {}});
+        }
+        sets.back().levels.push_back(static_cast<int>(i));
+    }
+    return sets;
+}
+// How many levels the game ships: players' levels follow them.
+int shippedLevels() {
+    return shippedSets().back().levels.back() + 1;
+}
+std::string levelName(int index) {
+    char name[24];
+    std::snprintf(name, sizeof name, "Level_%02d", index + 1);
+    return name;
+}
+
 json shippedLevel(std::size_t index) {
     std::ifstream in(std::string(KERBSIDE_CONTENT_DIR) + "/catalogues/levels.json");
     json entry = json::parse(in).at("entries").at(index);
@@ -143,15 +171,10 @@ TEST_F(LevelSelection, TheGridShowsTheLevelsOfTheSetShownAndEveryButtonKeepsItsI
     startGame();
     Cars& garage = openLevelSelection();
     ASSERT_NE(AllLevelSet::instance, nullptr);
-    ASSERT_EQ(AllLevelSet::instance->allSetInfo.size(), 4u);
-    struct Shown {
-        std::string title;
-        std::vector<int> levels;
-    };
-    const std::vector<Shown> expected = {{"ROOKIE", {0, 1, 2, 3, 4}},
-                                         {"REGULAR", {5, 6, 7, 8, 9}},
-                                         {"EXPERT", {10, 11, 12, 13, 14}},
-                                         {"FINAL EXAM", {15}}};
+    const std::vector<Shown> expected = shippedSets();
+    ASSERT_GE(expected.size(), 6u) << "the game ships at least six sets";
+    EXPECT_EQ(expected.front().title, "ROOKIE");
+    ASSERT_EQ(AllLevelSet::instance->allSetInfo.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(expected[k].title);
         EXPECT_EQ(garage.shownSetIndex(), static_cast<int>(k));
@@ -167,11 +190,12 @@ TEST_F(LevelSelection, TheGridShowsTheLevelsOfTheSetShownAndEveryButtonKeepsItsI
     }
     EXPECT_EQ(garage.shownSetIndex(), 0) << "next on the last set wraps to the first";
     garage.Previous_Level_Selection();
-    EXPECT_EQ(garage.shownSetTitle(), "FINAL EXAM");
-    EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSetSelectedIndex, -1), 3);
+    EXPECT_EQ(garage.shownSetTitle(), expected.back().title);
+    EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSetSelectedIndex, -1),
+              static_cast<int>(expected.size()) - 1);
 
     // A level button calls the level selection with its own index, whichever set shows it.
-    prefs().setInt(GameKeys::LevelCompletedByPlayer, 20);
+    prefs().setInt(GameKeys::LevelCompletedByPlayer, shippedLevels());
     garage.Next_Level_Selection();
     garage.Next_Level_Selection();  // REGULAR
     const platform::Button* seventh = levelButton(6);
@@ -254,36 +278,40 @@ TEST_F(PlayersLevels, GoodFilesLoadInNameOrderAndEachBadOneIsNamedWithItsField) 
 TEST_F(PlayersLevels, TheyFormTheLastSetAlwaysOpenAfterTheBuiltInLevels) {
     startGame();
     Cars& garage = openLevelSelection();
-    ASSERT_EQ(AllLevelSet::instance->allSetInfo.size(), 5u);
+    const int b = shippedLevels();
+    ASSERT_EQ(AllLevelSet::instance->allSetInfo.size(), shippedSets().size() + 1);
     garage.Previous_Level_Selection();  // from the first set to the last
     EXPECT_EQ(garage.shownSetTitle(), UserLevels::kSetTitle);
-    EXPECT_EQ(garage.shownLevels(), (std::vector<int>{16, 17}));
-    EXPECT_EQ(UserLevels::levelIndexOf("a_lot.json"), 16);
-    EXPECT_EQ(UserLevels::levelIndexOf("b_corner.json"), 17);
+    EXPECT_EQ(garage.shownLevels(), (std::vector<int>{b, b + 1}));
+    EXPECT_EQ(UserLevels::levelIndexOf("a_lot.json"), b);
+    EXPECT_EQ(UserLevels::levelIndexOf("b_corner.json"), b + 1);
     EXPECT_EQ(UserLevels::levelIndexOf("bad_title.json"), -1);
-    const std::string title =
-        engine().findByPath(kLevelButtons + "Level_18/Title")->getComponent<platform::Text>()->text;
+    const std::string title = engine()
+                                  .findByPath(kLevelButtons + levelName(b + 1) + "/Title")
+                                  ->getComponent<platform::Text>()
+                                  ->text;
     EXPECT_EQ(title, "Corner Shop");
     // Nothing won yet: the built-in levels past the first are locked, the players' open.
     EXPECT_TRUE(levelButton(0)->interactable);
     EXPECT_FALSE(levelButton(1)->interactable);
-    EXPECT_TRUE(levelButton(16)->interactable);
-    EXPECT_TRUE(levelButton(17)->interactable);
+    EXPECT_TRUE(levelButton(b)->interactable);
+    EXPECT_TRUE(levelButton(b + 1)->interactable);
     ASSERT_NE(GameData::instance, nullptr);
-    EXPECT_EQ(GameData::instance->allLevelInformation.size(), 18u);
+    EXPECT_EQ(GameData::instance->allLevelInformation.size(), static_cast<std::size_t>(b + 2));
 }
 
 TEST_F(PlayersLevels, APlayersLevelPlaysKeepsItsRecordsByFileAndOpensNothing) {
     startGame();
-    prefs().setInt(GameKeys::LastLevelSelectedIndex, 16);
+    const int b = shippedLevels();
+    prefs().setInt(GameKeys::LastLevelSelectedIndex, b);
     ASSERT_TRUE(engine().loadSceneNow("Speedway"));
     frames(2);
     const platform::GameObject* levels = engine().findByPath("/All_Game_Levels");
-    ASSERT_EQ(levels->childCount(), 18);
-    for (int i = 0; i < 18; ++i) {
-        EXPECT_EQ(levels->child(i)->childCount() > 0, i == 16) << "level " << i;
+    ASSERT_EQ(levels->childCount(), b + 2);
+    for (int i = 0; i < b + 2; ++i) {
+        EXPECT_EQ(levels->child(i)->childCount() > 0, i == b) << "level " << i;
     }
-    EXPECT_NE(levels->child(16)->findChild("EndPoint"), nullptr);
+    EXPECT_NE(levels->child(b)->findChild("EndPoint"), nullptr);
     auto* manager = engine().findObjectOfType<GameManager>();
     ASSERT_NE(manager, nullptr);
     manager->StartGame();
@@ -294,9 +322,11 @@ TEST_F(PlayersLevels, APlayersLevelPlaysKeepsItsRecordsByFileAndOpensNothing) {
 
     EXPECT_EQ(prefs().getInt(GameKeys::UserLevelStarsKey("a_lot.json"), 0), 3);
     EXPECT_GT(prefs().getFloat(GameKeys::UserLevelBestTimeKey("a_lot.json"), 0.0f), 0.0f);
-    EXPECT_EQ(savedLevelStars(prefs(), 16), 3);
-    EXPECT_EQ(savedLevelStars(prefs(), 17), 0);
-    for (const char* untouched : {"LevelStars16", "LevelBestTime16", "LevelCompletedByPlayer"}) {
+    EXPECT_EQ(savedLevelStars(prefs(), b), 3);
+    EXPECT_EQ(savedLevelStars(prefs(), b + 1), 0);
+    for (const std::string& untouched :
+         {"LevelStars" + std::to_string(b), "LevelBestTime" + std::to_string(b),
+          std::string("LevelCompletedByPlayer")}) {
         EXPECT_EQ(prefs().getInt(untouched, -1), -1) << untouched;
     }
     EXPECT_EQ(prefs().getInt(GameKeys::GameCash, 1000), 1000) << "a player's level pays no cash";
@@ -306,7 +336,7 @@ TEST_F(PlayersLevels, TheBuiltInLevelsKeepTheirKeysBesideThem) {
     startGame();
     // Winning built-in level 2 saves under its index as without players' levels; the last
     // built-in level opens nothing, as when it was the last level of all.
-    for (const int level : {2, 15}) {
+    for (const int level : {2, shippedLevels() - 1}) {
         SCOPED_TRACE(level);
         prefs().setInt(GameKeys::LastLevelSelectedIndex, level);
         ASSERT_TRUE(engine().loadSceneNow("Speedway"));
@@ -330,7 +360,7 @@ TEST_F(LevelSelection, AnEmptyOrMissingFolderAddsNoSet) {
         }
         startGame();
         openLevelSelection();
-        EXPECT_EQ(AllLevelSet::instance->allSetInfo.size(), 4u);
+        EXPECT_EQ(AllLevelSet::instance->allSetInfo.size(), shippedSets().size());
         EXPECT_TRUE(UserLevels::files().empty());
         EXPECT_EQ(engine().message(), "");
         runtime_.reset();
@@ -363,13 +393,14 @@ TEST_F(LevelSelection, ATestDriveOfANewFileSavesItsLevelToPlay) {
     json made = shippedLevel(4);
     made["info"]["levelTitle"] = "Fresh";
     writeLevel("fresh.json", made);
-    EXPECT_EQ(UserLevels::prepareTestDrive(engine(), "fresh.json"), 16);
-    EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), 16);
+    const int b = shippedLevels();
+    EXPECT_EQ(UserLevels::prepareTestDrive(engine(), "fresh.json"), b);
+    EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), b);
     ASSERT_TRUE(engine().loadSceneNow("Speedway"));
     frames(2);
-    EXPECT_EQ(engine().findObjectOfType<GameManager>()->playedLevelIndex(), 16);
+    EXPECT_EQ(engine().findObjectOfType<GameManager>()->playedLevelIndex(), b);
     ASSERT_NE(GameData::instance, nullptr);
-    EXPECT_EQ(GameData::instance->allLevelInformation.size(), 17u);
+    EXPECT_EQ(GameData::instance->allLevelInformation.size(), static_cast<std::size_t>(b + 1));
     EXPECT_EQ(engine()
                   .findByPath("/Canvas/LevelInfo/LevelObjective")
                   ->getComponent<platform::Text>()
@@ -379,7 +410,7 @@ TEST_F(LevelSelection, ATestDriveOfANewFileSavesItsLevelToPlay) {
     writeText("broken.json", "{");
     EXPECT_EQ(UserLevels::prepareTestDrive(engine(), "broken.json"), -1);
     EXPECT_EQ(UserLevels::problems().at(0).file, "broken.json");
-    EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), 16);
+    EXPECT_EQ(prefs().getInt(GameKeys::LastLevelSelectedIndex, 0), b);
 }
 
 }  // namespace
