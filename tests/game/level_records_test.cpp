@@ -343,7 +343,8 @@ TEST_F(ShippedFrontend, LevelTilesShowTitleAndStarsAndSetsTheirShare) {
     EXPECT_FALSE(level16[0] || level16[1] || level16[2]);
 
     const std::string card = "/Canvas/Level_Selection_Screen/Levels_Card/";
-    const char* const shares[] = {"5 / 15", "1 / 15", "0 / 15", "0 / 3"};
+    // ROOKIE, REGULAR, EXPERT (six levels), RUSH HOUR: the stars won out of the most.
+    const char* const shares[] = {"5 / 15", "1 / 15", "0 / 18", "0 / 24"};
     for (int set = 1; set <= 4; ++set) {
         EXPECT_EQ(text(card + "Set_Titles/Set_Title_" + std::to_string(set) + "/Stars/Count"),
                   shares[set - 1])
