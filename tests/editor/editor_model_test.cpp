@@ -52,6 +52,22 @@ TEST(CanonicalWriter, TheResavedCatalogueIsAFixedPointAndKeepsEveryValue) {
     EXPECT_EQ(Json::parse(once), original);
 }
 
+// The built-in levels are kept as the editor writes them (`kerbside --resave-levels`), so a
+// level opened in the editor and saved again changes nothing but what was edited.
+TEST(CanonicalWriter, TheShippedCatalogueIsInTheEditorsForm) {
+    const std::string shipped =
+        readFile(std::string(KERBSIDE_CONTENT_DIR) + "/catalogues/levels.json");
+    Json resaved = Json::parse(shipped);
+    for (Json& entry : resaved["entries"]) {
+        std::string error;
+        const auto doc = LevelDocument::fromJson(entry, error);
+        ASSERT_TRUE(doc) << error;
+        entry = doc->savedEntry();
+    }
+    EXPECT_TRUE(editor::canonicalJson(resaved) + "\n" == shipped)
+        << "run kerbside --resave-levels content/catalogues/levels.json";
+}
+
 TEST(CanonicalWriter, WritesShortNumbersAndBreaksOnlyWhatDoesNotFit) {
     struct Case {
         const char* in;
