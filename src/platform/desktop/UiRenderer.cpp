@@ -245,8 +245,8 @@ void drawFocusRing(GpuBatch& batch, const ui::UiNode& node, float scale) {
 }  // namespace
 
 void UiRenderer::draw(GpuBatch& batch, const std::vector<ui::UiNode>& nodes,
-                      const Translations& translations, int windowWidth,
-                      int windowHeight, const UiInteraction& interaction) {
+                      const Translations& translations, int windowWidth, int windowHeight,
+                      const UiInteraction& interaction) {
     std::vector<Color> tints(nodes.size(), Color{1, 1, 1, 1});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const ui::UiNode& node = nodes[i];
