@@ -256,6 +256,7 @@ void ControlsScreen::refresh() {
             if (b != nullptr) {
                 b->label = waiting ? (slot == BindingSlot::Pad ? tr("Press…") : tr("Press a key…"))
                                    : shown(bound, slot);
+                b->literalLabel = !waiting && !bound.empty();
                 // The slot waiting for a key is drawn as the option in force, with a ring.
                 b->choice = waiting;
                 b->selected = waiting;

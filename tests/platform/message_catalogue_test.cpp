@@ -166,6 +166,8 @@ TEST(Translations, ShowsTheLanguageInForceAndEnglishWhereItHasNoTranslation) {
     platform::Button button;
     button.label = "Play";
     EXPECT_EQ(platform::shownLabel(button, t), "Spielen");
+    button.literalLabel = true;
+    EXPECT_EQ(platform::shownLabel(button, t), "Play") << "a key's legend is shown as written";
 }
 
 }  // namespace
