@@ -48,12 +48,21 @@ std::string fixed(double value, int digits) {
     return text;
 }
 
+// The name test and diagnostic messages give a level ("Level 3"); players never read it,
+// so it stays English.
+std::string diagnosticLabel(const std::string& number) {
+    return "Level " + number;
+}
+std::string diagnosticLabel(int number) {
+    return diagnosticLabel(std::to_string(number));
+}
+
 std::string labelFor(int index, const nlohmann::json& entry) {
-    std::string label = "Level " + std::to_string(index + 1);
+    std::string label = diagnosticLabel(index + 1);
     const auto info = entry.find("info");
     if (info != entry.end() && info->is_object()) {
         if (const auto no = info->find("levelNo"); no != info->end() && no->is_string()) {
-            label = "Level " + no->get<std::string>();
+            label = diagnosticLabel(no->get<std::string>());
         }
         if (const auto title = info->find("levelTitle");
             title != info->end() && title->is_string()) {
@@ -214,12 +223,13 @@ LevelRoute levelRouteOf(const std::string& entryText, int index) {
         route.problem = "it is not a level entry (a JSON object)";
         return route;
     }
-    route.label = "Level " + std::to_string(index + 1);
+    std::string label = diagnosticLabel(index + 1);
     if (entry.contains("info") && entry["info"].is_object() &&
         entry["info"].contains("levelTitle") && entry["info"]["levelTitle"].is_string()) {
         route.title = entry["info"]["levelTitle"].get<std::string>();
-        route.label += " " + route.title;
+        label += " " + route.title;
     }
+    route.label = std::move(label);
     route.problem = parseRoute(entry, route);
     return route;
 }

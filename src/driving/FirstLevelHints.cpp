@@ -73,8 +73,8 @@ void FirstLevelHints::update() {
         step >= 0 && static_cast<std::size_t>(step) < texts->size() && !otherSpeaks;
     if (hintText != nullptr && hasText) {
         // The words name the player's own controls: "{StartEngine}" reads as the key bound.
-        hintText->text = platform::expandBindingHints(
-            (*texts)[static_cast<std::size_t>(step)], engine().bindings(),
+        hintText->text = platform::shownBindingHint(
+            (*texts)[static_cast<std::size_t>(step)], engine().translations(), engine().bindings(),
             device == platform::InputDevice::Pad, platform::inputState().padStyle);
     }
     if (hintPanel != nullptr && hintPanel->activeSelf() != hasText) {

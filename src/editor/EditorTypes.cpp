@@ -66,7 +66,8 @@ void registerEditorTypes(platform::TypeRegistry& r) {
         .property<std::string>("savedFile", [](const E& e) { return e.savedFile(); })
         .property<std::string>("status", [](const E& e) { return e.status(); })
         .property<std::string>("checkState", [](const E& e) { return e.session().checkState; })
-        .property<std::string>("checkReport", [](const E& e) { return e.session().checkReport; })
+        .property<std::string>("checkReport",
+                               [](const E& e) { return e.session().checkReport.english(); })
         .property<bool>("verified", [](const E& e) { return e.model().document().isVerified(); })
         .property<std::string>("levelText",
                                [](const E& e) { return e.model().document().savedText(); })

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/Tr.h"
+
 namespace editor {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
 const char* kBlankLevel = R"({
-  "info": {"levelNo": "01", "levelTitle": "My Level", "levelObjective": "Drive into the glowing bay, stop and select N.", "levelCashReward": 100, "parTime": 0},
+  "info": {"levelNo": "01", "levelCashReward": 100, "parTime": 0},
   "waypoints": [[0, 20]],
   "parkGear": "D",
   "layout": {"name": "Layout", "children": [
@@ -71,8 +73,18 @@ double normalDegrees(double value) {
 }
 
 LevelDocument LevelDocument::blank() {
+    Json entry = Json::parse(kBlankLevel);
+    // A new level's title and goal are English in the file, like the built-in levels', and
+    // shown in the player's language while they stay as they are.
+    Json info = Json::object();
+    info["levelNo"] = "01";
+    info["levelTitle"] = platform::tr("My Level");
+    info["levelObjective"] =
+        platform::tr("Drive into the glowing bay, stop inside the lines and select N to park.");
+    info.update(entry["info"]);
+    entry["info"] = std::move(info);
     std::string error;
-    return *fromJson(Json::parse(kBlankLevel), error);
+    return *fromJson(entry, error);
 }
 
 std::optional<LevelDocument> LevelDocument::fromText(const std::string& text, std::string& error) {

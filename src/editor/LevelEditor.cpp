@@ -19,8 +19,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 
 namespace {
+
+using platform::tr;
 
 std::vector<double> numbers(const std::string& text) {
     std::istringstream in(text);
@@ -63,6 +66,12 @@ bool plainFileName(const std::string& name) {
            name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
+std::string fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
 std::optional<std::string> readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -85,7 +94,7 @@ bool LevelEditor::snapping() const {
 
 void LevelEditor::awake() {
     session_ = &EditorSession::of(engine());
-    status_ = "Pick a piece on the left, then click the level to place it.";
+    setStatus(tr("Pick a piece on the left, then click the level to place it."));
     if (!session_->model) {
         editor::PiecePalette palette;
         try {
@@ -98,7 +107,8 @@ void LevelEditor::awake() {
                                                                     std::move(draft->document));
             session_->fileName = draft->fileName;
             session_->fileNameChosen = draft->fileNameChosen && plainFileName(draft->fileName);
-            status_ = "Back where you left off: the level you were editing when the game closed.";
+            setStatus(
+                tr("Back where you left off: the level you were editing when the game closed."));
         } else {
             session_->model = std::make_unique<editor::EditorModel>(std::move(palette));
         }
@@ -116,12 +126,16 @@ void LevelEditor::onDisable() {
     flushDraft();
 }
 
-void LevelEditor::changed(const std::string& what) {
+void LevelEditor::setStatus(const char* format, std::vector<std::string> values) {
+    status_ = {format, std::move(values)};
+}
+
+void LevelEditor::changed(const char* format, std::vector<std::string> values) {
     layoutDirty_ = true;
     overlayDirty_ = true;
     draftDue_ = true;
-    if (!what.empty()) {
-        status_ = what;
+    if (format != nullptr) {
+        setStatus(format, std::move(values));
     }
 }
 
@@ -155,23 +169,24 @@ std::string LevelEditor::selectionList() const {
 void LevelEditor::SelectTool(const std::string& tool) {
     if (tool != "select" && tool != "start" && tool != "bay" && tool != "route" &&
         model().palette().find(tool) == nullptr) {
-        status_ = "There is no tool \"" + tool + "\".";
+        setStatus(tr("There is no tool \"%s\"."), {tool});
         return;
     }
     tool_ = tool;
     overlayDirty_ = true;
     if (const auto* kind = model().palette().find(tool)) {
-        status_ = "Click the level to place a " + kind->label + ".";
+        // TRANSLATORS: %s is a piece of the palette ("Cone", "Kerb").
+        setStatus(tr("Click the level to place a %s."), {kind->label});
     } else if (tool == "route") {
-        status_ =
-            "Click to add route points; click a point to mark it R, shift-click to remove it.";
+        setStatus(
+            tr("Click to add route points; click a point to mark it R, shift-click to remove it."));
     } else if (tool == "start") {
-        status_ = "Click where the car starts; Q and E turn it.";
+        setStatus(tr("Click where the car starts; Q and E turn it."));
     } else if (tool == "bay") {
-        status_ = "Click where the bay goes; Q and E turn it.";
+        setStatus(tr("Click where the bay goes; Q and E turn it."));
     } else {
-        status_ =
-            "Click a piece to select it; shift adds; drag to move; drag a box to select many.";
+        setStatus(
+            tr("Click a piece to select it; shift adds; drag to move; drag a box to select many."));
     }
 }
 
@@ -179,14 +194,15 @@ void LevelEditor::Place(const std::string& spec) {
     const auto w = words(spec);
     const auto n = numbers(spec.substr(std::min(spec.size(), spec.find(' ') + 1)));
     if (w.size() < 3 || n.size() < 2) {
-        status_ = "Place needs a piece and a point: \"cone 2 10\".";
+        setStatus(tr("Place needs a piece and a point: %s."), {"\"cone 2 10\""});
         return;
     }
     if (model().place(w[0], n[0], n[1], n.size() > 2 ? n[2] : 0.0) < 0) {
-        status_ = "There is no piece \"" + w[0] + "\".";
+        setStatus(tr("There is no piece \"%s\"."), {w[0]});
         return;
     }
-    changed("Placed a " + model().palette().find(w[0])->label + ".");
+    // TRANSLATORS: %s is a piece of the palette ("Cone", "Kerb").
+    changed(tr("Placed a %s."), {model().palette().find(w[0])->label});
 }
 
 void LevelEditor::SelectPiece(int index) {
@@ -221,7 +237,7 @@ void LevelEditor::Move(const std::string& offset) {
     const auto n = numbers(offset);
     if (n.size() == 2) {
         model().moveSelection(n[0], n[1]);
-        changed("");
+        changed();
     }
 }
 
@@ -234,7 +250,7 @@ void LevelEditor::Nudge(const std::string& direction) {
         model().setSnapping(snapping());
         model().moveSelection(dx, dz);
         model().setSnapping(was);
-        changed("");
+        changed();
     }
 }
 
@@ -253,14 +269,14 @@ void LevelEditor::Rotate(float degrees) {
         model().rotateSelection(degrees);
     }
     model().setSnapping(was);
-    changed("");
+    changed();
 }
 
 void LevelEditor::Resize(const std::string& size) {
     const auto n = numbers(size);
     if (n.size() == 2) {
         model().resizeSelection(n[0], n[1]);
-        changed("");
+        changed();
     }
 }
 
@@ -273,29 +289,29 @@ void LevelEditor::Grow(const std::string& axisStep) {
     const double step = std::atof(w[1].c_str());
     const auto v = model().view(*sel.begin());
     if (!v.resizable) {
-        status_ = "That piece has a fixed size.";
+        setStatus(tr("That piece has a fixed size."));
         return;
     }
     model().resizeSelection(v.width + (w[0] == "w" ? step : 0.0),
                             v.depth + (w[0] == "d" ? step : 0.0));
-    changed("");
+    changed();
 }
 
 void LevelEditor::Duplicate() {
     model().duplicateSelection();
-    changed("Duplicated.");
+    changed(tr("Duplicated."));
 }
 
 void LevelEditor::Delete() {
     model().deleteSelection();
-    changed("Deleted.");
+    changed(tr("Deleted."));
 }
 
 void LevelEditor::SetStart(const std::string& pose) {
     const auto n = numbers(pose);
     if (n.size() >= 2) {
         model().setStart({n[0], n[1], n.size() > 2 ? n[2] : model().document().start().heading});
-        changed("Start placed.");
+        changed(tr("Start placed."));
     }
 }
 
@@ -303,7 +319,7 @@ void LevelEditor::SetBay(const std::string& pose) {
     const auto n = numbers(pose);
     if (n.size() >= 2) {
         model().setBay({n[0], n[1], n.size() > 2 ? n[2] : model().bay().heading});
-        changed("Bay placed.");
+        changed(tr("Bay placed."));
     }
 }
 
@@ -311,7 +327,7 @@ void LevelEditor::BaySize(const std::string& size) {
     const auto n = numbers(size);
     if (n.size() == 2) {
         model().setBaySize(n[0], n[1]);
-        changed("");
+        changed();
     }
 }
 
@@ -323,18 +339,18 @@ void LevelEditor::BayEntry(const std::string& side) {
                            : side == "right" ? -90.0
                                              : std::nan("");
     if (std::isnan(heading)) {
-        status_ = "The bay is entered from the bottom, top, left or right.";
+        setStatus(tr("The bay is entered from the bottom, top, left or right."));
         return;
     }
     auto pose = model().bay();
     pose.heading = heading;
     model().setBay(pose);
-    changed("");
+    changed();
 }
 
 void LevelEditor::ParkGear(const std::string& gear) {
     model().setParkGear(gear);
-    changed("");
+    changed();
 }
 
 void LevelEditor::AddWaypoint(const std::string& point) {
@@ -345,41 +361,41 @@ void LevelEditor::AddWaypoint(const std::string& point) {
     }
     const std::string mark = w.size() > 2 ? w[2] : "";
     model().addWaypoint(n[0], n[1], mark);
-    changed("");
+    changed();
 }
 
 void LevelEditor::CycleWaypointMark(int index) {
     if (index >= 0) {
         model().cycleWaypointMark(static_cast<std::size_t>(index));
-        changed("");
+        changed();
     }
 }
 
 void LevelEditor::DeleteWaypoint(int index) {
     if (index >= 0) {
         model().deleteWaypoint(static_cast<std::size_t>(index));
-        changed("");
+        changed();
     }
 }
 
 void LevelEditor::ClearRoute() {
     model().clearRoute();
-    changed("Route cleared.");
+    changed(tr("Route cleared."));
 }
 
 void LevelEditor::SetTitle(const std::string& title) {
     model().setInfo("levelTitle", title);
-    changed("");
+    changed();
 }
 
 void LevelEditor::SetObjective(const std::string& objective) {
     model().setInfo("levelObjective", objective);
-    changed("");
+    changed();
 }
 
 void LevelEditor::SetReward(int cash) {
     model().setInfo("levelCashReward", std::clamp(cash, 0, 100000));
-    changed("");
+    changed();
 }
 
 void LevelEditor::RewardStep(int cash) {
@@ -388,7 +404,7 @@ void LevelEditor::RewardStep(int cash) {
 
 void LevelEditor::SetParTime(int seconds) {
     model().setInfo("parTime", std::clamp(seconds, 0, 3600));
-    changed("");
+    changed();
 }
 
 void LevelEditor::ParStep(int seconds) {
@@ -396,16 +412,16 @@ void LevelEditor::ParStep(int seconds) {
 }
 
 void LevelEditor::Undo() {
-    changed(model().undo() ? "Undone." : "Nothing to undo.");
+    changed(model().undo() ? tr("Undone.") : tr("Nothing to undo."));
 }
 
 void LevelEditor::Redo() {
-    changed(model().redo() ? "Redone." : "Nothing to redo.");
+    changed(model().redo() ? tr("Redone.") : tr("Nothing to redo."));
 }
 
 void LevelEditor::ToggleSnap() {
     model().setSnapping(!model().snapping());
-    status_ = model().snapping() ? "Snapping on: 0.5 m and 15 degrees." : "Snapping off.";
+    setStatus(model().snapping() ? tr("Snapping on: 0.5 m and 15 degrees.") : tr("Snapping off."));
 }
 
 void LevelEditor::Pan(const std::string& offset) {
@@ -426,7 +442,7 @@ void LevelEditor::New() {
     model().open(editor::LevelDocument::blank());
     session_->fileName = "my-level.json";
     session_->fileNameChosen = false;
-    changed("A new level.");
+    changed(tr("A new level."));
 }
 
 void LevelEditor::Open(const std::string& name) {
@@ -440,7 +456,7 @@ void LevelEditor::Open(const std::string& name) {
         const editor::Json catalogue = editor::Json::parse(text, nullptr, false);
         if (!catalogue.is_object() || !catalogue.contains("entries") || index < 0 ||
             index >= static_cast<int>(catalogue["entries"].size())) {
-            status_ = "There is no built-in level " + std::to_string(index) + ".";
+            setStatus(tr("There is no built-in level %s."), {std::to_string(index)});
             return;
         }
         doc = editor::LevelDocument::fromJson(catalogue["entries"][index], error);
@@ -450,19 +466,20 @@ void LevelEditor::Open(const std::string& name) {
         const auto text = plainFileName(name) && !folder.empty() ? readText(folder / name)
                                                                  : std::optional<std::string>{};
         if (!text) {
-            status_ = "There is no level file \"" + name + "\" in the levels folder.";
+            setStatus(tr("There is no level file \"%s\" in the levels folder."), {name});
             return;
         }
         doc = editor::LevelDocument::fromText(*text, error);
     }
     if (!doc) {
-        status_ = "\"" + name + "\" cannot be opened: " + error + ".";
+        // TRANSLATORS: %1$s is a file name, %2$s what is wrong with it (in English).
+        setStatus(tr("\"%1$s\" cannot be opened: %2$s."), {name, error});
         return;
     }
     model().open(std::move(*doc));
     session_->fileName = fileName;
     session_->fileNameChosen = name.rfind("builtin:", 0) != 0;
-    changed("Opened " + name + ".");
+    changed(tr("Opened %s."), {name});
 }
 
 void LevelEditor::OpenNeighbour(int step) {
@@ -503,7 +520,7 @@ void LevelEditor::SetFileName(const std::string& name) {
         n += ".json";
     }
     if (!plainFileName(n)) {
-        status_ = "A level's file name has no folders in it.";
+        setStatus(tr("A level's file name has no folders in it."));
         return;
     }
     session_->fileName = n;
@@ -513,7 +530,7 @@ void LevelEditor::SetFileName(const std::string& name) {
 void LevelEditor::Save() {
     const auto folder = editor::userLevelsFolder(engine());
     if (folder.empty()) {
-        status_ = "Not saved: this game keeps no files (no data folder).";
+        setStatus(tr("Not saved: this game keeps no files (no data folder)."));
         return;
     }
     if (!session_->fileNameChosen || !plainFileName(session_->fileName)) {
@@ -533,7 +550,8 @@ void LevelEditor::Save() {
     const auto file = folder / session_->fileName;
     std::string error;
     if (!platform::writeFileAtomically(file, model().document().savedText(), &error)) {
-        status_ = "Not saved: " + error;
+        // TRANSLATORS: %s is the system's reason (in English).
+        setStatus(tr("Not saved: %s"), {error});
         return;
     }
     savedFile_ = file.string();
@@ -542,7 +560,7 @@ void LevelEditor::Save() {
     editor::removeDraft(engine());
     draftWritten_ = model().document().savedText();
     draftDue_ = false;
-    changed("Saved as levels/" + session_->fileName + ".");
+    changed(tr("Saved as levels/%s."), {session_->fileName});
 }
 
 void LevelEditor::TestDrive() {
@@ -555,14 +573,14 @@ void LevelEditor::Verify() {
     const auto& starter = editor::levelCheckStarter();
     if (!starter) {
         session_->checkState = "failed";
-        session_->checkReport = "This game cannot run checks.";
+        session_->checkReport = {tr("This game cannot run checks."), {}};
         return;
     }
     const int car = engine().prefs().getInt(GameKeys::LastCarSelectedIndex, 0);
     session_->check = starter(model().document().savedText(), car);
     session_->checkHash = model().document().contentHash();
     session_->checkState = "running";
-    session_->checkReport = "Checking: the autopilot is driving the route...";
+    session_->checkReport = {tr("Checking: the autopilot is driving the route…"), {}};
 }
 
 void LevelEditor::pollCheck() {
@@ -574,10 +592,8 @@ void LevelEditor::pollCheck() {
         return;
     }
     session_->check.reset();
-    char line[256];
     if (result->won) {
-        std::snprintf(line, sizeof line, "Verified: won in %.1f s, %.0f fuel left, life %.2f.",
-                      result->seconds, result->fuelLeft, result->life);
+        const std::string seconds = fixed(result->seconds, 1);
         session_->checkState = "won";
         if (model().document().contentHash() == session_->checkHash) {
             editor::Json report = editor::Json::object();
@@ -585,14 +601,15 @@ void LevelEditor::pollCheck() {
             report["fuelLeft"] = std::round(result->fuelLeft);
             report["life"] = std::round(result->life * 100.0) / 100.0;
             model().markVerified(report);
+            session_->checkReport = {tr("Verified: won in %1$s s, %2$s fuel left, life %3$s."),
+                                     {seconds, fixed(result->fuelLeft, 0), fixed(result->life, 2)}};
         } else {
-            std::snprintf(line, sizeof line, "Won in %.1f s, but the level changed since.",
-                          result->seconds);
+            session_->checkReport = {tr("Won in %s s, but the level changed since."), {seconds}};
         }
-        session_->checkReport = line;
     } else {
         session_->checkState = "failed";
-        session_->checkReport = "Not won: " + result->failure;
+        // TRANSLATORS: %s says where the car stood and what stopped it (in English).
+        session_->checkReport = {tr("Not won: %s"), {result->failure}};
     }
     overlayDirty_ = true;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InputState.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
 #include "vehicle/VehicleControls.h"
@@ -125,17 +126,17 @@ void LevelEditor::readKeys() {
 void LevelEditor::clickGround(editor::GroundPoint at, bool add) {
     if (model().palette().find(tool_) != nullptr) {
         model().place(tool_, at.x, at.z, 0.0);
-        changed("Placed.");
+        changed(platform::tr("Placed."));
         return;
     }
     if (tool_ == "start") {
         model().setStart({at.x, at.z, model().document().start().heading});
-        changed("Start placed.");
+        changed(platform::tr("Start placed."));
         return;
     }
     if (tool_ == "bay") {
         model().setBay({at.x, at.z, model().bay().heading});
-        changed("Bay placed.");
+        changed(platform::tr("Bay placed."));
         return;
     }
     if (tool_ == "route") {
@@ -144,12 +145,12 @@ void LevelEditor::clickGround(editor::GroundPoint at, bool add) {
             if (std::hypot(points[i][0].get<double>() - at.x, points[i][1].get<double>() - at.z) <
                 kPickRadius) {
                 add ? model().deleteWaypoint(i) : model().cycleWaypointMark(i);
-                changed("");
+                changed();
                 return;
             }
         }
         model().addWaypoint(at.x, at.z);
-        changed("");
+        changed();
     }
 }
 
@@ -231,7 +232,7 @@ void LevelEditor::readPointer() {
             model().setSnapping(snapping());
             model().moveSelection(at.x - pressX_, at.z - pressZ_);
             model().setSnapping(was);
-            changed("Moved.");
+            changed(platform::tr("Moved."));
         } else if (boxing_) {
             if (moved) {
                 model().selectBox({pressX_, pressZ_}, at, shift);

@@ -13,11 +13,42 @@
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
 namespace {
 
 constexpr int kOverlayLayer = 12;
+
+using platform::tr;
+
+// The level's settings under "info", by key.
+constexpr const char* kTitleKey = "levelTitle";
+constexpr const char* kObjectiveKey = "levelObjective";
+constexpr const char* kRewardKey = "levelCashReward";
+constexpr const char* kParKey = "parTime";
+
+std::string infoString(const editor::Json& info, const char* key) {
+    const auto it = info.find(key);
+    return it != info.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The name shown for one of the tools that are no piece; its id otherwise.
+std::string toolName(const std::string& tool) {
+    if (tool == "select") {
+        return tr("Select");
+    }
+    if (tool == "start") {
+        return tr("Car");
+    }
+    if (tool == "bay") {
+        return tr("Bay");
+    }
+    if (tool == "route") {
+        return tr("Route");
+    }
+    return tool;
+}
 
 std::string fixed(double value, int digits) {
     char text[32];
@@ -42,7 +73,8 @@ void LevelEditor::rebuildLayout() {
         platform::SceneLoader::buildFromText(engine(), scene.dump(), "the level being edited");
     } catch (const std::exception& problem) {
         engine().abortStaging();
-        status_ = std::string("The level cannot be shown: ") + problem.what();
+        // TRANSLATORS: %s is what is wrong with the level (in English).
+        setStatus(tr("The level cannot be shown: %s"), {problem.what()});
         return;
     }
     const auto roots = engine().stagedRoots();
@@ -148,54 +180,70 @@ void LevelEditor::placeCamera() {
 void LevelEditor::refreshTexts() {
     const editor::Json& info = model().document().entry()["info"];
     if (titleText != nullptr) {
-        titleText->text = info.value("levelTitle", "");
+        titleText->text = infoString(info, kTitleKey);
     }
     if (infoText != nullptr) {
-        const int par = info.value("parTime", 0);
-        infoText->text = info.value("levelObjective", "") + "\nReward " +
-                         std::to_string(info.value("levelCashReward", 0)) + "   Par " +
-                         (par > 0 ? std::to_string(par) + " s" : std::string("none")) + "   Park " +
-                         model().parkGear() + "\nRoute " + std::to_string(model().waypointCount()) +
-                         " points   File " + session_->fileName;
+        const int par = info.value(kParKey, 0);
+        const std::string reward = std::to_string(info.value(kRewardKey, 0));
+        const std::string points = std::to_string(model().waypointCount());
+        if (par > 0) {
+            infoText->setMessage(
+                tr("%1$s\nReward %2$s \u00b7 Par %3$s s \u00b7 Park %4$s\nRoute points %5$s "
+                   "\u00b7 %6$s"),
+                {infoString(info, kObjectiveKey), reward, std::to_string(par), model().parkGear(),
+                 points, session_->fileName});
+        } else {
+            infoText->setMessage(
+                tr("%1$s\nReward %2$s \u00b7 No par \u00b7 Park %3$s\nRoute points %4$s \u00b7 "
+                   "%5$s"),
+                {infoString(info, kObjectiveKey), reward, model().parkGear(), points,
+                 session_->fileName});
+        }
     }
     if (selectionText != nullptr) {
         const auto& sel = model().selection();
         if (sel.empty()) {
-            selectionText->text = "Nothing selected";
+            selectionText->setMessage(tr("Nothing selected"), {});
         } else if (sel.size() == 1) {
             const auto v = model().view(*sel.begin());
-            selectionText->text =
-                v.name + "\nx " + fixed(v.position.x, 2) + "  z " + fixed(v.position.z, 2) + "  " +
-                fixed(v.heading, 0) + " deg" +
-                (v.resizable ? "\n" + fixed(v.width, 1) + " x " + fixed(v.depth, 1) + " m"
-                             : std::string("\nfixed size"));
+            std::vector<std::string> values = {v.name, fixed(v.position.x, 2),
+                                               fixed(v.position.z, 2), fixed(v.heading, 0)};
+            if (v.resizable) {
+                values.push_back(fixed(v.width, 1));
+                values.push_back(fixed(v.depth, 1));
+                selectionText->setMessage(tr("%1$s\nx %2$s  z %3$s  %4$s\u00b0\n%5$s x %6$s m"),
+                                          std::move(values));
+            } else {
+                selectionText->setMessage(tr("%1$s\nx %2$s  z %3$s  %4$s\u00b0\nFixed size"),
+                                          std::move(values));
+            }
         } else {
-            selectionText->text = std::to_string(sel.size()) + " pieces selected";
+            // TRANSLATORS: always two or more.
+            selectionText->setMessage(tr("%s pieces selected"), {std::to_string(sel.size())});
         }
     }
     if (statusText != nullptr) {
-        statusText->text = status_;
+        statusText->setMessage(status_);
     }
     if (checkText != nullptr) {
-        const std::string& report = session_->checkReport;
-        checkText->text =
-            model().document().isVerified()
-                ? (report.empty() || session_->checkState != "won" ? std::string("Verified")
-                                                                   : report)
-                : (session_->checkState == "won"
-                       ? std::string("Not verified: changed since the check")
-                   : report.empty() ? std::string("Not verified")
-                                    : report);
+        const platform::Message& report = session_->checkReport;
+        const bool won = session_->checkState == "won";
+        if (model().document().isVerified()) {
+            checkText->setMessage(
+                won && !report.format.empty() ? report : platform::Message{tr("Verified"), {}});
+        } else if (won) {
+            checkText->setMessage(tr("Not verified: changed since the check"), {});
+        } else {
+            checkText->setMessage(report.format.empty() ? platform::Message{tr("Not verified"), {}}
+                                                        : report);
+        }
     }
     if (snapLabel != nullptr) {
-        snapLabel->text = snapping() ? "Snap on" : "Snap off";
+        snapLabel->setMessage(snapping() ? tr("Snap on") : tr("Snap off"), {});
     }
     if (toolText != nullptr) {
         const auto* kind = model().palette().find(tool_);
-        toolText->text = "Tool: " + (kind != nullptr     ? kind->label
-                                     : tool_ == "select" ? std::string("Select")
-                                     : tool_ == "start"  ? std::string("Start")
-                                     : tool_ == "bay"    ? std::string("Bay")
-                                                         : std::string("Route"));
+        // TRANSLATORS: %s is the tool in hand: "Select", "Car", "Bay", "Route" or a piece.
+        toolText->setMessage(tr("Tool: %s"), {kind != nullptr ? kind->label : toolName(tool_)});
     }
 }

@@ -9,6 +9,8 @@ namespace {
 
 constexpr const char* kWidth = "$w";
 constexpr const char* kDepth = "$d";
+// The entry's member holding the name the palette shows (a text of the catalogue).
+constexpr const char* kLabelKey = "label";
 
 // A JSON pointer's reference token (RFC 6901).
 std::string escapeToken(const std::string& token) {
@@ -85,7 +87,7 @@ PiecePalette PiecePalette::fromEntries(const Json& entries) {
         }
         PieceKind kind;
         kind.id = e["id"].get<std::string>();
-        kind.label = e.value("label", kind.id);
+        kind.label = e.value(kLabelKey, kind.id);
         kind.name = e.value("name", kind.label);
         kind.piece = e["piece"];
         if (e.contains("size")) {

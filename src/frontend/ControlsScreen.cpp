@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/InputEvents.h"
 #include "platform/core/PhysicalKeys.h"
+#include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "services/AudioController.h"
 #include "vehicle/DrivingActions.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using platform::BindingSlot;
+using platform::tr;
 
 // The screen's place on the card, reference pixels from its top-left corner.
 constexpr float kColumnLeft[] = {28.0f, 628.0f};
@@ -48,7 +50,7 @@ std::span<const platform::InputAction> groupOf(bool menu) {
 
 std::string shown(const std::string& bound, BindingSlot slot) {
     if (bound.empty()) {
-        return "none";
+        return platform::tr("none");
     }
     return slot == BindingSlot::Pad
                ? platform::padInputLabel(bound, platform::inputState().padStyle)
@@ -114,7 +116,7 @@ void ControlsScreen::build() {
 void ControlsScreen::Open() {
     clickSound();
     build();
-    notice.clear();
+    notice_ = {};
     if (Controls_Screen != nullptr) {
         Controls_Screen->setActive(true);
     }
@@ -174,7 +176,7 @@ void ControlsScreen::capture(const std::string& id, BindingSlot slot) {
     clickSound();
     waitingRow_ = row;
     waitingSlot_ = slot;
-    notice.clear();
+    notice_ = {};
     platform::setInputCapture(
         [this](platform::InputDevice device, std::string_view name) { return take(device, name); });
     refresh();
@@ -201,7 +203,7 @@ bool ControlsScreen::take(platform::InputDevice device, std::string_view name) {
     const Row& row = *waitingRow_;
     platform::InputBindings::Displaced displaced;
     if (!engine().bindings().bind(*row.action, waitingSlot_, name, groupOf(row.menu), &displaced)) {
-        notice = std::string(name) + " cannot be bound; press another.";
+        notice_ = {tr("%s cannot be bound; press another."), {std::string(name)}};
         refresh();
         return true;
     }
@@ -210,12 +212,12 @@ bool ControlsScreen::take(platform::InputDevice device, std::string_view name) {
     clickSound();
     if (displaced.action != nullptr) {
         const std::string took = engine().bindings().bound(*row.action, waitingSlot_);
-        notice = shown(took, waitingSlot_) + " moved from " + std::string(displaced.action->label) +
-                 " to " + std::string(row.action->label) + "; " +
-                 std::string(displaced.action->label) + " now uses " +
-                 shown(displaced.now, displaced.slot) + ".";
+        // TRANSLATORS: "S moved from Brake / reverse to Gas; Brake / reverse now uses W."
+        notice_ = {tr("%1$s moved from %2$s to %3$s; %2$s now uses %4$s."),
+                   {shown(took, waitingSlot_), std::string(displaced.action->label),
+                    std::string(row.action->label), shown(displaced.now, displaced.slot)}};
     } else {
-        notice.clear();
+        notice_ = {};
     }
     refresh();
     return true;
@@ -226,7 +228,7 @@ void ControlsScreen::RestoreDefaults() {
     clickSound();
     engine().bindings().restoreDefaults(platform::drivingActions());
     engine().bindings().restoreDefaults(platform::menuActions());
-    notice = "Every control is back on its default.";
+    notice_ = {tr("Every control is back on its default."), {}};
     refresh();
 }
 
@@ -234,7 +236,7 @@ void ControlsScreen::refresh() {
     const platform::InputBindings& bindings = engine().bindings();
     shownStyle_ = platform::inputState().padStyle;
     conflicts = 0;
-    std::string clash;
+    platform::Message clash;
     for (const Row& row : rows_) {
         for (std::size_t s = 0; s < 3; ++s) {
             const BindingSlot slot = platform::kBindingSlots[s];
@@ -245,15 +247,16 @@ void ControlsScreen::refresh() {
             const std::string bound = bindings.bound(*row.action, slot);
             if (other != nullptr) {
                 ++conflicts;
-                if (clash.empty()) {
-                    clash = shown(bound, slot) + " is bound to both " +
-                            std::string(row.action->label) + " and " + std::string(other->label) +
-                            ": rebind one of them.";
+                if (clash.format.empty()) {
+                    clash = {tr("%1$s is bound to both %2$s and %3$s: rebind one of them."),
+                             {shown(bound, slot), std::string(row.action->label),
+                              std::string(other->label)}};
                 }
             }
             if (b != nullptr) {
-                b->label = waiting ? (slot == BindingSlot::Pad ? "Press…" : "Press a key…")
+                b->label = waiting ? (slot == BindingSlot::Pad ? tr("Press…") : tr("Press a key…"))
                                    : shown(bound, slot);
+                b->literalLabel = !waiting && !bound.empty();
                 // The slot waiting for a key is drawn as the option in force, with a ring.
                 b->choice = waiting;
                 b->selected = waiting;
@@ -264,16 +267,20 @@ void ControlsScreen::refresh() {
     capturing = waitingRow_ != nullptr ? std::string(waitingRow_->action->id) + "." +
                                              kSlotWords[static_cast<std::size_t>(waitingSlot_)]
                                        : "";
-    std::string line = notice;
+    notice = notice_.english();
+    platform::Message line = notice_;
     if (waitingRow_ != nullptr) {
-        line =
-            std::string(waitingSlot_ == BindingSlot::Pad ? "Press a pad button" : "Press a key") +
-            " for " + std::string(waitingRow_->action->label) + ". Escape cancels.";
-    } else if (line.empty()) {
-        line =
-            clash.empty() ? "Press a binding, then the key or pad button you want for it." : clash;
+        line = {waitingSlot_ == BindingSlot::Pad ? tr("Press a pad button for %s. Escape cancels.")
+                                                 : tr("Press a key for %s. Escape cancels."),
+                {std::string(waitingRow_->action->label)}};
+    } else if (line.format.empty()) {
+        line = clash.format.empty()
+                   ? platform::Message{tr("Press a binding, then the key or pad button you want "
+                                          "for it."),
+                                       {}}
+                   : clash;
     }
     if (Notice != nullptr) {
-        Notice->text = line;
+        Notice->setMessage(line);
     }
 }

@@ -1,25 +1,27 @@
 #include "vehicle/DrivingActions.h"
 
+#include "platform/core/Tr.h"
+
 namespace platform {
 namespace {
 
 constexpr InputAction kDrivingActions[] = {
-    {"Throttle", "Gas", "W", "Up", "righttrigger"},
-    {"Brake", "Brake / reverse", "S", "Down", "lefttrigger"},
-    {"SteerLeft", "Steer left", "A", "Left", "leftx-"},
-    {"SteerRight", "Steer right", "D", "Right", "leftx+"},
-    {"Handbrake", "Handbrake", "Space", "", "a"},
-    {"StartEngine", "Start engine", "E", "", "y"},
-    {"GearDrive", "Gear D", "F", "", ""},
-    {"GearNeutral", "Gear N", "N", "", ""},
-    {"GearReverse", "Gear R", "R", "", ""},
-    {"ShiftDown", "Shift down", "", "", "leftshoulder"},
-    {"ShiftUp", "Shift up", "", "", "rightshoulder"},
-    {"Pause", "Pause", "Escape", "", "start"},
-    {"Restart", "Restart", "Backspace", "", "back"},
-    {"ParkingAids", "Parking aids", "G", "", ""},
-    {"Ghost", "Ghost", "H", "", ""},
-    {"WatchReplay", "Watch replay", "V", "", ""},
+    {"Throttle", tr("Gas"), "W", "Up", "righttrigger"},
+    {"Brake", tr("Brake / reverse"), "S", "Down", "lefttrigger"},
+    {"SteerLeft", tr("Steer left"), "A", "Left", "leftx-"},
+    {"SteerRight", tr("Steer right"), "D", "Right", "leftx+"},
+    {"Handbrake", tr("Handbrake"), "Space", "", "a"},
+    {"StartEngine", tr("Start engine"), "E", "", "y"},
+    {"GearDrive", tr("Gear D"), "F", "", ""},
+    {"GearNeutral", tr("Gear N"), "N", "", ""},
+    {"GearReverse", tr("Gear R"), "R", "", ""},
+    {"ShiftDown", tr("Shift down"), "", "", "leftshoulder"},
+    {"ShiftUp", tr("Shift up"), "", "", "rightshoulder"},
+    {"Pause", tr("Pause"), "Escape", "", "start"},
+    {"Restart", tr("Restart"), "Backspace", "", "back"},
+    {"ParkingAids", tr("Parking aids"), "G", "", ""},
+    {"Ghost", tr("Ghost"), "H", "", ""},
+    {"WatchReplay", tr("Watch replay"), "V", "", ""},
 };
 
 }  // namespace

@@ -112,6 +112,64 @@ std::vector<Message> stringsOf(platform::Engine& e, const platform::Component& c
     return plain(out);
 }
 
+// The editor's boxes: every message its status bar may show (values at their widest), each
+// tool's name, and the level's settings with each built-in level's goal.
+const std::string kCheckFailure =
+    "the car is at x -12.3, z 45.6, heading 180, in reverse at 0.0 km/h: stuck against Wall3";
+const std::string kFile = "the-longest-level-name.json";
+
+std::vector<Message> editorStatus() {
+    using platform::tr;
+    return {
+        {tr("Pick a piece on the left, then click the level to place it."), {}},
+        {tr("Back where you left off: the level you were editing when the game closed."), {}},
+        {tr("Click the level to place a %s."), {"Sliding gate"}},
+        {tr("Click to add route points; click a point to mark it R, shift-click to remove it."),
+         {}},
+        {tr("Click where the car starts; Q and E turn it."), {}},
+        {tr("Click where the bay goes; Q and E turn it."), {}},
+        {tr("Click a piece to select it; shift adds; drag to move; drag a box to select many."),
+         {}},
+        {tr("Placed a %s."), {"Sliding gate"}},
+        {tr("That piece has a fixed size."), {}},
+        {tr("The bay is entered from the bottom, top, left or right."), {}},
+        {tr("Nothing to undo."), {}},
+        {tr("Snapping on: 0.5 m and 15 degrees."), {}},
+        {tr("There is no level file \"%s\" in the levels folder."), {kFile}},
+        {tr("A level's file name has no folders in it."), {}},
+        {tr("Not saved: this game keeps no files (no data folder)."), {}},
+        {tr("Saved as levels/%s."), {kFile}},
+        {tr("Opened %s."), {kFile}},
+    };
+}
+
+std::vector<Message> editorTools() {
+    using platform::tr;
+    std::vector<Message> out = {{tr("Tool: %s"), {tr("Select")}},
+                                {tr("Tool: %s"), {tr("Car")}},
+                                {tr("Tool: %s"), {tr("Bay")}},
+                                {tr("Tool: %s"), {tr("Route")}}};
+    for (const auto& entry : catalogue("editorpieces.json")["entries"]) {
+        out.push_back({tr("Tool: %s"), {entry["label"].get<std::string>()}});
+    }
+    return out;
+}
+
+std::vector<Message> editorInfo() {
+    using platform::tr;
+    std::vector<Message> out;
+    for (const Message& goal : levelObjectives()) {
+        out.push_back({tr("%1$s\nReward %2$s \u00b7 Par %3$s s \u00b7 Park %4$s\nRoute points %5$s "
+                          "\u00b7 %6$s"),
+                       {goal.format, "88800", "888", "D", "88", kFile}});
+        out.push_back(
+            {tr("%1$s\nReward %2$s \u00b7 No par \u00b7 Park %3$s\nRoute points %4$s \u00b7 "
+                "%5$s"),
+             {goal.format, "88800", "R", "88", kFile}});
+    }
+    return out;
+}
+
 auto fixed(std::vector<Message> texts) {
     return [texts](platform::Engine&, const platform::Component&) { return texts; };
 }
@@ -154,6 +212,26 @@ const std::vector<Filled>& filledBoxes() {
         {"Options", "VsyncButton", fixed({{tr("On"), {}}, {tr("Off"), {}}}), "Label"},
         {"Options", "ParkingAidsButton", fixed({{tr("On"), {}}, {tr("Off"), {}}}), "Label"},
         {"Options", "GhostsButton", fixed({{tr("On"), {}}, {tr("Off"), {}}}), "Label"},
+        {"LevelEditor", "statusText", [](auto&, auto&) { return editorStatus(); }},
+        {"LevelEditor", "checkText",
+         fixed(
+             {{tr("Verified"), {}},
+              {tr("Not verified"), {}},
+              {tr("Not verified: changed since the check"), {}},
+              {tr("Checking: the autopilot is driving the route\u2026"), {}},
+              {tr("Verified: won in %1$s s, %2$s fuel left, life %3$s."), {"888.8", "888", "1.00"}},
+              {tr("Won in %s s, but the level changed since."), {"888.8"}},
+              {tr("Not won: %s"), {kCheckFailure}}})},
+        {"LevelEditor", "toolText", [](auto&, auto&) { return editorTools(); }},
+        {"LevelEditor", "snapLabel", fixed({{tr("Snap on"), {}}, {tr("Snap off"), {}}})},
+        {"LevelEditor", "selectionText",
+         fixed({{tr("Nothing selected"), {}},
+                {tr("%s pieces selected"), {"88"}},
+                {tr("%1$s\nx %2$s  z %3$s  %4$s\u00b0\n%5$s x %6$s m"),
+                 {"GarageWall12", "-888.88", "-888.88", "-180", "88.5", "88.5"}},
+                {tr("%1$s\nx %2$s  z %3$s  %4$s\u00b0\nFixed size"),
+                 {"ParkedCar12", "-888.88", "-888.88", "-180"}}})},
+        {"LevelEditor", "infoText", [](auto&, auto&) { return editorInfo(); }},
     };
     return boxes;
 }

@@ -134,6 +134,28 @@ bool marked(const std::string& code, std::size_t begin) {
             !(std::isalnum(static_cast<unsigned char>(code[i - 4])) || code[i - 4] == '_'));
 }
 
+// Whether literal `i` continues the one before it ("one" "two": only spaces between), as the
+// compiler joins them into one string.
+bool continues(const Source& source, std::size_t i) {
+    if (i == 0) {
+        return false;
+    }
+    for (std::size_t at = source.literals[i - 1].end + 1; at < source.literals[i].begin; ++at) {
+        if (!std::isspace(static_cast<unsigned char>(source.code[at]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether literal `i` is the argument of tr(), or a piece joined onto one that is.
+bool markedLiteral(const Source& source, std::size_t i) {
+    while (continues(source, i)) {
+        --i;
+    }
+    return marked(source.code, source.literals[i].begin);
+}
+
 struct Needed {
     std::string text;
     std::string file;
@@ -143,10 +165,16 @@ std::vector<Needed> codeTexts() {
     std::vector<Needed> out;
     for (const fs::path& file : sourceFiles()) {
         const Source source = scan(readFile(file));
-        for (const Literal& literal : source.literals) {
-            if (marked(source.code, literal.begin)) {
-                out.push_back({literal.value, repoPath(file)});
+        for (std::size_t i = 0; i < source.literals.size(); ++i) {
+            if (continues(source, i) || !marked(source.code, source.literals[i].begin)) {
+                continue;
             }
+            std::string text = source.literals[i].value;
+            for (std::size_t next = i + 1; next < source.literals.size() && continues(source, next);
+                 ++next) {
+                text += source.literals[next].value;
+            }
+            out.push_back({text, repoPath(file)});
         }
     }
     return out;
@@ -240,14 +268,15 @@ std::vector<std::string> unmarkedTexts(const std::string& text, const std::strin
          it != std::sregex_iterator(); ++it) {
         // The statement runs to the first semicolon outside a literal.
         std::size_t at = static_cast<std::size_t>(it->position());
-        for (const Literal& literal : source.literals) {
+        for (std::size_t i = 0; i < source.literals.size(); ++i) {
+            const Literal& literal = source.literals[i];
             if (literal.begin < at) {
                 continue;
             }
             if (source.code.find(';', at) < literal.begin) {
                 break;
             }
-            if (needsTranslation(literal.value) && !marked(source.code, literal.begin)) {
+            if (needsTranslation(literal.value) && !markedLiteral(source, i)) {
                 out.push_back(label + ":" + std::to_string(literal.line) + ": \"" + literal.value +
                               "\"");
             }
@@ -282,7 +311,8 @@ TEST(MessageCatalogue, TheLiteralScanFindsEachUnmarkedForm) {
         "e->text = std::to_string(n) + \" m\";\n"
         "log(\"Not shown\"); f->text = name;\n"
         "engine.showMessage(\"Could not\" \" load\", 3.0f);\n"
-        "if (g.text == \"Compared only\") {}\n";
+        "if (g.text == \"Compared only\") {}\n"
+        "h->setMessage(tr(\"Joined\"\n  \" and marked\"), {});\n";
     EXPECT_EQ(unmarkedTexts(code, "x.cpp"),
               (std::vector<std::string>{"x.cpp:1: \"Plain\"", "x.cpp:2: \"Missed; and more\"",
                                         "x.cpp:4: \"Two words\"", "x.cpp:8: \" load\"",

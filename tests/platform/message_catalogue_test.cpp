@@ -157,12 +157,17 @@ TEST(Translations, ShowsTheLanguageInForceAndEnglishWhereItHasNoTranslation) {
     platform::Text text;
     text.setMessage("Level %s", {"07"});
     EXPECT_EQ(platform::shownText(text, t), "Level 07");
+    text.setMessage("Tool: %s", {"Play"});
+    EXPECT_EQ(platform::shownText(text, t), "Tool: Spielen")
+        << "a value that is a text of the catalogue is shown translated";
     text.text = "Play";
     text.args.clear();
     EXPECT_EQ(platform::shownText(text, t), "Spielen");
     platform::Button button;
     button.label = "Play";
     EXPECT_EQ(platform::shownLabel(button, t), "Spielen");
+    button.literalLabel = true;
+    EXPECT_EQ(platform::shownLabel(button, t), "Play") << "a key's legend is shown as written";
 }
 
 }  // namespace

@@ -3,16 +3,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/InputBindings.h"
 #include "platform/core/PhysicalKeys.h"
+#include "platform/core/Tr.h"
+#include "platform/core/Translations.h"
 #include "platform/core/Ui.h"
 
 namespace platform {
 namespace {
 
 std::string labelOf(const InputBindings& bindings, const InputAction& action, bool pad,
-                    PadStyle style) {
+                    PadStyle style, std::string_view unbound) {
     if (pad) {
         const std::string input = bindings.bound(action, BindingSlot::Pad);
-        return input.empty() ? "unbound" : padInputLabel(input, style);
+        return input.empty() ? std::string(unbound) : padInputLabel(input, style);
     }
     std::string out;
     for (BindingSlot slot : {BindingSlot::Key, BindingSlot::AltKey}) {
@@ -21,13 +23,11 @@ std::string labelOf(const InputBindings& bindings, const InputAction& action, bo
             out += (out.empty() ? "" : "/") + keyLabel(key);
         }
     }
-    return out.empty() ? "unbound" : out;
+    return out.empty() ? std::string(unbound) : out;
 }
 
-}  // namespace
-
-std::string expandBindingHints(std::string_view text, const InputBindings& bindings, bool pad,
-                               PadStyle style) {
+std::string expandHints(std::string_view text, const InputBindings& bindings, bool pad,
+                        PadStyle style, std::string_view unbound) {
     std::string out;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -40,13 +40,26 @@ std::string expandBindingHints(std::string_view text, const InputBindings& bindi
         out.append(text.substr(at, open - at));
         const std::string_view id = text.substr(open + 1, close - open - 1);
         if (const InputAction* action = bindings.find(id)) {
-            out += labelOf(bindings, *action, pad, style);
+            out += labelOf(bindings, *action, pad, style, unbound);
         } else {
             out.append(text.substr(open, close - open + 1));
         }
         at = close + 1;
     }
     return out;
+}
+
+}  // namespace
+
+std::string expandBindingHints(std::string_view text, const InputBindings& bindings, bool pad,
+                               PadStyle style) {
+    return expandHints(text, bindings, pad, style, "unbound");
+}
+
+std::string shownBindingHint(std::string_view hint, const Translations& translations,
+                             const InputBindings& bindings, bool pad, PadStyle style) {
+    return expandHints(translations.translate(hint), bindings, pad, style,
+                       translations.translate(tr("unbound")));
 }
 
 void BindingHintText::awake() {
@@ -59,7 +72,9 @@ void BindingHintText::onEnable() {
 
 void BindingHintText::update() {
     if (text_ != nullptr) {
-        text_->text = expandBindingHints(hint, engine().bindings(), pad, inputState().padStyle);
+        // Each frame, so a change of bindings or of language shows at once.
+        text_->text = shownBindingHint(hint, engine().translations(), engine().bindings(), pad,
+                                       inputState().padStyle);
     }
 }
 

@@ -7,17 +7,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/PhysicalKeys.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Tr.h"
 
 namespace platform {
 namespace {
 
 constexpr InputAction kMenuActions[] = {
-    {"MenuUp", "Up", "Up", "", "dpup"},
-    {"MenuDown", "Down", "Down", "", "dpdown"},
-    {"MenuLeft", "Left", "Left", "", "dpleft"},
-    {"MenuRight", "Right", "Right", "", "dpright"},
-    {"MenuConfirm", "Confirm", "Return", "Space", "a"},
-    {"MenuBack", "Back", "Escape", "", "b"},
+    {"MenuUp", tr("Up"), "Up", "", "dpup"},
+    {"MenuDown", tr("Down"), "Down", "", "dpdown"},
+    {"MenuLeft", tr("Left"), "Left", "", "dpleft"},
+    {"MenuRight", tr("Right"), "Right", "", "dpright"},
+    {"MenuConfirm", tr("Confirm"), "Return", "Space", "a"},
+    {"MenuBack", tr("Back"), "Escape", "", "b"},
 };
 
 bool sameName(std::string_view a, std::string_view b) {

@@ -146,7 +146,14 @@ std::string_view Translations::translate(std::string_view text) const {
 
 std::string Translations::format(std::string_view pattern,
                                  const std::vector<std::string>& args) const {
-    return formatMessage(translate(pattern), args);
+    // A value may be a text of its own (a piece's name from a catalogue): it is shown in the
+    // language in force too. Numbers and names the player typed have no entry and stay.
+    std::vector<std::string> shown;
+    shown.reserve(args.size());
+    for (const std::string& arg : args) {
+        shown.emplace_back(translate(arg));
+    }
+    return formatMessage(translate(pattern), shown);
 }
 
 }  // namespace platform

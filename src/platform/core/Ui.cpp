@@ -51,7 +51,7 @@ std::string shownText(const Text& text, const Translations& translations) {
 }
 
 std::string shownLabel(const Button& button, const Translations& translations) {
-    return std::string(translations.translate(button.label));
+    return button.literalLabel ? button.label : std::string(translations.translate(button.label));
 }
 
 std::string shownLabel(const Toggle& toggle, const Translations& translations) {

@@ -66,7 +66,8 @@ struct Waypoint {
 /// One level's route, as the levels catalogue authors it.
 struct LevelRoute {
     int index = 0;
-    /// "Level 01 First Bay": what messages call the level.
+    /// "Level 01 First Bay": what test and diagnostic messages call the level (never shown
+    /// to a player, so not translated).
     std::string label;
     /// The entry's "levelTitle" ("First Bay"), or "" without one.
     std::string title;

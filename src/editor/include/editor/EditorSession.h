@@ -11,6 +11,7 @@
 #include "editor/EditorModel.h"
 #include "editor/LevelCheck.h"
 #include "platform/core/Component.h"
+#include "platform/core/Translations.h"
 
 namespace platform {
 class Engine;
@@ -38,6 +39,6 @@ class EditorSession : public platform::Behaviour {
     std::unique_ptr<editor::LevelCheck> check;
     /// The hash of the level the running check drives.
     std::string checkHash;
-    std::string checkState;   ///< "", "running", "won", "failed"
-    std::string checkReport;  ///< the sentence the status bar shows for it
+    std::string checkState;         ///< "", "running", "won", "failed"
+    platform::Message checkReport;  ///< the sentence the status bar shows for it
 };

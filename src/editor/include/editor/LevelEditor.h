@@ -15,6 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Translations.h"
 
 namespace platform {
 class GameObject;
@@ -98,7 +99,8 @@ class LevelEditor : public platform::Behaviour {
     // Read by scripts (registered as properties).
     std::string tool() const { return tool_; }
     std::string selectionList() const;
-    std::string status() const { return status_; }
+    /// The status bar's message, in English.
+    std::string status() const { return status_.english(); }
     std::string savedFile() const { return savedFile_; }
     bool snapping() const;
     editor::EditorModel& model() const;
@@ -126,7 +128,10 @@ class LevelEditor : public platform::Behaviour {
     void previewDrag(double dx, double dz);
     void clickGround(editor::GroundPoint at, bool add);
 
-    void changed(const std::string& what);
+    /// The status bar's message: a format marked with tr() and its values.
+    void setStatus(const char* format, std::vector<std::string> values = {});
+    /// The level changed: rebuilds what shows it, and says `format` when given.
+    void changed(const char* format = nullptr, std::vector<std::string> values = {});
     void pollCheck();
     /// Keeps the level on disk as a draft when it changed since the last one written.
     void flushDraft();
@@ -139,7 +144,7 @@ class LevelEditor : public platform::Behaviour {
 
     EditorSession* session_ = nullptr;
     std::string tool_ = "select";
-    std::string status_;
+    platform::Message status_;
     std::string savedFile_;
     platform::GameObject* layoutRoot_ = nullptr;
     platform::GameObject* overlayRoot_ = nullptr;

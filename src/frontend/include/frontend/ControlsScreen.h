@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/InputBindings.h"
+#include "platform/core/Translations.h"
 
 namespace platform {
 class GameObject;
@@ -63,6 +64,7 @@ class ControlsScreen : public platform::Behaviour {
 
     // What the screen shows, for inspection.
     std::string capturing;  ///< "Throttle.key", "Throttle.altKey", "Throttle.pad" or ""
-    std::string notice;
+    std::string notice;     ///< the last swap or notice, in English ("" none)
+    platform::Message notice_;
     int conflicts = 0;  ///< slots whose binding another control of its group holds too
 };

@@ -15,11 +15,17 @@ namespace platform {
 
 class InputBindings;
 class Text;
+class Translations;
 
 /// `text` with every {ActionId} replaced: by the pad input's label when `pad`, else by the
 /// keys' labels.
 std::string expandBindingHints(std::string_view text, const InputBindings& bindings, bool pad,
                                PadStyle style);
+
+/// A hint as the player reads it: translated into the language in force (the catalogue holds
+/// it with its {ActionId} names), then expanded as above, "unbound" translated too.
+std::string shownBindingHint(std::string_view hint, const Translations& translations,
+                             const InputBindings& bindings, bool pad, PadStyle style);
 
 /// Keeps the Text on its object showing `hint` expanded with the current bindings, the keys'
 /// or (when `pad`) the pad's, in the style of the pad used last.

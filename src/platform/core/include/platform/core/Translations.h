@@ -67,7 +67,8 @@ class Translations {
 
     /// The text as shown in the current language: its translation, or the text itself.
     std::string_view translate(std::string_view text) const;
-    /// A format translated, then filled in (formatMessage).
+    /// A format translated, then filled in (formatMessage) with its values, each translated
+    /// too where the catalogue has it (a piece's name); numbers and typed names stay as they are.
     std::string format(std::string_view pattern, const std::vector<std::string>& args) const;
 
   private:

@@ -110,6 +110,9 @@ class Button : public Component {
     /// Drawn on the button when no child text says otherwise; English, translated where
     /// shown (shownLabel).
     std::string label;
+    /// The label is a name shown as written, never translated: a key's or a pad button's
+    /// legend ("Start" on a pad is no "Start" button of the game's). Set by code.
+    bool literalLabel = false;
     std::string key;        // keyboard shortcut, SDL key name ("Escape", "Return", "P")
     std::string padButton;  // game-controller button ("a", "b", "start", ...)
     /// A second shortcut for the same click, for a button whose screen keeps a shortcut
