@@ -1,4 +1,5 @@
 #include "editor/EditorTypes.h"
+#include "platform/core/TextField.h"
 
 #include "editor/EditorModel.h"
 #include "editor/EditorSession.h"
@@ -16,6 +17,8 @@ void registerEditorTypes(platform::TypeRegistry& r) {
         .field("camera", &E::camera)
         .field("titleText", &E::titleText)
         .field("infoText", &E::infoText)
+        .field("titleField", &E::titleField)
+        .field("objectiveField", &E::objectiveField)
         .field("selectionText", &E::selectionText)
         .field("statusText", &E::statusText)
         .field("checkText", &E::checkText)

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InputState.h"
+#include "platform/core/TextField.h"
 #include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
@@ -59,6 +60,11 @@ void LevelEditor::readInput() {
 void LevelEditor::readKeys() {
     const platform::InputState& input = platform::inputState();
     std::set<std::string> now(input.keys.begin(), input.keys.end());
+    // While the player types a title or a goal, the letters are text, not the editor's keys.
+    if (platform::TextField::editingNow() != nullptr) {
+        keysBefore_ = std::move(now);
+        return;
+    }
     auto pressed = [&](const char* key) {
         return input.keyHeld(key) && !keysBefore_.count(key) &&
                !keysBefore_.count(std::string(key));
@@ -171,10 +177,14 @@ void LevelEditor::previewDrag(double dx, double dz) {
 }
 
 void LevelEditor::readPointer() {
-    const platform::InputState& input = platform::inputState();
+    platform::InputState& input = platform::inputState();
     const platform::Vec2 pixel = input.mousePosition;
     if (std::isnan(pixel.x) || std::isnan(pixel.y)) {
         return;
+    }
+    // The wheel zooms, a tenth a notch, as = and - do.
+    if (const float notches = input.takeWheel(); notches != 0.0f && !pointerOverPanel(pixel)) {
+        Zoom(std::pow(1.1f, notches));
     }
     const bool shift = input.keyHeld("Left Shift") || input.keyHeld("Right Shift");
     // Right button: pan.

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/TextField.h"
 #include "platform/core/Tr.h"
 #include "platform/core/Ui.h"
 
@@ -182,22 +183,25 @@ void LevelEditor::refreshTexts() {
     if (titleText != nullptr) {
         titleText->text = infoString(info, kTitleKey);
     }
+    // The fields show the level's texts, but never over what the player is typing.
+    for (auto [field, key] :
+         {std::pair{titleField, kTitleKey}, std::pair{objectiveField, kObjectiveKey}}) {
+        if (field != nullptr && !field->editing()) {
+            field->text = infoString(info, key);
+        }
+    }
     if (infoText != nullptr) {
         const int par = info.value(kParKey, 0);
         const std::string reward = std::to_string(info.value(kRewardKey, 0));
         const std::string points = std::to_string(model().waypointCount());
         if (par > 0) {
             infoText->setMessage(
-                tr("%1$s\nReward %2$s \u00b7 Par %3$s s \u00b7 Park %4$s\nRoute points %5$s "
-                   "\u00b7 %6$s"),
-                {infoString(info, kObjectiveKey), reward, std::to_string(par), model().parkGear(),
-                 points, session_->fileName});
+                tr("Reward %1$s \u00b7 Par %2$s s \u00b7 Park %3$s\nRoute points %4$s \u00b7 %5$s"),
+                {reward, std::to_string(par), model().parkGear(), points, session_->fileName});
         } else {
             infoText->setMessage(
-                tr("%1$s\nReward %2$s \u00b7 No par \u00b7 Park %3$s\nRoute points %4$s \u00b7 "
-                   "%5$s"),
-                {infoString(info, kObjectiveKey), reward, model().parkGear(), points,
-                 session_->fileName});
+                tr("Reward %1$s \u00b7 No par \u00b7 Park %2$s\nRoute points %3$s \u00b7 %4$s"),
+                {reward, model().parkGear(), points, session_->fileName});
         }
     }
     if (selectionText != nullptr) {

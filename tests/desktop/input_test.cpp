@@ -530,6 +530,23 @@ TEST_F(Router, FocusLossReleasesEverythingAndDisarmsThePress) {
     EXPECT_EQ(counter->clicks, 0);
 }
 
+TEST_F(Router, WheelNotchesAddUpUntilTakenAndANaturalScrollCountsTheSameWay) {
+    auto wheel = [](int y, bool flipped, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.which = which;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    send(wheel(1, false));
+    send(wheel(2, false));
+    send(wheel(-1, true));  // a "natural" scroll up reports -1, flipped
+    send(wheel(5, false, SDL_TOUCH_MOUSEID));
+    EXPECT_FLOAT_EQ(state.takeWheel(), 4.0f);
+    EXPECT_FLOAT_EQ(state.takeWheel(), 0.0f) << "taken once";
+}
+
 TEST(InputStateAccess, HeadlessStateIsEmptyUntilARuntimeInstallsOne) {
     EXPECT_FALSE(platform::inputState().keyHeld("Up"));
     platform::InputState mine;

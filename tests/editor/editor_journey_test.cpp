@@ -167,6 +167,35 @@ TEST_F(EditorJourney, ATestDriveSavesNothingAndComesBackToTheEditorAsItWasLeft) 
     EXPECT_EQ(ask({{"op", "prefs.get"}, {"key", "LevelCompletedByPlayer"}})["int"], 0);
 }
 
+// The title and the goal are typed into their fields: the keys typed are text, not the
+// editor's shortcuts (G would turn snapping off), Return keeps what was typed, Escape does not.
+TEST_F(EditorJourney, TheTitleAndTheGoalAreTypedIntoTheirFields) {
+    call("New");
+    const bool snapping = field("snap").get<bool>();
+    ask({{"op", "press"}, {"path", "/Canvas/TopBar/Title"}});
+    for (int i = 0; i < 8; ++i) {
+        ask({{"op", "key"}, {"key", "Backspace"}});
+    }
+    ask({{"op", "type"}, {"text", "Gate Run"}});
+    ask({{"op", "key"}, {"key", "G"}});
+    EXPECT_EQ(field("snap").get<bool>(), snapping) << "G went to the field, not to snapping";
+    ask({{"op", "key"}, {"key", "Return"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    const json info = json::parse(field("levelText").get<std::string>())["info"];
+    EXPECT_EQ(info["levelTitle"], "Gate Run");
+
+    ask({{"op", "press"}, {"path", "/Canvas/Inspector/Objective"}});
+    ask({{"op", "type"}, {"text", " Mind the gate."}});
+    ask({{"op", "key"}, {"key", "Escape"}});
+    ask({{"op", "frames"}, {"count", 1}});
+    EXPECT_EQ(json::parse(field("levelText").get<std::string>())["info"]["levelObjective"],
+              info["levelObjective"])
+        << "Escape keeps the goal as it was";
+    EXPECT_FALSE(game_->send(R"({"op":"type","text":"x"})") &&
+                 json::parse(*game_->readLine()).value("ok", true))
+        << "nothing is being edited now";
+}
+
 // A level being edited survives the game ending without a save, even killed outright: the
 // next visit of the editor opens it again; once saved, the draft is gone.
 TEST_F(EditorJourney, AnUnsavedLevelComesBackAfterTheGameIsKilled) {

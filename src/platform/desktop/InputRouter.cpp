@@ -226,6 +226,12 @@ void InputRouter::handle(const SDL_Event& e, Engine& engine) {
             shortcut(false, name, engine, e.key.repeat != 0, before);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float notches = static_cast<float>(e.wheel.y);
+                state_.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+            }
+            break;
         case SDL_TEXTINPUT:
             typeText(e.text.text);
             break;

@@ -19,10 +19,11 @@
 
 /// The content keys whose values a player reads: Text, Button and Toggle texts, the engine
 /// control's labels, the first level's hints, the control hints (BindingHintText) and the
-/// level catalogue's titles, goals and set titles.
+/// level catalogue's titles, goals and set titles, and the text fields' placeholders.
 inline constexpr std::string_view kTextKeys[] = {
-    "text",           "label",    "startLabel", "startingLabel", "runningLabel", "levelTitle",
-    "levelObjective", "keyTexts", "padTexts",   "touchTexts",    "set",          "hint"};
+    "text",       "label",          "startLabel", "startingLabel", "runningLabel",
+    "levelTitle", "levelObjective", "keyTexts",   "padTexts",      "touchTexts",
+    "set",        "hint",           "placeholder"};
 
 /// Scenes only developers open (--scene): the renderer's showcase and the handling track.
 inline constexpr std::string_view kDeveloperScenes[] = {"Showcase", "TestTrack"};

@@ -20,6 +20,7 @@
 namespace platform {
 class GameObject;
 class Text;
+class TextField;
 class TypeRegistry;
 }  // namespace platform
 
@@ -35,6 +36,10 @@ class LevelEditor : public platform::Behaviour {
     // Set in the scene.
     platform::GameObject* camera = nullptr;
     platform::Text* titleText = nullptr;
+    /// The fields the player types the title and the goal into (platform/core/TextField.h);
+    /// they show the level's own while not being edited.
+    platform::TextField* titleField = nullptr;
+    platform::TextField* objectiveField = nullptr;
     platform::Text* infoText = nullptr;
     platform::Text* selectionText = nullptr;
     platform::Text* statusText = nullptr;

@@ -78,6 +78,14 @@ struct InputState {
                        std::numeric_limits<float>::quiet_NaN()};
     bool mouseLeft = false;
     bool mouseRight = false;
+    /// Mouse-wheel notches turned since a reader last took them (takeWheel): up positive.
+    float wheel = 0.0f;
+    /// The wheel's notches since the last call, and none left after it.
+    float takeWheel() {
+        const float turned = wheel;
+        wheel = 0.0f;
+        return turned;
+    }
 
     /// Whether a game controller is connected; its sticks (-1..1, x right, y up), its
     /// triggers (0..1) and the buttons held.
@@ -108,6 +116,7 @@ struct InputState {
         keys.clear();
         padButtons.clear();
         mouseLeft = mouseRight = false;
+        wheel = 0.0f;
         leftStick = rightStick = {};
         leftTrigger = rightTrigger = 0.0f;
     }
