@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/UserLevels.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -79,6 +80,11 @@ std::uint64_t levelLayoutHash(const platform::GameObject& layout) {
 std::filesystem::path bestRunFile(const platform::Engine& engine, int level) {
     if (engine.dataDirectory().empty()) {
         return {};
+    }
+    // A player's own level keeps its run by its file, as its records: its index moves when
+    // files come and go.
+    if (const std::string file = UserLevels::fileOf(level); !file.empty()) {
+        return engine.dataDirectory() / "replays" / ("MyLevel-" + file + ".kbdrive");
     }
     return engine.dataDirectory() / "replays" / ("Level" + std::to_string(level) + ".kbdrive");
 }

@@ -19,6 +19,7 @@
 #include "data/LevelRecords.h"
 #include "data/LevelSets.h"
 #include "data/UserLevels.h"
+#include "driving/BestRuns.h"
 #include "driving/GameManager.h"
 #include "frontend/Cars.h"
 #include "platform/core/Engine.h"
@@ -330,6 +331,9 @@ TEST_F(PlayersLevels, APlayersLevelPlaysKeepsItsRecordsByFileAndOpensNothing) {
         EXPECT_EQ(prefs().getInt(untouched, -1), -1) << untouched;
     }
     EXPECT_EQ(prefs().getInt(GameKeys::GameCash, 1000), 1000) << "a player's level pays no cash";
+    // Its best run is kept by its file too: the index moves when files come and go.
+    EXPECT_EQ(bestRunFile(engine(), b).filename(), "MyLevel-a_lot.json.kbdrive");
+    EXPECT_EQ(bestRunFile(engine(), 0).filename(), "Level0.kbdrive");
 }
 
 TEST_F(PlayersLevels, TheBuiltInLevelsKeepTheirKeysBesideThem) {

@@ -22,7 +22,8 @@ class GameObject;
 /// local pose and scale and its components' kinds, in order.
 std::uint64_t levelLayoutHash(const platform::GameObject& layout);
 
-/// Where level `level`'s best run lives, or empty when the engine keeps no data folder.
+/// Where level `level`'s best run lives (`replays/Level<i>.kbdrive`, a player's own level
+/// `replays/MyLevel-<file>.kbdrive`), or empty when the engine keeps no data folder.
 std::filesystem::path bestRunFile(const platform::Engine& engine, int level);
 
 /// The best run saved for `level` on the layout of hash `layoutHash`, or nothing.
