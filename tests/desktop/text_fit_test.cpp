@@ -302,8 +302,8 @@ std::vector<Box> boxesOf(platform::Engine& engine, Bounds& bounds) {
     for (platform::GameObject* root : engine.roots()) {
         everyObject(*root, [&](platform::GameObject& o) {
             for (const auto& component : o.components()) {
-                const platform::TypeInfo* type =
-                    engine.types().find(std::type_index(typeid(*component)));
+                const platform::Component& held = *component;
+                const platform::TypeInfo* type = engine.types().find(std::type_index(typeid(held)));
                 for (const Filled& filled : filledBoxes()) {
                     if (type == nullptr || type->name != filled.type) {
                         continue;
