@@ -8,20 +8,57 @@
 namespace platform {
 namespace {
 
-std::string labelOf(const InputBindings& bindings, const InputAction& action, bool pad,
-                    PadStyle style) {
+// Appends the action's label to `out`, with no strings of its own: hints are shown anew
+// every frame.
+void appendLabel(std::string& out, const InputBindings& bindings, const InputAction& action,
+                 bool pad, PadStyle style) {
     if (pad) {
-        const std::string input = bindings.bound(action, BindingSlot::Pad);
-        return input.empty() ? "unbound" : padInputLabel(input, style);
+        const std::string_view input = bindings.boundName(action, BindingSlot::Pad);
+        if (input.empty()) {
+            out += "unbound";
+        } else {
+            out += padInputLabel(input, style);
+        }
+        return;
     }
-    std::string out;
+    bool any = false;
     for (BindingSlot slot : {BindingSlot::Key, BindingSlot::AltKey}) {
-        const std::string key = bindings.bound(action, slot);
+        const std::string_view key = bindings.boundName(action, slot);
         if (!key.empty()) {
-            out += (out.empty() ? "" : "/") + keyLabel(key);
+            if (any) {
+                out += '/';
+            }
+            out += keyLabel(key);
+            any = true;
         }
     }
-    return out.empty() ? "unbound" : out;
+    if (!any) {
+        out += "unbound";
+    }
+}
+
+// Walks a hint: `onText` gets each stretch of text as written (ids that are not actions
+// included), `onAction` each action named.
+template <class OnText, class OnAction>
+void walkHint(std::string_view text, const InputBindings& bindings, OnText onText,
+              OnAction onAction) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
+        if (close == std::string_view::npos) {
+            onText(text.substr(at));
+            break;
+        }
+        onText(text.substr(at, open - at));
+        const std::string_view id = text.substr(open + 1, close - open - 1);
+        if (const InputAction* action = bindings.find(id)) {
+            onAction(*action);
+        } else {
+            onText(text.substr(open, close - open + 1));
+        }
+        at = close + 1;
+    }
 }
 
 }  // namespace
@@ -29,23 +66,9 @@ std::string labelOf(const InputBindings& bindings, const InputAction& action, bo
 std::string expandBindingHints(std::string_view text, const InputBindings& bindings, bool pad,
                                PadStyle style) {
     std::string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t open = text.find('{', at);
-        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
-        if (close == std::string_view::npos) {
-            out.append(text.substr(at));
-            break;
-        }
-        out.append(text.substr(at, open - at));
-        const std::string_view id = text.substr(open + 1, close - open - 1);
-        if (const InputAction* action = bindings.find(id)) {
-            out += labelOf(bindings, *action, pad, style);
-        } else {
-            out.append(text.substr(open, close - open + 1));
-        }
-        at = close + 1;
-    }
+    walkHint(
+        text, bindings, [&](std::string_view stretch) { out.append(stretch); },
+        [&](const InputAction& action) { appendLabel(out, bindings, action, pad, style); });
     return out;
 }
 
@@ -57,9 +80,44 @@ void BindingHintText::onEnable() {
     update();
 }
 
+void BindingHintText::parse(const InputBindings& bindings) {
+    parsedHint_ = hint;
+    parsedActionCount_ = bindings.actionCount();
+    pieces_.clear();
+    const std::string_view text = parsedHint_;
+    walkHint(
+        text, bindings,
+        [&](std::string_view stretch) {
+            pieces_.push_back(
+                {static_cast<std::size_t>(stretch.data() - text.data()), stretch.size(), nullptr});
+        },
+        [&](const InputAction& action) {
+            pieces_.push_back({0, 0, &action});
+        });
+    parsed_ = true;
+}
+
 void BindingHintText::update() {
-    if (text_ != nullptr) {
-        text_->text = expandBindingHints(hint, engine().bindings(), pad, inputState().padStyle);
+    if (text_ == nullptr) {
+        return;
+    }
+    const InputBindings& bindings = engine().bindings();
+    // The actions a hint names are known by their place among the bindings' actions, which
+    // stays while no action is added.
+    if (!parsed_ || hint != parsedHint_ || bindings.actionCount() != parsedActionCount_) {
+        parse(bindings);
+    }
+    const PadStyle style = inputState().padStyle;
+    shown_.clear();
+    for (const Piece& piece : pieces_) {
+        if (piece.action != nullptr) {
+            appendLabel(shown_, bindings, *piece.action, pad, style);
+        } else {
+            shown_.append(parsedHint_, piece.at, piece.length);
+        }
+    }
+    if (text_->text != shown_) {
+        text_->text = shown_;
     }
 }
 

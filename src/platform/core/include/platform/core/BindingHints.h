@@ -5,8 +5,10 @@
 // it ("RT", "R2", "ZR"). An unbound action reads "unbound"; an id that is not an action is
 // left as written.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/InputState.h"
@@ -14,6 +16,7 @@
 namespace platform {
 
 class InputBindings;
+struct InputAction;
 class Text;
 
 /// `text` with every {ActionId} replaced: by the pad input's label when `pad`, else by the
@@ -34,7 +37,21 @@ class BindingHintText : public Behaviour {
     void update() override;
 
   private:
+    // The hint as last split into its text and the actions it names: a hint is shown anew
+    // every frame, and between changes of the hint only the labels can change.
+    struct Piece {
+        std::size_t at = 0;  ///< the text's place in parsedHint_
+        std::size_t length = 0;
+        const InputAction* action = nullptr;  ///< null for text
+    };
+    void parse(const InputBindings& bindings);
+
     Text* text_ = nullptr;
+    bool parsed_ = false;
+    std::string parsedHint_;
+    std::size_t parsedActionCount_ = 0;
+    std::vector<Piece> pieces_;
+    std::string shown_;  // kept for its capacity
 };
 
 }  // namespace platform
