@@ -41,6 +41,34 @@ Vec2 normalised(Vec2 v) {
     return l > 1e-6f ? v * (1.0f / l) : Vec2{0, 0};
 }
 
+// A ground shape's bounds.
+struct Box {
+    Vec2 min;
+    Vec2 max;
+};
+
+Box boxOf(const GroundShape& shape) {
+    Box b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+    for (const Vec2 p : shape.points) {
+        b.min = {std::min(b.min.x, p.x - shape.radius), std::min(b.min.y, p.y - shape.radius)};
+        b.max = {std::max(b.max.x, p.x + shape.radius), std::max(b.max.y, p.y + shape.radius)};
+    }
+    return b;
+}
+
+Box shifted(const Box& b, Vec2 shift) {
+    return {b.min + shift, b.max + shift};
+}
+
+// Whether the boxes lie apart by more than `margin` along one axis, so that no two points of
+// what they hold come within it. A centimetre more covers the rounding of the outlines'
+// own gap, which is measured point by point.
+bool farApart(const Box& a, const Box& b, float margin) {
+    const float clear = std::max(margin, 0.0f) + 0.01f;
+    return a.min.x - b.max.x > clear || b.min.x - a.max.x > clear || a.min.y - b.max.y > clear ||
+           b.min.y - a.max.y > clear;
+}
+
 /// `value` with `digits` decimals, for messages.
 std::string fixed(double value, int digits) {
     char text[48];
@@ -148,7 +176,7 @@ class ClearanceGauge {
              car.engine().findObjectsOfType<platform::Collider>()) {
             const platform::GameObject& object = collider->gameObject();
             if (!partOf(object, car.gameObject()) && costsLife(object)) {
-                obstacles_.push_back({collider, 0, {}, {}});
+                obstacles_.push_back({collider, 0, {}, {}, false, 0.0f});
             }
         }
     }
@@ -161,7 +189,13 @@ class ClearanceGauge {
         }
         const GroundShape carShape = groundShape(*own);
         const Box carBox = boxOf(carShape);
+        // The gap to the obstacle whose bounds lie nearest bounds every gap that matters: an
+        // obstacle whose bounds lie farther off than that (by more than a centimetre, beyond
+        // any rounding) cannot be the nearest, so it is not measured.
+        const Obstacle* nearestBounds = nullptr;
+        float nearestApart = 0.0f;
         for (Obstacle& o : obstacles_) {
+            o.measured = false;
             const platform::GameObject& object = o.collider->gameObject();
             if (!o.collider->enabled() || !object.activeInHierarchy()) {
                 continue;
@@ -171,7 +205,21 @@ class ClearanceGauge {
                 o.shape = groundShape(*o.collider);
                 o.box = boxOf(o.shape);
             }
-            if (least.gap >= 0.0f && apart(carBox, o.box) >= least.gap) {
+            o.measured = true;
+            o.apart = apart(carBox, o.box);
+            if (nearestBounds == nullptr || o.apart < nearestApart) {
+                nearestBounds = &o;
+                nearestApart = o.apart;
+            }
+        }
+        const float bound =
+            nearestBounds != nullptr ? gapBetween(carShape, nearestBounds->shape) : 0.0f;
+        for (const Obstacle& o : obstacles_) {
+            if (!o.measured || o.apart > bound + 0.01f) {
+                continue;
+            }
+            const platform::GameObject& object = o.collider->gameObject();
+            if (least.gap >= 0.0f && o.apart >= least.gap) {
                 continue;
             }
             const float gap = gapBetween(carShape, o.shape);
@@ -183,24 +231,15 @@ class ClearanceGauge {
     }
 
   private:
-    struct Box {
-        Vec2 min;
-        Vec2 max;
-    };
     struct Obstacle {
         const platform::Collider* collider;
         std::uint64_t version;  // of its object's transform when `shape` was worked out
         GroundShape shape;
         Box box;
+        // This measure: whether it takes part, and how far its bounds lie from the car's.
+        bool measured;
+        float apart;
     };
-    static Box boxOf(const GroundShape& shape) {
-        Box b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
-        for (const Vec2 p : shape.points) {
-            b.min = {std::min(b.min.x, p.x - shape.radius), std::min(b.min.y, p.y - shape.radius)};
-            b.max = {std::max(b.max.x, p.x + shape.radius), std::max(b.max.y, p.y + shape.radius)};
-        }
-        return b;
-    }
     // The distance between two boxes (0 when they overlap): no gap between what they hold is
     // smaller.
     static float apart(const Box& a, const Box& b) {
@@ -518,22 +557,34 @@ bool Autopilot::wayAheadClear(const platform::VehicleController& car) const {
     stretch.points = {start - side, end - side, end + side, start + side};
     const float seconds =
         (to - from).length() / std::max(settings_.crossingSpeed, 0.1f) + settings_.crossingSlack;
+    const Box stretchBox = boxOf(stretch);
+    std::vector<GroundShape> shapes;
+    std::vector<Box> boxes;
+    GroundShape moved;
     for (const MovingObstacle* obstacle : car.engine().findObjectsOfType<MovingObstacle>()) {
         // Its colliders' outlines as they stand, moved to where it says it will be (turning
         // aside, a looping car's corners are within the margin).
         const platform::GameObject& object = obstacle->gameObject();
         const Vec2 now = ground(object.position());
-        std::vector<GroundShape> shapes;
+        shapes.clear();
+        boxes.clear();
         for (const platform::Collider* collider : object.getComponents<platform::Collider>()) {
             shapes.push_back(groundShape(*collider));
+            boxes.push_back(boxOf(shapes.back()));
         }
         for (float t = 0.0f; t <= seconds; t += kLookAheadStep) {
             const Vec2 shift = ground(obstacle->positionAfter(t)) - now;
-            for (GroundShape shape : shapes) {
-                for (Vec2& p : shape.points) {
+            for (std::size_t i = 0; i < shapes.size(); ++i) {
+                // Most of the path lies far from the stretch: an outline whose bounds stay
+                // clear of it by more than the margin cannot come within the margin.
+                if (farApart(shifted(boxes[i], shift), stretchBox, settings_.crossingMargin)) {
+                    continue;
+                }
+                moved = shapes[i];
+                for (Vec2& p : moved.points) {
                     p = p + shift;
                 }
-                if (gapBetween(shape, stretch) < settings_.crossingMargin) {
+                if (gapBetween(moved, stretch) < settings_.crossingMargin) {
                     return false;
                 }
             }

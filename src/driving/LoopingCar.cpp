@@ -13,7 +13,21 @@ float LoopingCar::loopLength() const {
 }
 
 platform::Vec2 LoopingCar::pointAt(float distance) const {
-    const float total = loopLength();
+    // The legs' lengths, worked out once for the total and the walk along them (a loop is
+    // asked for its points several times a frame); a long loop works them out again.
+    constexpr std::size_t kKeptLegs = 32;
+    float legs[kKeptLegs];
+    const bool kept = path.size() <= kKeptLegs;
+    float total = 0.0f;
+    if (kept) {
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            legs[i] = (path[(i + 1) % path.size()] - path[i]).length();
+            total += legs[i];
+        }
+        total = path.size() < 2 ? 0.0f : total;
+    } else {
+        total = loopLength();
+    }
     if (!(total > 1e-4f)) {
         return path.empty() ? placed() : path.front();
     }
@@ -24,7 +38,7 @@ platform::Vec2 LoopingCar::pointAt(float distance) const {
     for (std::size_t i = 0; i < path.size(); ++i) {
         const platform::Vec2 a = path[i];
         const platform::Vec2 b = path[(i + 1) % path.size()];
-        const float length = (b - a).length();
+        const float length = kept ? legs[i] : (b - a).length();
         if (along <= length && length > 0.0f) {
             return a + (b - a) * (along / length);
         }

@@ -20,13 +20,21 @@ float cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-float pointToSegment(Vec2 p, Vec2 a, Vec2 b) {
+// The square of the distance from p to the segment ab: the nearest of several is found
+// before its one square root is taken (the root keeps the order of what it is taken of).
+float squaredToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
     float t =
         lengthSquared > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 0.0f;
     t = std::clamp(t, 0.0f, 1.0f);
-    return (p - (a + ab * t)).length();
+    const Vec2 d = p - (a + ab * t);
+    return d.x * d.x + d.y * d.y;
+}
+
+// The index after i around a polygon of n corners.
+std::size_t nextCorner(std::size_t i, std::size_t n) {
+    return i + 1 == n ? 0 : i + 1;
 }
 
 bool inside(Vec2 p, const std::vector<Vec2>& polygon) {
@@ -36,7 +44,7 @@ bool inside(Vec2 p, const std::vector<Vec2>& polygon) {
     bool positive = false;
     bool negative = false;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const float c = cross(polygon[(i + 1) % polygon.size()] - polygon[i], p - polygon[i]);
+        const float c = cross(polygon[nextCorner(i, polygon.size())] - polygon[i], p - polygon[i]);
         positive = positive || c > 0.0f;
         negative = negative || c < 0.0f;
     }
@@ -56,7 +64,7 @@ bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 bool outlinesCross(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         for (std::size_t j = 0; j < b.size(); ++j) {
-            if (segmentsCross(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) {
+            if (segmentsCross(a[i], a[nextCorner(i, a.size())], b[j], b[nextCorner(j, b.size())])) {
                 return true;
             }
         }
@@ -70,9 +78,10 @@ float pointToPolygon(Vec2 p, const std::vector<Vec2>& polygon) {
     }
     float best = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < polygon.size(); ++i) {
-        best = std::min(best, pointToSegment(p, polygon[i], polygon[(i + 1) % polygon.size()]));
+        best =
+            std::min(best, squaredToSegment(p, polygon[i], polygon[nextCorner(i, polygon.size())]));
     }
-    return best;
+    return std::sqrt(best);
 }
 
 // Obstacles farther than this from the car are not measured: the sensor beeps within
@@ -99,6 +108,30 @@ bool within(const Bounds& a, const Bounds& b, float reach) {
            b.min.y <= a.max.y + reach;
 }
 
+// Whether the collider's outline lies farther than `reach` beyond `near` for certain: every
+// corner of its outline is within its measures (scaled) of its centre, so one point tells
+// what would take the whole outline. A centimetre more covers the rounding of the outline's
+// own corners.
+bool certainlyOutOfReach(const platform::Collider& collider, const Bounds& near, float reach) {
+    const platform::GameObject& object = collider.gameObject();
+    const platform::Vec3 scale = object.lossyScale();
+    float extent = 0.0f;
+    if (const platform::CircleCollider* circle = collider.asCircle()) {
+        extent = circle->radius() * std::fabs(scale.x);
+    } else if (const platform::BoxCollider* box = collider.asBox()) {
+        extent = std::hypot(box->size().x * 0.5f * scale.x, box->size().z * 0.5f * scale.z);
+    } else {
+        return false;
+    }
+    if (!std::isfinite(extent)) {
+        return false;
+    }
+    const platform::Vec3 c = object.transformPoint(collider.center());
+    const float margin = extent + 0.01f;
+    const Bounds around{{c.x - margin, c.z - margin}, {c.x + margin, c.z + margin}};
+    return !within(near, around, reach);
+}
+
 bool partOf(const platform::GameObject& object, const platform::GameObject& root) {
     for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
         if (o == &root) {
@@ -122,10 +155,17 @@ bool costsLife(const platform::GameObject& object) {
 GroundShape groundShape(const platform::Collider& collider) {
     const platform::GameObject& object = collider.gameObject();
     const platform::Vec3 c = collider.center();
+    // The object's transformPoint(), with its pose and scale looked up once for every corner.
+    const platform::Vec3 origin = object.position();
+    const platform::Quat turn = object.rotation();
+    const platform::Vec3 scale = object.lossyScale();
+    const auto transformPoint = [&](platform::Vec3 local) {
+        return origin + turn * platform::Vec3::scale(scale, local);
+    };
     GroundShape shape;
     if (const platform::CircleCollider* circle = collider.asCircle()) {
-        const platform::Vec3 centre = object.transformPoint(c);
-        const platform::Vec3 edge = object.transformPoint({c.x + 1.0f, c.y, c.z});
+        const platform::Vec3 centre = transformPoint(c);
+        const platform::Vec3 edge = transformPoint({c.x + 1.0f, c.y, c.z});
         shape.points.push_back({centre.x, centre.z});
         shape.radius = circle->radius() * std::hypot(edge.x - centre.x, edge.z - centre.z);
         return shape;
@@ -134,7 +174,7 @@ GroundShape groundShape(const platform::Collider& collider) {
         const float hx = box->size().x * 0.5f;
         const float hz = box->size().z * 0.5f;
         for (const Vec2 corner : {Vec2{-hx, -hz}, Vec2{hx, -hz}, Vec2{hx, hz}, Vec2{-hx, hz}}) {
-            const platform::Vec3 p = object.transformPoint({c.x + corner.x, c.y, c.z + corner.y});
+            const platform::Vec3 p = transformPoint({c.x + corner.x, c.y, c.z + corner.y});
             shape.points.push_back({p.x, p.z});
         }
     }
@@ -181,17 +221,18 @@ float ProximityBeep::nearestObstacle(const platform::VehicleController& car) con
     const GroundShape carShape = groundShape(*own);
     const Bounds carBounds = boundsOf(carShape);
     float best = std::numeric_limits<float>::infinity();
-    for (const platform::Collider* collider : engine().findObjectsOfType<platform::Collider>()) {
-        const platform::GameObject& object = collider->gameObject();
-        if (!collider->enabled() || partOf(object, carObject) ||
-            (collider->isTrigger() && !costsLife(object))) {
-            continue;
+    engine().forEachObjectOfType<platform::Collider>([&](const platform::Collider& collider) {
+        const platform::GameObject& object = collider.gameObject();
+        if (!collider.enabled() || partOf(object, carObject) ||
+            (collider.isTrigger() && !costsLife(object)) ||
+            certainlyOutOfReach(collider, carBounds, kMeasuredReach)) {
+            return;
         }
-        const GroundShape shape = groundShape(*collider);
+        const GroundShape shape = groundShape(collider);
         if (!shape.points.empty() && within(carBounds, boundsOf(shape), kMeasuredReach)) {
             best = std::min(best, gapBetween(carShape, shape));
         }
-    }
+    });
     return std::isfinite(best) ? best : -1.0f;
 }
 

@@ -23,7 +23,7 @@ float outsideDeadZone(float v) {
 bool keyHeld(const InputState& s, const InputBindings& b, DrivingAction action) {
     const InputAction& a = drivingAction(action);
     for (BindingSlot slot : {BindingSlot::Key, BindingSlot::AltKey}) {
-        const std::string key = b.bound(a, slot);
+        const std::string_view key = b.boundName(a, slot);
         if (!key.empty() && s.keyHeld(key)) {
             return true;
         }
@@ -38,7 +38,7 @@ float keyAmount(const InputState& s, const InputBindings& b, DrivingAction actio
 // A stick direction has a dead zone so a stick at rest steers nothing; buttons and
 // triggers read as they are.
 float padAmount(const InputState& s, const InputBindings& b, DrivingAction action) {
-    const std::string input = b.bound(drivingAction(action), BindingSlot::Pad);
+    const std::string_view input = b.boundName(drivingAction(action), BindingSlot::Pad);
     const float v = padInputAmount(s, input);
     return input.starts_with("leftx") ? outsideDeadZone(v) : v;
 }

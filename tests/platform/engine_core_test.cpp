@@ -352,6 +352,47 @@ TEST_F(EngineCore, AComponentAddedByOnDestroyGoesWithItsObject) {
     }
 }
 
+// The lookups over every object of a type keep their list between changes of activity:
+// each change below must show in the very next lookup, also between frames.
+TEST_F(EngineCore, LookupsOfATypeFollowEveryChangeOfActivityAtOnce) {
+    struct Marker : Behaviour {};
+    auto& parent = engine().createObject("Parent");
+    auto& child = engine().createObject("Child", &parent);
+    auto& a = parent.addComponent<Marker>();
+    auto& b = child.addComponent<Marker>();
+    const auto found = [&] {
+        std::vector<const Marker*> seen;
+        engine().forEachObjectOfType<Marker>([&](const Marker& m) { seen.push_back(&m); });
+        const std::vector<Marker*> listed = engine().findObjectsOfType<Marker>();
+        EXPECT_EQ(std::vector<const Marker*>(listed.begin(), listed.end()), seen)
+            << "both lookups list the same";
+        return seen;
+    };
+    using Seen = std::vector<const Marker*>;
+    EXPECT_EQ(found(), (Seen{&a, &b}));
+    child.setActive(false);
+    EXPECT_EQ(found(), (Seen{&a})) << "an object made inactive";
+    parent.setActive(false);
+    EXPECT_EQ(found(), Seen{}) << "its parent made inactive";
+    parent.setActive(true);
+    child.setActive(true);
+    EXPECT_EQ(found(), (Seen{&a, &b})) << "both active again";
+    auto& c = child.addComponent<Marker>();
+    EXPECT_EQ(found(), (Seen{&a, &b, &c})) << "a component added";
+    engine().destroy(b);
+    EXPECT_EQ(found(), (Seen{&a, &c})) << "a component destroyed, before the end of the frame";
+    frames(1);
+    EXPECT_EQ(found(), (Seen{&a, &c})) << "after the sweep";
+    engine().destroyImmediate(child);
+    EXPECT_EQ(found(), (Seen{&a})) << "an object destroyed at once";
+    engine().beginStaging();
+    auto& staged = engine().createObject("Staged");
+    auto& d = staged.addComponent<Marker>();
+    EXPECT_EQ(found(), (Seen{&a})) << "a staged object is not found";
+    engine().commitStaging();
+    EXPECT_EQ(found(), (Seen{&a, &d})) << "until it is committed";
+}
+
 // A scene loaded from inside an update, while a component destroyed earlier in the frame
 // waits to be swept, leaves the rest of that update pass to run as usual.
 TEST_F(EngineCore, ASceneLoadedDuringUpdateLetsThePassGoOn) {

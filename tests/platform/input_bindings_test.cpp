@@ -283,6 +283,32 @@ TEST_F(Bindings, APhysicalKeyBindsTheSameWhateverTheLayoutPrintsOnIt) {
     EXPECT_EQ(platform::keyLabel("Left Shift"), "Left Shift");
 }
 
+// Bindings read every frame are kept between changes of the preferences; a value set
+// straight in the preferences (a script's prefs.set) still counts at once, in a shown hint too.
+TEST_F(Bindings, ASavedValueSetDirectlyCountsAtOnceInReadsAndShownHints) {
+    auto& object = engine().createObject("Hint");
+    auto& text = object.addComponent<platform::Text>();
+    object.addComponent<platform::BindingHintText>(
+        [](platform::BindingHintText& h) { h.hint = "Press {Horn}"; });
+    frames(1);
+    EXPECT_EQ(b().boundName(horn, BindingSlot::Key), "H");
+    EXPECT_EQ(text.text, "Press H");
+    engine().prefs().setInt("KeyBindingHorn", platform::physicalKeyCode("J"));
+    EXPECT_EQ(b().boundName(horn, BindingSlot::Key), "J");
+    EXPECT_TRUE(b().answersKey(horn, "j"));
+    EXPECT_FALSE(b().answersKey(horn, "h"));
+    frames(1);
+    EXPECT_EQ(text.text, "Press J");
+    engine().prefs().setInt("KeyBindingHorn", 0);
+    EXPECT_EQ(b().bound(horn, BindingSlot::Key), "");
+    frames(1);
+    EXPECT_EQ(text.text, "Press unbound");
+    auto& hint = *object.getComponent<platform::BindingHintText>();
+    hint.hint = "{Gas} or {Horn}";
+    frames(1);
+    EXPECT_EQ(text.text, "W/↑ or unbound") << "a new hint is read anew";
+}
+
 TEST_F(Bindings, HintsNameThePadInputAsThePadUsedLastPrintsIt) {
     struct Case {
         platform::PadStyle style;

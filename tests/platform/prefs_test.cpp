@@ -336,6 +336,42 @@ TYPED_TEST(PrefsContractTest, KeysAreStoredVerbatim) {
     expectSameEntries(prefs.all(), expectedEntries);
 }
 
+// Readers keep what they read while the change stamp stays: it must move on every write
+// that changes a value, and never come back to a state already seen.
+TEST(MemoryPrefsTest, ChangeStampMovesOnEveryChangeAndOnlyThen) {
+    MemoryPrefs prefs;
+    std::uint64_t stamp = prefs.changeStamp();
+    EXPECT_NE(stamp, 0u) << "0 would mean the store keeps no stamp";
+    const auto moved = [&] {
+        const std::uint64_t now = prefs.changeStamp();
+        const bool changed = now != stamp;
+        stamp = now;
+        return changed;
+    };
+    prefs.setInt("a", 1);
+    EXPECT_TRUE(moved()) << "a new key";
+    prefs.setInt("a", 1);
+    EXPECT_FALSE(moved()) << "the value it holds";
+    prefs.setInt("a", 2);
+    EXPECT_TRUE(moved()) << "a new value";
+    prefs.setFloat("a", 2.0f);
+    EXPECT_TRUE(moved()) << "the other type";
+    EXPECT_FALSE(prefs.store("a", PrefValue{2.0f}));
+    EXPECT_FALSE(moved()) << "an identical store()";
+
+    MemoryPrefs copy = prefs;
+    EXPECT_EQ(copy.changeStamp(), prefs.changeStamp()) << "a copy holds the same values";
+    copy.setInt("b", 1);
+    EXPECT_NE(copy.changeStamp(), prefs.changeStamp()) << "until one of them changes";
+    EXPECT_NE(MemoryPrefs().changeStamp(), MemoryPrefs().changeStamp())
+        << "two fresh stores are told apart";
+
+    MemoryPrefs taken = std::move(prefs);
+    EXPECT_EQ(taken.changeStamp(), stamp) << "the values moved with their stamp";
+    EXPECT_NE(prefs.changeStamp(), stamp) << "the emptied store has a stamp of its own";
+    EXPECT_EQ(prefs.size(), 0u);
+}
+
 TEST(IdenticalTest, ComparesTypeAndBits) {
     const float nan = std::bit_cast<float>(0x7FC00001u);
     const struct {

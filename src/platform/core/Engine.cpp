@@ -251,15 +251,24 @@ const std::vector<Component*>& Engine::componentsMatching(const std::type_info& 
     return known->second;
 }
 
+const std::vector<Component*>& Engine::activeComponentsMatching(
+    const std::type_info& type, bool (*matches)(const Component&)) const {
+    ActiveOfType& known = activeByType_[&type];
+    if (known.version != activityVersion_) {
+        known.components.clear();
+        for (Component* c : componentsMatching(type, matches)) {
+            if (listedAndActive(*c)) {
+                known.components.push_back(c);
+            }
+        }
+        known.version = activityVersion_;
+    }
+    return known.components;
+}
+
 std::vector<Component*> Engine::activeComponentsOfType(const std::type_info& type,
                                                        bool (*matches)(const Component&)) const {
-    std::vector<Component*> out;
-    for (Component* c : componentsMatching(type, matches)) {
-        if (listedAndActive(*c)) {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return activeComponentsMatching(type, matches);
 }
 
 void Engine::enableComponent(Component& c) {
@@ -812,6 +821,7 @@ void Engine::commitStaging() {
     for (GameObject* o : staged) {
         o->staged_ = false;
     }
+    noteActivityChanged();
     for (GameObject* o : staged) {
         if (o->parent_ == nullptr && !o->destroyed_) {
             o->refreshActiveInHierarchy();

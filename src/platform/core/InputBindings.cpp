@@ -71,11 +71,41 @@ const InputAction* InputBindings::find(std::string_view id) const {
     return nullptr;
 }
 
+namespace {
+
+std::string_view savedKeyPrefix(BindingSlot slot) {
+    return slot == BindingSlot::Key      ? "KeyBinding"
+           : slot == BindingSlot::AltKey ? "KeyBindingAlt"
+                                         : "PadBinding";
+}
+
+// The saved key spelled out in a buffer of its own: bindings are read several times a frame,
+// where a string made each time would cost more than the lookup.
+class SavedKeyText {
+  public:
+    SavedKeyText(const InputAction& action, BindingSlot slot) {
+        const std::string_view prefix = savedKeyPrefix(slot);
+        if (prefix.size() + action.id.size() <= sizeof text_) {
+            std::copy(prefix.begin(), prefix.end(), text_);
+            std::copy(action.id.begin(), action.id.end(), text_ + prefix.size());
+            view_ = {text_, prefix.size() + action.id.size()};
+        } else {
+            long_ = std::string(prefix) + std::string(action.id);
+            view_ = long_;
+        }
+    }
+    std::string_view view() const { return view_; }
+
+  private:
+    char text_[64];
+    std::string long_;
+    std::string_view view_;
+};
+
+}  // namespace
+
 std::string InputBindings::savedKey(const InputAction& action, BindingSlot slot) {
-    const char* prefix = slot == BindingSlot::Key      ? "KeyBinding"
-                         : slot == BindingSlot::AltKey ? "KeyBindingAlt"
-                                                       : "PadBinding";
-    return std::string(prefix) + std::string(action.id);
+    return std::string(savedKeyPrefix(slot)) + std::string(action.id);
 }
 
 std::string_view InputBindings::defaultOf(const InputAction& action, BindingSlot slot) {
@@ -91,45 +121,66 @@ std::string_view InputBindings::defaultOf(const InputAction& action, BindingSlot
 }
 
 std::string InputBindings::bound(const InputAction& action, BindingSlot slot) const {
-    const std::string key = savedKey(action, slot);
-    const int code = engine_.prefs().getInt(key, INT_MIN);
+    return std::string(boundName(action, slot));
+}
+
+std::string_view InputBindings::boundName(const InputAction& action, BindingSlot slot) const {
+    const int code = savedCode(action, slot);
     if (code == INT_MIN) {
-        return std::string(defaultOf(action, slot));
+        return defaultOf(action, slot);
     }
     if (code == 0) {
         return {};
     }
     const std::string_view name = isKeySlot(slot) ? physicalKeyName(code) : padInputName(code);
     if (!name.empty()) {
-        return std::string(name);
+        return name;
     }
+    const std::string key = savedKey(action, slot);
     if (reported_.insert(key).second) {
         engine_.debugLog("Saved control " + key + " = " + std::to_string(code) +
                          " names no key or button; using the default");
     }
-    return std::string(defaultOf(action, slot));
+    return defaultOf(action, slot);
+}
+
+int InputBindings::savedCode(const InputAction& action, BindingSlot slot) const {
+    const Prefs& prefs = engine_.prefs();
+    const std::uint64_t stamp = prefs.changeStamp();
+    if (stamp == 0) {
+        return prefs.getInt(SavedKeyText(action, slot).view(), INT_MIN);
+    }
+    if (stamp != codesStamp_) {
+        codes_.clear();
+        codesStamp_ = stamp;
+    }
+    const auto [known, added] = codes_.try_emplace({action.id.data(), action.id.size(), slot}, 0);
+    if (added) {
+        known->second = prefs.getInt(SavedKeyText(action, slot).view(), INT_MIN);
+    }
+    return known->second;
 }
 
 bool InputBindings::answersKey(const InputAction& action, std::string_view key) const {
     if (key.empty()) {
         return false;
     }
-    return sameName(bound(action, BindingSlot::Key), key) ||
-           sameName(bound(action, BindingSlot::AltKey), key);
+    return sameName(boundName(action, BindingSlot::Key), key) ||
+           sameName(boundName(action, BindingSlot::AltKey), key);
 }
 
 bool InputBindings::answersPad(const InputAction& action, std::string_view input) const {
-    return !input.empty() && sameName(bound(action, BindingSlot::Pad), input);
+    return !input.empty() && sameName(boundName(action, BindingSlot::Pad), input);
 }
 
 float InputBindings::amount(const InputAction& action, const InputState& state) const {
     for (BindingSlot slot : {BindingSlot::Key, BindingSlot::AltKey}) {
-        const std::string k = bound(action, slot);
+        const std::string_view k = boundName(action, slot);
         if (!k.empty() && state.keyHeld(k)) {
             return 1.0f;
         }
     }
-    return padInputAmount(state, bound(action, BindingSlot::Pad));
+    return padInputAmount(state, boundName(action, BindingSlot::Pad));
 }
 
 void InputBindings::save(const InputAction& action, BindingSlot slot, std::string_view name) {

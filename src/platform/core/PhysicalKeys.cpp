@@ -245,15 +245,13 @@ std::string keyLabel(std::string_view physicalName) {
     if (const auto& l = labeler()) {
         label = l(physicalName);
     }
-    if (label.empty()) {
-        label = std::string(physicalName);
-    }
+    const std::string_view shown = label.empty() ? physicalName : std::string_view(label);
     for (const auto& [name, arrow] : kArrows) {
-        if (sameName(label, name)) {
+        if (sameName(shown, name)) {
             return std::string(arrow);
         }
     }
-    return label;
+    return label.empty() ? std::string(physicalName) : label;
 }
 
 void installKeyLabeler(std::function<std::string(std::string_view)> l) {

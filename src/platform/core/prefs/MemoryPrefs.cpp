@@ -1,6 +1,8 @@
 #include "platform/core/MemoryPrefs.h"
 
+#include <atomic>
 #include <bit>
+#include <utility>
 #include <variant>
 
 namespace platform {
@@ -16,6 +18,28 @@ bool identical(const PrefValue& a, const PrefValue& b) {
                std::bit_cast<std::uint32_t>(std::get<float>(b));
     }
     return std::get<std::int32_t>(a) == std::get<std::int32_t>(b);
+}
+
+std::uint64_t MemoryPrefs::newStamp() noexcept {
+    // Shared by every store, so that no two states of any stores share a stamp.
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+MemoryPrefs::MemoryPrefs(MemoryPrefs&& other) noexcept
+    : values_(std::move(other.values_)), stamp_(other.stamp_) {
+    other.values_.clear();
+    other.stamp_ = newStamp();
+}
+
+MemoryPrefs& MemoryPrefs::operator=(MemoryPrefs&& other) noexcept {
+    if (this != &other) {
+        values_ = std::move(other.values_);
+        stamp_ = other.stamp_;
+        other.values_.clear();
+        other.stamp_ = newStamp();
+    }
+    return *this;
 }
 
 std::int32_t MemoryPrefs::getInt(std::string_view key, std::int32_t defaultValue) const {
@@ -55,12 +79,14 @@ bool MemoryPrefs::store(std::string_view key, const PrefValue& value) {
     const auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), value);
+        stamp_ = newStamp();
         return true;
     }
     if (identical(it->second, value)) {
         return false;
     }
     it->second = value;
+    stamp_ = newStamp();
     return true;
 }
 

@@ -116,20 +116,19 @@ class Engine {
     /// under the same rule: `visit` only looks.
     template <class T, class Visit>
     void forEachObjectOfType(Visit visit) const {
-        findObjectOfType<T>([&](const T& component) {
-            visit(component);
-            return false;
-        });
+        for (Component* c : activeComponentsMatching(typeid(T), &isA<T>)) {
+            visit(static_cast<const T&>(*c));
+        }
     }
     /// Every live component of type T (or derived from it) on an active object, in
     /// creation order.
     template <class T>
     std::vector<T*> findObjectsOfType() const {
+        const std::vector<Component*>& active = activeComponentsMatching(typeid(T), &isA<T>);
         std::vector<T*> out;
-        for (Component* c : componentsMatching(typeid(T), &isA<T>)) {
-            if (listedAndActive(*c)) {
-                out.push_back(static_cast<T*>(c));
-            }
+        out.reserve(active.size());
+        for (Component* c : active) {
+            out.push_back(static_cast<T*>(c));
         }
         return out;
     }
@@ -249,6 +248,11 @@ class Engine {
     /// Every listed component (live or not) for which `matches` holds, remembered per type.
     const std::vector<Component*>& componentsMatching(const std::type_info& type,
                                                       bool (*matches)(const Component&)) const;
+    /// Those of componentsMatching() that are live and on an active object, remembered per
+    /// type until activity changes (noteActivityChanged()): most of a scene lies inactive,
+    /// and the lists asked for every frame would otherwise be filtered every frame.
+    const std::vector<Component*>& activeComponentsMatching(
+        const std::type_info& type, bool (*matches)(const Component&)) const;
     /// Whether a component of those lists is live and on an active object.
     static bool listedAndActive(const Component& c) {
         return !c.destroyed_ && !c.object_->destroyed_ && !c.object_->staged_ &&
@@ -313,6 +317,13 @@ class Engine {
     };
     mutable std::unordered_map<const std::type_info*, std::vector<Component*>, TypeInfoAddressHash>
         componentsByType_;
+    // activeComponentsMatching's memory: each type's list and the activity version it holds for.
+    struct ActiveOfType {
+        std::uint64_t version = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<const std::type_info*, ActiveOfType, TypeInfoAddressHash>
+        activeByType_;
     // Every listed component by its exact class, each list in creation order: the lists
     // above are built again after every scene load from these and the verdicts below,
     // without looking at the scene's thousands of components one by one.

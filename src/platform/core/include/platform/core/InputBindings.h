@@ -11,14 +11,18 @@
 // Saved keys, one per slot: `KeyBinding<id>` and `KeyBindingAlt<id>` hold a key's HID code,
 // `PadBinding<id>` a pad input's code (PhysicalKeys.h); 0 means the slot is cleared. A missing
 // key is the slot's default; a number that names no key or input is too, with one log line
-// naming the key. Values are read from the preferences on every use, so a script's
-// `prefs.set` counts at once. Main thread only.
+// naming the key. Values are read from the preferences on every use (or kept from the last
+// read while the store's change stamp says nothing changed), so a script's `prefs.set`
+// counts at once. Main thread only.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/InputState.h"
@@ -55,11 +59,16 @@ class InputBindings {
     /// Makes the actions known by id (an id already known is kept as it was). The records
     /// must outlive the engine (static tables).
     void addActions(std::span<const InputAction> actions);
-    /// A known action by id (exact), or null.
+    /// A known action by id (exact), or null. The record stays where it is while
+    /// actionCount() stays (actions are only ever added).
     const InputAction* find(std::string_view id) const;
+    std::size_t actionCount() const { return actions_.size(); }
 
     /// What a slot holds now: a physical key name or pad input name; "" when cleared.
     std::string bound(const InputAction& action, BindingSlot slot) const;
+    /// The same as a view of the engine's own lasting text (the action's defaults, the key
+    /// and pad name tables), for lookups made every frame.
+    std::string_view boundName(const InputAction& action, BindingSlot slot) const;
     /// Whether a press of that physical key (any case) is this action.
     bool answersKey(const InputAction& action, std::string_view key) const;
     /// Whether a press of that pad input is this action.
@@ -98,10 +107,29 @@ class InputBindings {
 
   private:
     void save(const InputAction& action, BindingSlot slot, std::string_view name);
+    /// The code saved for the slot (INT_MIN when none), kept from the last read while the
+    /// preferences' change stamp stays.
+    int savedCode(const InputAction& action, BindingSlot slot) const;
 
     Engine& engine_;
     std::vector<InputAction> actions_;
     mutable std::set<std::string> reported_;
+    // savedCode()'s memory: by the address and length of the action's id (static text) and
+    // the slot, each code read since the preferences last changed.
+    struct ReadKey {
+        const char* id;
+        std::size_t length;
+        BindingSlot slot;
+        bool operator==(const ReadKey&) const = default;
+    };
+    struct ReadKeyHash {
+        std::size_t operator()(const ReadKey& k) const {
+            return std::hash<const void*>()(k.id) ^ (k.length << 2) ^
+                   static_cast<std::size_t>(k.slot);
+        }
+    };
+    mutable std::unordered_map<ReadKey, int, ReadKeyHash> codes_;
+    mutable std::uint64_t codesStamp_ = 0;
 };
 
 /// The menu action a fresh press means under the player's bindings: `device` Keyboard with a

@@ -25,6 +25,11 @@ bool identical(const PrefValue& a, const PrefValue& b);
 class MemoryPrefs final : public Prefs {
   public:
     MemoryPrefs() = default;
+    MemoryPrefs(const MemoryPrefs&) = default;
+    MemoryPrefs& operator=(const MemoryPrefs&) = default;
+    /// The store moved from is left empty, under a stamp of its own.
+    MemoryPrefs(MemoryPrefs&& other) noexcept;
+    MemoryPrefs& operator=(MemoryPrefs&& other) noexcept;
 
     /// The integer under `key`, or `defaultValue` if the key is missing or holds a float.
     std::int32_t getInt(std::string_view key, std::int32_t defaultValue) const override;
@@ -34,6 +39,9 @@ class MemoryPrefs final : public Prefs {
     void setFloat(std::string_view key, float value) override;
     bool hasKey(std::string_view key) const override;
     std::vector<PrefEntry> all() const override;
+    /// Unique among the stores of the process for each state of their values (a copy shares
+    /// its original's until one of them changes).
+    std::uint64_t changeStamp() const override { return stamp_; }
 
     /// Stores `value` under `key`, replacing any value of either type. Returns false, and
     /// changes nothing, when the key already holds an identical() value.
@@ -49,6 +57,9 @@ class MemoryPrefs final : public Prefs {
   private:
     // std::less<> lets string_view keys be looked up without building a std::string.
     std::map<std::string, PrefValue, std::less<>> values_;
+    std::uint64_t stamp_ = newStamp();
+
+    static std::uint64_t newStamp() noexcept;
 };
 
 }  // namespace platform

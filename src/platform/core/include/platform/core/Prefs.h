@@ -39,6 +39,10 @@ class Prefs {
     /// they will not outlive the run, for the player's screen. A store that is meant to live
     /// in memory has no problem.
     virtual std::string_view saveProblem() const { return {}; }
+    /// A number that changes whenever a stored value changes, so a reader that asks for the
+    /// same keys every frame may keep what it read while the number stays; 0 from a store
+    /// that does not keep one, whose values must be read each time.
+    virtual std::uint64_t changeStamp() const { return 0; }
 };
 
 }  // namespace platform

@@ -56,6 +56,7 @@ class SqlitePrefs final : public Prefs {
 
     /// Empty while every value set is saved; otherwise why not, naming the file.
     std::string_view saveProblem() const override { return problem_; }
+    std::uint64_t changeStamp() const override { return cache_.changeStamp(); }
 
     /// The database file this store saves to (even when it fell back to memory).
     const std::filesystem::path& filePath() const { return path_; }
