@@ -70,7 +70,8 @@ std::vector<Message> plain(const std::vector<std::string>& texts) {
 
 std::vector<Message> levelObjectives() {
     std::vector<std::string> out;
-    for (const auto& entry : catalogue("levels.json")["entries"]) {
+    const nlohmann::json all = catalogue("levels.json");
+    for (const auto& entry : all["entries"]) {
         out.push_back(entry["info"]["levelObjective"].get<std::string>());
     }
     return plain(out);
@@ -78,7 +79,8 @@ std::vector<Message> levelObjectives() {
 
 std::vector<Message> carNames() {
     std::vector<std::string> out;
-    for (const auto& entry : catalogue("cars.json")["entries"]) {
+    const nlohmann::json all = catalogue("cars.json");
+    for (const auto& entry : all["entries"]) {
         out.push_back(entry["name"].get<std::string>());
     }
     return plain(out);
@@ -149,7 +151,8 @@ std::vector<Message> editorTools() {
                                 {tr("Tool: %s"), {tr("Car")}},
                                 {tr("Tool: %s"), {tr("Bay")}},
                                 {tr("Tool: %s"), {tr("Route")}}};
-    for (const auto& entry : catalogue("editorpieces.json")["entries"]) {
+    const nlohmann::json all = catalogue("editorpieces.json");
+    for (const auto& entry : all["entries"]) {
         out.push_back({tr("Tool: %s"), {entry["label"].get<std::string>()}});
     }
     return out;
