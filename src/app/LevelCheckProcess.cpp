@@ -23,16 +23,6 @@ extern char** environ;
 namespace kerbside {
 namespace {
 
-std::optional<std::string> readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ChildCheck : public editor::LevelCheck {
   public:
     ChildCheck(const std::filesystem::path& program, const std::filesystem::path& content,
@@ -138,7 +128,7 @@ void useLevelCheckProcess(std::filesystem::path program, std::filesystem::path c
 
 std::string verifyLevelFile(platform::Engine& engine, const std::filesystem::path& file, int car) {
     nlohmann::json report = {{"won", false}, {"seconds", 0.0}, {"fuelLeft", 0.0}, {"life", 0.0}};
-    const auto text = readText(file);
+    const auto text = platform::readWholeFile(file);
     std::string error;
     const auto doc = text ? editor::LevelDocument::fromText(*text, error) : std::nullopt;
     if (!doc) {
@@ -161,7 +151,7 @@ std::string verifyLevelFile(platform::Engine& engine, const std::filesystem::pat
 }
 
 std::string resaveLevelCatalogue(const std::filesystem::path& file) {
-    const auto text = readText(file);
+    const auto text = platform::readWholeFile(file);
     if (!text) {
         return file.string() + " cannot be read";
     }

@@ -1,8 +1,5 @@
 #include "editor/EditorDraft.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,13 +27,12 @@ bool writeDraft(const platform::Engine& engine, const EditorDraft& draft, std::s
 
 std::optional<EditorDraft> readDraft(const platform::Engine& engine) {
     const std::filesystem::path file = draftFile(engine);
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
+    const std::optional<std::string> text =
+        file.empty() ? std::nullopt : platform::readWholeFile(file);
+    if (!text) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const Json saved = Json::parse(text.str(), nullptr, false);
+    const Json saved = Json::parse(*text, nullptr, false);
     std::string error = "it is not a JSON object with a level";
     std::optional<LevelDocument> document;
     if (saved.is_object() && saved.contains("level")) {

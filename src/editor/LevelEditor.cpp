@@ -72,16 +72,6 @@ std::string fixed(double value, int digits) {
     return text;
 }
 
-std::optional<std::string> readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 editor::EditorModel& LevelEditor::model() const {
@@ -452,7 +442,8 @@ void LevelEditor::Open(const std::string& name) {
     if (name.rfind("builtin:", 0) == 0) {
         const int index = std::atoi(name.c_str() + 8);
         const auto text =
-            readText(engine().contentDirectory() / "catalogues" / "levels.json").value_or("");
+            platform::readWholeFile(engine().contentDirectory() / "catalogues" / "levels.json")
+                .value_or("");
         const editor::Json catalogue = editor::Json::parse(text, nullptr, false);
         if (!catalogue.is_object() || !catalogue.contains("entries") || index < 0 ||
             index >= static_cast<int>(catalogue["entries"].size())) {
@@ -463,8 +454,9 @@ void LevelEditor::Open(const std::string& name) {
         fileName = fileNameFor(catalogue["entries"][index]["info"].value("levelTitle", ""));
     } else {
         const auto folder = editor::userLevelsFolder(engine());
-        const auto text = plainFileName(name) && !folder.empty() ? readText(folder / name)
-                                                                 : std::optional<std::string>{};
+        const auto text = plainFileName(name) && !folder.empty()
+                              ? platform::readWholeFile(folder / name)
+                              : std::optional<std::string>{};
         if (!text) {
             setStatus(tr("There is no level file \"%s\" in the levels folder."), {name});
             return;
@@ -485,7 +477,8 @@ void LevelEditor::Open(const std::string& name) {
 void LevelEditor::OpenNeighbour(int step) {
     std::vector<std::string> names;
     const auto text =
-        readText(engine().contentDirectory() / "catalogues" / "levels.json").value_or("");
+        platform::readWholeFile(engine().contentDirectory() / "catalogues" / "levels.json")
+            .value_or("");
     const editor::Json catalogue = editor::Json::parse(text, nullptr, false);
     const std::size_t builtIn =
         catalogue.is_object() && catalogue.contains("entries") ? catalogue["entries"].size() : 0;

@@ -1,7 +1,9 @@
 #pragma once
-// Whole-file writes that a reader never sees half done and a full disk cannot spoil.
+// Whole-file writes that a reader never sees half done and a full disk cannot spoil, and the
+// whole-file read that goes with them.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,8 @@ namespace platform {
 /// cannot be replaced, so it is written in place, its errors checked just the same.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string* error);
+
+/// The whole of `file` as bytes, or nothing when it cannot be opened.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 }  // namespace platform
