@@ -178,9 +178,18 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
 // becomes the value itself, of whatever JSON type; otherwise each placeholder is written
 // into the text, which only strings and numbers can be. "$${" writes a literal "${".
 json fillString(const std::string& text, const EntryView& entry, bool keepType) {
-    std::string out;
-    std::size_t i = 0;
+    std::size_t i = text.find('$');
+    if (i == std::string::npos) {
+        return text;  // nothing to fill in
+    }
+    std::string out(text, 0, i);
     while (i < text.size()) {
+        if (text[i] != '$') {
+            const std::size_t next = std::min(text.find('$', i), text.size());
+            out.append(text, i, next - i);
+            i = next;
+            continue;
+        }
         if (text.compare(i, kEscapedOpen.size(), kEscapedOpen) == 0) {
             out += kOpen;
             i += kEscapedOpen.size();
@@ -635,6 +644,17 @@ void CatalogueExpansion::resolveFieldValues(json& node, const std::string& file,
 }
 
 void CatalogueExpansion::resolveFieldValue(json& value) {
+    // A field value that is one reference to a large catalogue lends the list its index
+    // keeps, so that a scene loaded again neither copies nor frees an entry.
+    if (value.is_object() && value.contains(keys::kCatalogueReference)) {
+        const std::string* origin = nullptr;
+        if (std::shared_ptr<const json> kept = keptCatalogueList(value, origin)) {
+            value = lend(*kept);
+            origins_[kept.get()] = origin;
+            keptLists_.push_back(std::move(kept));
+            return;
+        }
+    }
     // The value's address stays its own: expanded nodes only move as a whole.
     if (const std::string* origin = resolveReferences(value)) {
         origins_[&value] = origin;
@@ -705,6 +725,23 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
         list.push_back(*value);
     }
     return list;
+}
+
+std::shared_ptr<const json> CatalogueExpansion::keptCatalogueList(const json& reference,
+                                                                  const std::string*& label) {
+    checkContentKeys(reference,
+                     {keys::kCatalogueReference, keys::kCatalogueKey, keys::kCatalogueDefault});
+    const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
+    // Entries a source adds can change from one load to the next; a file's cannot while
+    // its index stands.
+    if (source.index == nullptr || (source.added != nullptr && !source.added->empty())) {
+        return nullptr;
+    }
+    label = &source.label;
+    return source.index->keptList(reference.dump(), [&] {
+        const std::string* made = nullptr;
+        return catalogueList(reference, made);
+    });
 }
 
 std::vector<CatalogueGroup> CatalogueExpansion::groupsOf(const Catalogue& source, const json& key) {
