@@ -823,21 +823,26 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
         }
     }
     const json emptyPattern = chosen.has_value() ? emptyChildTemplate(pattern) : json();
+    // Made once for all the children: `at` names the entry being filled in.
+    std::size_t at = 0;
+    const std::function<const json&()> whole = [this, source, &at]() -> const json& {
+        return wholeEntry(*source, at);
+    };
+    const BaseFromEntry baseFrom = [this, source](const json& base) {
+        return copyLending(base, source->plain);
+    };
     expanding_.push_back(name);
     try {
         for (std::size_t i = 0; i < count; ++i) {
             json child;
             // A group's child is filled in from the group's first entry.
-            const std::size_t at = grouped ? groups[i].first : i;
-            const std::function<const json&()> whole = [this, source, at]() -> const json& {
-                return wholeEntry(*source, at);
-            };
+            at = grouped ? groups[i].first : i;
             const bool empty = chosen.has_value() && i != *chosen;
             try {
-                child = fill(
-                    empty ? emptyPattern : pattern,
-                    EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
-                    [this, source](const json& base) { return copyLending(base, source->plain); });
+                child =
+                    fill(empty ? emptyPattern : pattern,
+                         EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
+                         baseFrom);
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
                                        ", expected an object definition");

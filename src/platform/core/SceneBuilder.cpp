@@ -330,6 +330,7 @@ void SceneBuilder::addChildren(GameObject& parent, const json& written, const st
         throw error(file, pathOf(parent),
                     std::string(keys::kChildren) + ": expected a list, got " + list.dump());
     }
+    engine_.reserveObjects(list.size(), &parent);
     for (std::size_t i = 0; i < list.size(); ++i) {
         Site site;
         site.parent = &parent;
