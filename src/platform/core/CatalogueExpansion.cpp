@@ -276,6 +276,8 @@ json fill(const json& pattern, const EntryView& entry, const BaseFromEntry& base
             out[it.key()] = it.value();
         } else if (const json* part = wholeEntryBase(it.key(), it.value(), entry)) {
             entryBase = part;
+        } else if (it.key().find('$') == std::string::npos) {
+            out[it.key()] = fill(it.value(), entry, baseFrom);  // a key with nothing to fill in
         } else {
             out[fillString(it.key(), entry, false).get<std::string>()] =
                 fill(it.value(), entry, baseFrom);
