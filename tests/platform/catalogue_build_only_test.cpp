@@ -254,4 +254,35 @@ TEST_F(CatalogueGroupsTest, ADefaultStandsForAKeyAnEntryLacksAndASourceAddsEntri
     EXPECT_NE(error.find("entry 1: the entry has no 'set'"), std::string::npos) << error;
 }
 
+TEST_F(CatalogueBuildOnlyTest, ALargeCatalogueGivesEveryLoadTheSameListAndNamesItInErrors) {
+    writeContent("catalogues/levels.json", levelsCatalogue(30, 300));
+    ASSERT_GE(std::filesystem::file_size(contentDir() / "catalogues/levels.json"), 256u << 10);
+    // The second load is given the list the first one made.
+    for (int round = 0; round < 2; ++round) {
+        picked_ = 29;
+        load(kLevelsScene);
+        const std::vector<std::string>& titles = component<Tally>("/Game").titles;
+        ASSERT_EQ(titles.size(), 30u) << "round " << round;
+        EXPECT_EQ(titles.front(), "Level 0") << "round " << round;
+        EXPECT_EQ(titles.back(), "Level 29") << "round " << round;
+        EXPECT_EQ(builtLevels(), std::vector<int>{29}) << "round " << round;
+        clearScene();
+    }
+    // A list a field cannot take, made or kept, names the catalogue it came from; a key no
+    // entry has is reported each time, nothing kept for it.
+    const char* wrongField = R"({"objects": [{"name": "Game", "components": [
+        {"type": "Tally", "fields": {"index": {"$catalogue": "levels", "$key": "title"}}}]}]})";
+    const char* missingKey = R"({"objects": [{"name": "Game", "components": [
+        {"type": "Tally", "fields": {"titles": {"$catalogue": "levels", "$key": "nope"}}}]}]})";
+    for (int round = 0; round < 2; ++round) {
+        const std::string wrong = loadError(wrongField);
+        EXPECT_NE(wrong.find("Tally.index: "), std::string::npos) << wrong;
+        EXPECT_NE(wrong.find("(taken from catalogues/levels.json)"), std::string::npos) << wrong;
+        const std::string missing = loadError(missingKey);
+        EXPECT_NE(missing.find("catalogues/levels.json: entry 0: the entry has no 'nope'"),
+                  std::string::npos)
+            << missing;
+    }
+}
+
 }  // namespace

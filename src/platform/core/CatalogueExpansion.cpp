@@ -178,9 +178,18 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
 // becomes the value itself, of whatever JSON type; otherwise each placeholder is written
 // into the text, which only strings and numbers can be. "$${" writes a literal "${".
 json fillString(const std::string& text, const EntryView& entry, bool keepType) {
-    std::string out;
-    std::size_t i = 0;
+    std::size_t i = text.find('$');
+    if (i == std::string::npos) {
+        return text;  // nothing to fill in
+    }
+    std::string out(text, 0, i);
     while (i < text.size()) {
+        if (text[i] != '$') {
+            const std::size_t next = std::min(text.find('$', i), text.size());
+            out.append(text, i, next - i);
+            i = next;
+            continue;
+        }
         if (text.compare(i, kEscapedOpen.size(), kEscapedOpen) == 0) {
             out += kOpen;
             i += kEscapedOpen.size();
@@ -267,6 +276,8 @@ json fill(const json& pattern, const EntryView& entry, const BaseFromEntry& base
             out[it.key()] = it.value();
         } else if (const json* part = wholeEntryBase(it.key(), it.value(), entry)) {
             entryBase = part;
+        } else if (it.key().find('$') == std::string::npos) {
+            out[it.key()] = fill(it.value(), entry, baseFrom);  // a key with nothing to fill in
         } else {
             out[fillString(it.key(), entry, false).get<std::string>()] =
                 fill(it.value(), entry, baseFrom);
@@ -635,6 +646,17 @@ void CatalogueExpansion::resolveFieldValues(json& node, const std::string& file,
 }
 
 void CatalogueExpansion::resolveFieldValue(json& value) {
+    // A field value that is one reference to a large catalogue lends the list its index
+    // keeps, so that a scene loaded again neither copies nor frees an entry.
+    if (value.is_object() && value.contains(keys::kCatalogueReference)) {
+        const std::string* origin = nullptr;
+        if (std::shared_ptr<const json> kept = keptCatalogueList(value, origin)) {
+            value = lend(*kept);
+            origins_[kept.get()] = origin;
+            keptLists_.push_back(std::move(kept));
+            return;
+        }
+    }
     // The value's address stays its own: expanded nodes only move as a whole.
     if (const std::string* origin = resolveReferences(value)) {
         origins_[&value] = origin;
@@ -705,6 +727,23 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
         list.push_back(*value);
     }
     return list;
+}
+
+std::shared_ptr<const json> CatalogueExpansion::keptCatalogueList(const json& reference,
+                                                                  const std::string*& label) {
+    checkContentKeys(reference,
+                     {keys::kCatalogueReference, keys::kCatalogueKey, keys::kCatalogueDefault});
+    const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
+    // Entries a source adds can change from one load to the next; a file's cannot while
+    // its index stands.
+    if (source.index == nullptr || (source.added != nullptr && !source.added->empty())) {
+        return nullptr;
+    }
+    label = &source.label;
+    return source.index->keptList(reference.dump(), [&] {
+        const std::string* made = nullptr;
+        return catalogueList(reference, made);
+    });
 }
 
 std::vector<CatalogueGroup> CatalogueExpansion::groupsOf(const Catalogue& source, const json& key) {
@@ -786,21 +825,26 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
         }
     }
     const json emptyPattern = chosen.has_value() ? emptyChildTemplate(pattern) : json();
+    // Made once for all the children: `at` names the entry being filled in.
+    std::size_t at = 0;
+    const std::function<const json&()> whole = [this, source, &at]() -> const json& {
+        return wholeEntry(*source, at);
+    };
+    const BaseFromEntry baseFrom = [this, source](const json& base) {
+        return copyLending(base, source->plain);
+    };
     expanding_.push_back(name);
     try {
         for (std::size_t i = 0; i < count; ++i) {
             json child;
             // A group's child is filled in from the group's first entry.
-            const std::size_t at = grouped ? groups[i].first : i;
-            const std::function<const json&()> whole = [this, source, at]() -> const json& {
-                return wholeEntry(*source, at);
-            };
+            at = grouped ? groups[i].first : i;
             const bool empty = chosen.has_value() && i != *chosen;
             try {
-                child = fill(
-                    empty ? emptyPattern : pattern,
-                    EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
-                    [this, source](const json& base) { return copyLending(base, source->plain); });
+                child =
+                    fill(empty ? emptyPattern : pattern,
+                         EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
+                         baseFrom);
                 if (!child.is_object()) {
                     throw ContentError("the template made " + child.dump() +
                                        ", expected an object definition");

@@ -5,8 +5,9 @@
 // read once per load. docs/content-format.md is the reference for authors.
 //
 // The expanded tree copies only what differs from what is written: a "children" list
-// that needs no expanding is lent, with a marker in its place that lent() turns back into
-// the written list. So the caller keeps every node it expands alive as long as the
+// that needs no expanding is lent, and so is a field value that is a large catalogue's
+// list (kept by the catalogue's index), with a marker in its place that lent() turns back
+// into the list. So the caller keeps every node it expands alive as long as the
 // expansion (see expand()).
 
 #include <filesystem>
@@ -91,6 +92,10 @@ class CatalogueExpansion {
     const std::string* resolveReferences(json& value);
     /// The list a reference stands for; sets `label` to its catalogue's file.
     json catalogueList(const json& reference, const std::string*& label);
+    /// The list a reference to a large catalogue stands for, kept by the catalogue's index
+    /// across loads; null when the catalogue is small or has entries added by a source.
+    /// Sets `label` to its catalogue's file when it returns a list.
+    std::shared_ptr<const json> keptCatalogueList(const json& reference, const std::string*& label);
     /// Entry `i` as written: a large catalogue's entry read back from its file once per load.
     const json& wholeEntry(const Catalogue& source, std::size_t i);
     /// The runs of consecutive entries with the same text at `key` ("groupBy").
@@ -120,7 +125,8 @@ class CatalogueExpansion {
     std::vector<std::string> expanding_;           // catalogues making children, outermost first
     std::vector<const json*> lent_;                // lists lent, by marker number
     std::map<const json*, bool> plain_;            // needsNoExpansion() of children lists
-    std::map<const json*, const std::string*> origins_;  // field values from catalogues
+    std::map<const json*, const std::string*> origins_;   // field values from catalogues
+    std::vector<std::shared_ptr<const json>> keptLists_;  // lists lent from indexes
     // Entries read back from large catalogues, by label and index, held for this load.
     std::map<std::pair<std::string, std::size_t>, std::shared_ptr<const json>> wholeEntries_;
 };

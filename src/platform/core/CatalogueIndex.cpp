@@ -397,6 +397,20 @@ Indexes& indexes() {
 
 }  // namespace
 
+std::shared_ptr<const json> CatalogueIndex::keptList(const std::string& key,
+                                                     const std::function<json()>& make) const {
+    {
+        std::lock_guard lock(listsMutex_);
+        if (const auto it = lists_.find(key); it != lists_.end()) {
+            return it->second;
+        }
+    }
+    // Made unlocked: making it reads entries back through fullEntry().
+    auto made = std::make_shared<const json>(make());
+    std::lock_guard lock(listsMutex_);
+    return lists_.emplace(key, std::move(made)).first->second;
+}
+
 std::shared_ptr<const CatalogueIndex> indexCatalogue(const std::filesystem::path& file,
                                                      const std::string& label) {
     const std::optional<FileIdentity> id = identityOf(file);

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +45,12 @@ class CatalogueIndex {
     /// False when the text spells neither "childrenFrom" nor "$catalogue" and holds no
     /// "\u" escape (which could spell either): nothing in it needs expanding.
     bool mayNeedExpanding() const { return mayNeedExpanding_; }
+    /// The list made from this file's entries for `key` (a "$catalogue" reference as
+    /// written), made by `make` on the first load that asks and kept with the index, so a
+    /// scene loaded again copies no entry. What `make` throws reaches the caller, and
+    /// nothing is kept.
+    std::shared_ptr<const json> keptList(const std::string& key,
+                                         const std::function<json()>& make) const;
 
     /// Whether a value of a slim entry is a marker for a value left in the file.
     static bool isLeftInFile(const json& value);
@@ -63,6 +71,8 @@ class CatalogueIndex {
     std::shared_ptr<const json> whole_;
     mutable std::mutex readMutex_;
     mutable std::vector<std::pair<std::size_t, std::shared_ptr<const json>>> read_;  // newest last
+    mutable std::mutex listsMutex_;
+    mutable std::map<std::string, std::shared_ptr<const json>> lists_;  // keptList(), by key
 };
 
 /// The index of a catalogue file, made or taken from the last load. Throws ContentError

@@ -89,6 +89,27 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     return object;
 }
 
+namespace {
+// Grows as push_back would, at most once for the whole run: reserving exactly what each
+// short list needs would copy a long vector for every one of them.
+template <typename T>
+void makeRoom(std::vector<T>& list, std::size_t count) {
+    if (list.capacity() < list.size() + count) {
+        list.reserve(std::max(list.size() + count, 2 * list.capacity()));
+    }
+}
+}  // namespace
+
+void Engine::reserveObjects(std::size_t count, GameObject* parent) {
+    makeRoom(objects_, count);
+    if (staging_) {
+        makeRoom(staged_, count);
+    }
+    if (parent != nullptr) {
+        makeRoom(parent->children_, count);
+    }
+}
+
 void Engine::destroy(GameObject& object) {
     if (object.destroyed_ || object.pendingDestroy_) {
         return;

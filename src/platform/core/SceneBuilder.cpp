@@ -295,8 +295,9 @@ void SceneBuilder::addComponents(Built& built, const json& list, const std::stri
 }
 
 void SceneBuilder::noteField(PendingComponent& pending, const std::string& fieldName,
-                             const json& value, const std::string& file, GameObject* fileRoot,
+                             const json& written, const std::string& file, GameObject* fileRoot,
                              const GameObject& object) {
+    const json& value = catalogues_.lent(written);  // a catalogue's list may be lent
     const FieldInfo* field = pending.type->field(fieldName);
     const auto label = [&] { return pending.type->name + "." + fieldName; };
     if (field == nullptr) {
@@ -329,6 +330,7 @@ void SceneBuilder::addChildren(GameObject& parent, const json& written, const st
         throw error(file, pathOf(parent),
                     std::string(keys::kChildren) + ": expected a list, got " + list.dump());
     }
+    engine_.reserveObjects(list.size(), &parent);
     for (std::size_t i = 0; i < list.size(); ++i) {
         Site site;
         site.parent = &parent;

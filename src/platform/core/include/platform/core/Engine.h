@@ -77,6 +77,9 @@ class Engine {
     // --- Objects ----------------------------------------------------------------------
     /// Creates an active object under parent (or as a root).
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Makes room for `count` more objects under parent (or as roots), so that creating a
+    /// long list of them, as a catalogue's children, grows nothing one at a time.
+    void reserveObjects(std::size_t count, GameObject* parent = nullptr);
     /// Destroys the object (with its children) at the end of the frame.
     void destroy(GameObject& object);
     /// Destroys a component at the end of the frame; its hooks stop at once.
