@@ -1,9 +1,7 @@
 #include "app/GameContent.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "app/GameRegistration.h"
@@ -11,6 +9,7 @@
 #include "editor/EditorSession.h"
 #include "editor/TestDriveScene.h"
 #include "platform/core/AppSettings.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/desktop/DesktopTypes.h"
@@ -21,13 +20,11 @@ namespace kerbside {
 namespace {
 
 std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = platform::readWholeFile(file);
+    if (!text) {
         throw platform::ContentError(file.filename().string() + ": cannot be read");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 }  // namespace

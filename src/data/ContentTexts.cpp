@@ -1,10 +1,9 @@
 #include "data/ContentTexts.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace {
@@ -118,10 +117,8 @@ std::vector<ContentText> findContentTexts(const std::filesystem::path& contentFo
                 continue;
             }
             const std::string file = root + "/" + folder + "/" + path.filename().string();
-            std::ifstream in(path, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            const json document = json::parse(text.str(), nullptr, false);
+            const json document =
+                json::parse(platform::readWholeFile(path).value_or(""), nullptr, false);
             if (document.is_discarded()) {
                 throw platform::ContentError(file + ": is not JSON");
             }

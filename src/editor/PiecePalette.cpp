@@ -1,8 +1,8 @@
 #include "editor/PiecePalette.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/core/AtomicFile.h"
 
 namespace editor {
 namespace {
@@ -107,13 +107,11 @@ PiecePalette PiecePalette::fromEntries(const Json& entries) {
 
 PiecePalette PiecePalette::fromContent(const std::string& contentDirectory) {
     const std::string file = contentDirectory + "/catalogues/editorpieces.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = platform::readWholeFile(file);
+    if (!text) {
         throw std::runtime_error("catalogues/editorpieces.json cannot be read");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const Json doc = Json::parse(text.str(), nullptr, false);
+    const Json doc = Json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("entries")) {
         throw std::runtime_error("catalogues/editorpieces.json is not a catalogue");
     }

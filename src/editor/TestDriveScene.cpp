@@ -1,9 +1,8 @@
 #include "editor/TestDriveScene.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
@@ -32,13 +31,11 @@ void bindHomeToEditor(Json& value) {
 }  // namespace
 
 std::string testDriveSceneText(const std::filesystem::path& contentDirectory, const Json& entry) {
-    std::ifstream in(contentDirectory / "scenes" / "Speedway.json", std::ios::binary);
-    if (!in) {
+    const auto text = platform::readWholeFile(contentDirectory / "scenes" / "Speedway.json");
+    if (!text) {
         throw std::runtime_error("scenes/Speedway.json cannot be read");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json scene = Json::parse(text.str());
+    Json scene = Json::parse(*text);
     Json info = entry.at("info");
     info["levelCashReward"] = 0;  // a test drive earns nothing
     Json layout = entry.at("layout");

@@ -1,9 +1,8 @@
 #include "platform/core/Translations.h"
+#include "platform/core/AtomicFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/TypeRegistry.h"
 
@@ -77,13 +76,11 @@ void Translations::loadFolder(const std::filesystem::path& folder) {
     }
     for (const auto& file : files) {
         const std::string label = "locale/" + file.filename().string();
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        const std::optional<std::string> text = readWholeFile(file);
+        if (!text) {
             throw ContentError(label + ": cannot be read");
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        add(file.stem().string(), MessageCatalogue::parse(text.str(), label));
+        add(file.stem().string(), MessageCatalogue::parse(*text, label));
     }
 }
 
