@@ -162,7 +162,19 @@ void TextField::show() {
     if (display_ == nullptr) {
         return;
     }
-    if (text.empty() && !editing_) {
+    // Called every frame (text and placeholder are fields a script or the game may set):
+    // the Text is written only when what it shows changes.
+    const bool placeholderShown = text.empty() && !editing_;
+    const std::string& shown = placeholderShown ? placeholder : text;
+    if (everShown_ && shown == shown_ && placeholderShown == placeholderShown_ &&
+        editing_ == editingShown_) {
+        return;
+    }
+    everShown_ = true;
+    shown_ = shown;
+    placeholderShown_ = placeholderShown;
+    editingShown_ = editing_;
+    if (placeholderShown) {
         display_->setMessage(placeholder, {});
     } else {
         // The player's own words are shown as typed, never looked up in the catalogue.
