@@ -60,15 +60,20 @@ void BM_SpeedwayDrivingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpeedwayDrivingFrame)->Unit(benchmark::kMicrosecond);
 
+// Runs the frames after which a scene's entrance animations and first calls are over.
+void settle(platform::Engine& engine) {
+    for (int i = 0; i < kSettleFrames; ++i) {
+        engine.runFrame(kFrame);
+    }
+}
+
 void idleFrame(benchmark::State& state, const std::string& scene) {
     auto runtime = sceneRuntime(state, scene);
     if (runtime == nullptr) {
         return;
     }
     platform::Engine& engine = runtime->engine();
-    for (int i = 0; i < kSettleFrames; ++i) {
-        engine.runFrame(kFrame);
-    }
+    settle(engine);
     for (auto _ : state) {
         engine.runFrame(kFrame);
     }
@@ -87,9 +92,7 @@ void BM_UiLayout(benchmark::State& state, const std::string& scene) {
         return;
     }
     platform::Engine& engine = runtime->engine();
-    for (int i = 0; i < kSettleFrames; ++i) {
-        engine.runFrame(kFrame);
-    }
+    settle(engine);
     platform::DisplaySettings display;
     display.uiScale = static_cast<float>(state.range(0)) / 100.0f;
     engine.app().applyDisplay(display);
