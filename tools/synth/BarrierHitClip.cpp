@@ -26,15 +26,10 @@ Clip makeBarrierHit() {
     addNoiseBurst(crack, noise, 0.0, 0.015, 1.6, kRate);
     lowpass(crack, 2500.0, kRate);
     highpass(crack, 300.0, kRate);
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-        clip.samples[i] += crack[i];
-    }
+    mixInto(clip.samples, crack);
     highpass(clip.samples, 180.0, kRate);
     highpass(clip.samples, 180.0, kRate);
-    blockDc(clip.samples, kRate);
-    fadeInHead(clip.samples, 0.001, kRate);
-    fadeOutTail(clip.samples, 0.08, kRate);
-    normalizePeak(clip.samples, -3.0);
+    finishOneShot(clip.samples, 0.001, 0.08, -3.0, kRate);
     return clip;
 }
 

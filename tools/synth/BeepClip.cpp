@@ -20,9 +20,7 @@ Clip makeBeep() {
         const double envelope = smoothRamp(t, 0.004) * smoothRamp(kSeconds - t, 0.012);
         clip.samples[i] = static_cast<float>(tone * envelope);
     }
-    blockDc(clip.samples, kRate);
-    fadeOutTail(clip.samples, 0.005, kRate);
-    normalizePeak(clip.samples, -8.0);
+    finishOneShot(clip.samples, 0.0, 0.005, -8.0, kRate);
     return clip;
 }
 

@@ -37,14 +37,9 @@ Clip makeCarHit() {
           Mode{2630.0, 0.14, 0.2}, Mode{3410.0, 0.1, 0.12}, Mode{250.0, 0.05, 0.5}}) {
         addMode(clip.samples, m.hz, m.decay, m.gain, 0.0, kRate);
     }
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-        clip.samples[i] += 1.4f * crunch[i];
-    }
+    mixInto(clip.samples, crunch, 1.4);
     highpass(clip.samples, 200.0, kRate);
-    blockDc(clip.samples, kRate);
-    fadeInHead(clip.samples, 0.001, kRate);
-    fadeOutTail(clip.samples, 0.1, kRate);
-    normalizePeak(clip.samples, -3.0);
+    finishOneShot(clip.samples, 0.001, 0.1, -3.0, kRate);
     return clip;
 }
 

@@ -32,9 +32,7 @@ Clip makeClick() {
         clip.samples[i] = static_cast<float>(out * envelope);
     }
     lowpass(clip.samples, 4500.0, kRate);
-    blockDc(clip.samples, kRate);
-    fadeOutTail(clip.samples, 0.01, kRate);
-    normalizePeak(clip.samples, -9.0);
+    finishOneShot(clip.samples, 0.0, 0.01, -9.0, kRate);
     return clip;
 }
 

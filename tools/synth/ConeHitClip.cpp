@@ -26,15 +26,10 @@ Clip makeConeHit() {
     }
     lowpass(clatter, 3500.0, kRate);
     highpass(clatter, 600.0, kRate);
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-        clip.samples[i] += clatter[i];
-    }
+    mixInto(clip.samples, clatter);
     highpass(clip.samples, 200.0, kRate);
     lowpass(clip.samples, 5000.0, kRate);
-    blockDc(clip.samples, kRate);
-    fadeInHead(clip.samples, 0.001, kRate);
-    fadeOutTail(clip.samples, 0.05, kRate);
-    normalizePeak(clip.samples, -3.0);
+    finishOneShot(clip.samples, 0.001, 0.05, -3.0, kRate);
     return clip;
 }
 

@@ -169,4 +169,20 @@ void normalizePeak(std::vector<float>& samples, double peakDb) {
     }
 }
 
+void finishOneShot(std::vector<float>& samples, double headSeconds, double tailSeconds,
+                   double peakDb, int rate) {
+    blockDc(samples, rate);
+    if (headSeconds > 0.0) {
+        fadeInHead(samples, headSeconds, rate);
+    }
+    fadeOutTail(samples, tailSeconds, rate);
+    normalizePeak(samples, peakDb);
+}
+
+void mixInto(std::vector<float>& samples, const std::vector<float>& layer, float gain) {
+    for (std::size_t i = 0; i < samples.size() && i < layer.size(); ++i) {
+        samples[i] += gain * layer[i];
+    }
+}
+
 }  // namespace synth

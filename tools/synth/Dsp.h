@@ -67,6 +67,14 @@ void fadeOutTail(std::vector<float>& samples, double seconds, int rate);
 /// Scales so the largest absolute sample sits at peakDb dBFS (e.g. -6).
 void normalizePeak(std::vector<float>& samples, double peakDb);
 
+/// How every one-shot clip ends: DC blocked, a fade-in of `headSeconds` (none at 0), a fade
+/// to exactly zero over `tailSeconds`, the peak at `peakDb`.
+void finishOneShot(std::vector<float>& samples, double headSeconds, double tailSeconds,
+                   double peakDb, int rate);
+
+/// Adds `layer` times `gain` into `samples` (the same length).
+void mixInto(std::vector<float>& samples, const std::vector<float>& layer, float gain = 1.0f);
+
 /// Largest absolute sample.
 float peakOf(const std::vector<float>& samples);
 

@@ -31,10 +31,7 @@ Clip makeFuel() {
     addMode(clip.samples, noteHz(76), 0.1, 0.2, 0.15, kRate);
     addMode(clip.samples, noteHz(95), 0.16, 0.55, 0.25, kRate);
     addMode(clip.samples, noteHz(83), 0.12, 0.2, 0.25, kRate);
-    blockDc(clip.samples, kRate);
-    fadeInHead(clip.samples, 0.001, kRate);
-    fadeOutTail(clip.samples, 0.08, kRate);
-    normalizePeak(clip.samples, -5.0);
+    finishOneShot(clip.samples, 0.001, 0.08, -5.0, kRate);
     return clip;
 }
 

@@ -22,9 +22,7 @@ Clip makeLose() {
         addBrassNote(clip.samples, noteHz(p.midi - 12.0), p.start, p.held, 0.3, p.vibrato, kRate);
     }
     lowpass(clip.samples, 3000.0, kRate);
-    blockDc(clip.samples, kRate);
-    fadeOutTail(clip.samples, 0.05, kRate);
-    normalizePeak(clip.samples, -4.0);
+    finishOneShot(clip.samples, 0.0, 0.05, -4.0, kRate);
     return clip;
 }
 

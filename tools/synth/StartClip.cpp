@@ -61,9 +61,7 @@ Clip makeStart() {
     for (std::size_t i = 0; i < n; ++i) {
         clip.samples[i] = 0.6f * starter[i] + 0.55f * engine[i] + 3.0f * bang[i];
     }
-    blockDc(clip.samples, kRate);
-    fadeOutTail(clip.samples, 0.15, kRate);
-    normalizePeak(clip.samples, -4.0);
+    finishOneShot(clip.samples, 0.0, 0.15, -4.0, kRate);
     return clip;
 }
 

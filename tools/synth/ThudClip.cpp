@@ -35,9 +35,7 @@ Clip makeThud() {
         const double t = static_cast<double>(i) / kRate;
         clip.samples[i] = static_cast<float>(smoothRamp(t, 0.002) * (body[i] + 2.5 * impact[i]));
     }
-    blockDc(clip.samples, kRate);
-    fadeOutTail(clip.samples, 0.05, kRate);
-    normalizePeak(clip.samples, -3.0);
+    finishOneShot(clip.samples, 0.0, 0.05, -3.0, kRate);
     return clip;
 }
 

@@ -25,9 +25,7 @@ Clip makeWin() {
     for (const double hz : {noteHz(91), noteHz(96)}) {
         addMode(clip.samples, hz, 0.35, 0.12, 0.36, kRate);
     }
-    blockDc(clip.samples, kRate);
-    fadeOutTail(clip.samples, 0.05, kRate);
-    normalizePeak(clip.samples, -4.0);
+    finishOneShot(clip.samples, 0.0, 0.05, -4.0, kRate);
     return clip;
 }
 
