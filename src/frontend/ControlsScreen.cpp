@@ -177,8 +177,9 @@ void ControlsScreen::capture(const std::string& id, BindingSlot slot) {
     waitingRow_ = row;
     waitingSlot_ = slot;
     notice_ = {};
-    platform::setInputCapture(
-        [this](platform::InputDevice device, std::string_view name) { return take(device, name); });
+    // A key held while the screen waits sends repeats: only the first press binds.
+    platform::setInputCapture([this](platform::InputDevice device, std::string_view name,
+                                     bool repeat) { return !repeat && take(device, name); });
     refresh();
 }
 

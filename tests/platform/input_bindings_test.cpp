@@ -225,7 +225,7 @@ TEST_F(Bindings, AButtonNamingAnActionIsPressedByItsBoundKeyAndPadInput) {
 
 TEST_F(Bindings, ACaptureTakesFreshPressesBeforeAnyControl) {
     std::vector<std::string> taken;
-    platform::setInputCapture([&](InputDevice, std::string_view name) {
+    platform::setInputCapture([&](InputDevice, std::string_view name, bool) {
         taken.emplace_back(name);
         return true;
     });

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
-#include "platform/core/TextField.h"
 #include "platform/core/UiKeys.h"
 
 namespace platform {
@@ -68,18 +67,9 @@ bool routePress(Engine& engine, InputDevice device, std::string_view name, bool 
         return false;
     }
     if (capture()) {
-        if (repeat) {
-            // A held Backspace keeps taking back characters, as in any text box.
-            if (TextField* field = TextField::editingNow();
-                field != nullptr && device == InputDevice::Keyboard && named(name, "Backspace")) {
-                field->eraseLast();
-                return true;
-            }
-            return false;
-        }
         // A copy: the capture may clear itself while it runs.
         const InputCapture taker = capture();
-        return taker(device, name);
+        return taker(device, name, repeat);
     }
     return ui::takePress(engine, device, name, repeat, before, width, height);
 }

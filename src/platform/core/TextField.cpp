@@ -72,9 +72,16 @@ void TextField::BeginEditing() {
     editing_ = true;
     before_ = text;
     current() = this;
-    setInputCapture([this](InputDevice device, std::string_view name) {
+    setInputCapture([this](InputDevice device, std::string_view name, bool repeat) {
         const InputState::NoCase less;
         auto is = [&](std::string_view key) { return !less(name, key) && !less(key, name); };
+        if (repeat) {
+            // A held Backspace keeps taking back characters, as in any text box.
+            if (device == InputDevice::Keyboard && is("Backspace")) {
+                eraseLast();
+            }
+            return true;
+        }
         if (device == InputDevice::Pad) {
             if (is("a")) {
                 commit();

@@ -24,15 +24,15 @@ InputDevice recordKey(InputState& state, std::string_view physicalName, bool dow
 /// and connected. Returns the device used last before it.
 InputDevice recordPadInput(InputState& state, std::string_view input, bool down);
 
-/// Hands a press on: to the capture when one is set (a repeat never reaches it), else to the
+/// Hands a press on: to the capture when one is set, else to the
 /// UI laid out for a `width` x `height` window (ui::takePress); `before` is the device used
 /// last before the press. Returns whether anything took it.
 bool routePress(Engine& engine, InputDevice device, std::string_view name, bool repeat,
                 InputDevice before, int width, int height);
 
-/// A taker of every fresh key and pad press instead of the controls: true when it took the
-/// press. One at a time; setting it replaces the one before.
-using InputCapture = std::function<bool(InputDevice device, std::string_view name)>;
+/// A taker of every key and pad press instead of the controls, auto-repeats included
+/// (`repeat`): true when it took the press. One at a time; setting it replaces the one before.
+using InputCapture = std::function<bool(InputDevice device, std::string_view name, bool repeat)>;
 void setInputCapture(InputCapture capture);
 void clearInputCapture();
 bool inputCaptured();
