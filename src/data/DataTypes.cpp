@@ -6,6 +6,7 @@
 #include "data/SceneLoading.h"
 #include "data/UserLevels.h"
 #include "platform/core/Assets.h"
+#include "platform/core/EngineCodecs.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/TypeRegistry.h"

@@ -21,6 +21,7 @@
 #include "driving/TimedGate.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineCodecs.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Rendering.h"

@@ -1,4 +1,5 @@
 #include "editor/EditorTypes.h"
+#include "platform/core/EngineCodecs.h"
 #include "platform/core/TextField.h"
 
 #include "editor/EditorModel.h"

@@ -12,6 +12,7 @@
 #include "frontend/StarCount.h"
 #include "frontend/TileGrid.h"
 #include "platform/core/Assets.h"
+#include "platform/core/EngineCodecs.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/TypeRegistry.h"

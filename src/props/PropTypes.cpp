@@ -1,5 +1,6 @@
 #include "props/PropTypes.h"
 #include "platform/core/Assets.h"
+#include "platform/core/EngineCodecs.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Rendering.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,4 +1,5 @@
 #include "services/ServiceTypes.h"
+#include "platform/core/EngineCodecs.h"
 #include "platform/core/TypeRegistry.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioController.h"

@@ -88,32 +88,36 @@ class CatalogueBuildOnlyTest : public testing_support::ContentFixture {
 };
 
 TEST_F(CatalogueBuildOnlyTest, OnlyTheChosenEntryIsBuiltAndEveryChildKeepsItsPlaceAndName) {
-    // A small catalogue (parsed whole) and one large enough to be indexed behave alike.
+    // A small catalogue (parsed whole) and one large enough to be indexed behave alike, and
+    // a later load choosing another entry (the empty children kept with the index) too.
     for (const int props : {2, 400}) {
-        SCOPED_TRACE("props per level " + std::to_string(props));
         writeContent("catalogues/levels.json", levelsCatalogue(12, props));
-        picked_ = 7;
-        load(kLevelsScene);
+        for (const std::size_t picked : {7u, 2u, 7u}) {
+            SCOPED_TRACE("props per level " + std::to_string(props) + ", entry " +
+                         std::to_string(picked));
+            picked_ = picked;
+            load(kLevelsScene);
 
-        const GameObject& levels = at("/Levels");
-        ASSERT_EQ(levels.childCount(), 12);
-        for (int i = 0; i < 12; ++i) {
-            const GameObject* level = levels.child(i);
-            EXPECT_EQ(level->name(),
-                      "Level_" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1));
-            EXPECT_FALSE(level->activeSelf());
-            EXPECT_FLOAT_EQ(level->position().z, static_cast<float>(i));
+            const GameObject& levels = at("/Levels");
+            ASSERT_EQ(levels.childCount(), 12);
+            for (int i = 0; i < 12; ++i) {
+                const GameObject* level = levels.child(i);
+                EXPECT_EQ(level->name(),
+                          "Level_" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1));
+                EXPECT_FALSE(level->activeSelf());
+                EXPECT_FLOAT_EQ(level->position().z, static_cast<float>(i));
+            }
+            EXPECT_EQ(builtLevels(), std::vector<int>{static_cast<int>(picked)});
+            const GameObject& chosen = *levels.child(static_cast<int>(picked));
+            EXPECT_EQ(chosen.childCount(), props);
+            EXPECT_EQ(chosen.getComponent<Tally>()->index, static_cast<int>(picked));
+            EXPECT_FLOAT_EQ(chosen.child(props - 1)->position().x, static_cast<float>(props - 1));
+            // The small values of every entry are read all the same.
+            const Tally& game = component<Tally>("/Game");
+            ASSERT_EQ(game.titles.size(), 12u);
+            EXPECT_EQ(game.titles[11], "Level 11");
+            clearScene();
         }
-        EXPECT_EQ(builtLevels(), std::vector<int>{7});
-        const GameObject& chosen = *levels.child(7);
-        EXPECT_EQ(chosen.childCount(), props);
-        EXPECT_EQ(chosen.getComponent<Tally>()->index, 7);
-        EXPECT_FLOAT_EQ(chosen.child(props - 1)->position().x, static_cast<float>(props - 1));
-        // The small values of every entry are read all the same.
-        const Tally& game = component<Tally>("/Game");
-        ASSERT_EQ(game.titles.size(), 12u);
-        EXPECT_EQ(game.titles[11], "Level 11");
-        clearScene();
     }
 }
 
@@ -282,6 +286,17 @@ TEST_F(CatalogueBuildOnlyTest, ALargeCatalogueGivesEveryLoadTheSameListAndNamesI
         EXPECT_NE(missing.find("catalogues/levels.json: entry 0: the entry has no 'nope'"),
                   std::string::npos)
             << missing;
+    }
+    // So is an empty child's name that cannot be filled in, and the chosen child's.
+    const char* badEmptyName = R"({"objects": [{"name": "Levels", "childrenFrom": {
+        "catalogue": "levels", "buildOnly": "Picked", "template": {"name": "L_${entry.nope}"}}}]})";
+    for (const std::size_t picked : {3u, 0u}) {
+        picked_ = picked;
+        const std::string error = loadError(badEmptyName);
+        EXPECT_NE(error.find("scenes/Test.json: /Levels: childrenFrom: catalogues/levels.json: "
+                             "entry 0: "),
+                  std::string::npos)
+            << error;
     }
 }
 

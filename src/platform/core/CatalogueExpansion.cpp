@@ -525,24 +525,47 @@ bool CatalogueExpansion::holdsNoDirective(const json& value) {
 }
 
 json CatalogueExpansion::lend(const json& list) {
+    return marker(Lent{&list, kNoReplacement, nullptr});
+}
+
+json CatalogueExpansion::lendReplacing(const json& list, std::size_t index, json replacement) {
+    const json& kept = replacements_.emplace_back(std::move(replacement));
+    return marker(Lent{&list, index, &kept});
+}
+
+json CatalogueExpansion::marker(const Lent& lent) {
     const std::uint64_t number = lent_.size();
-    lent_.push_back(&list);
+    lent_.push_back(lent);
     json::binary_t::container_type bytes(sizeof number);
     std::memcpy(bytes.data(), &number, sizeof number);
     return json::binary(std::move(bytes));
 }
 
-const json& CatalogueExpansion::lent(const json& value) const {
+const CatalogueExpansion::Lent* CatalogueExpansion::lentFor(const json& value) const {
     if (!value.is_binary()) {
-        return value;
+        return nullptr;
     }
     const auto& bytes = value.get_binary();
     std::uint64_t number = 0;
     if (bytes.size() != sizeof number) {
-        return value;
+        return nullptr;
     }
     std::memcpy(&number, bytes.data(), sizeof number);
-    return number < lent_.size() ? *lent_[number] : value;
+    return number < lent_.size() ? &lent_[number] : nullptr;
+}
+
+const json& CatalogueExpansion::lent(const json& value) const {
+    const Lent* lent = lentFor(value);
+    return lent != nullptr && lent->replacement == nullptr ? *lent->list : value;
+}
+
+CatalogueExpansion::Children CatalogueExpansion::children(const json& written) const {
+    const Lent* lent = lentFor(written);
+    if (lent == nullptr) {
+        return Children(written.is_array() ? &written : nullptr, kNoReplacement, nullptr);
+    }
+    return Children(lent->list->is_array() ? lent->list : nullptr, lent->replaced,
+                    lent->replacement);
 }
 
 json CatalogueExpansion::expand(const json& node, const std::string& file,
@@ -729,14 +752,18 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
     return list;
 }
 
+bool CatalogueExpansion::keepsLists(const Catalogue& source) {
+    // Entries a source adds can change from one load to the next; a file's cannot while
+    // its index stands.
+    return source.index != nullptr && (source.added == nullptr || source.added->empty());
+}
+
 std::shared_ptr<const json> CatalogueExpansion::keptCatalogueList(const json& reference,
                                                                   const std::string*& label) {
     checkContentKeys(reference,
                      {keys::kCatalogueReference, keys::kCatalogueKey, keys::kCatalogueDefault});
     const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
-    // Entries a source adds can change from one load to the next; a file's cannot while
-    // its index stands.
-    if (source.index == nullptr || (source.added != nullptr && !source.added->empty())) {
+    if (!keepsLists(source)) {
         return nullptr;
     }
     label = &source.label;
@@ -833,37 +860,66 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
     const BaseFromEntry baseFrom = [this, source](const json& base) {
         return copyLending(base, source->plain);
     };
+    const std::size_t before = list.size();  // children written before the catalogue's
+    // Fills in the template for child `i`, its messages naming the entry.
+    const auto fillChild = [&](std::size_t i, const json& from) {
+        at = grouped ? groups[i].first : i;
+        try {
+            json child = fill(
+                from, EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
+                baseFrom);
+            if (!child.is_object()) {
+                throw ContentError("the template made " + child.dump() +
+                                   ", expected an object definition");
+            }
+            return child;
+        } catch (const ContentError& e) {
+            throw error(
+                file, place,
+                label + ": " + source->label + ": entry " + std::to_string(at) + ": " + e.what());
+        }
+    };
+    // The one child built in full: expanded in turn, messages naming its entry.
+    const auto fullChild = [&](std::size_t i) {
+        json child = fillChild(i, pattern);
+        const std::string origin = source->label + " entry " + std::to_string(at);
+        child[keys::kOrigin] = origin;
+        const std::string childPlace = placeOf(child, place, before + i);
+        expandInPlace(child, file + " (" + origin + ")", childPlace);
+        return child;
+    };
+    // A large catalogue keeps the empty children with its index, so a load lends them all
+    // and adds only the child it builds.
+    if (chosen.has_value() && !grouped && list.empty() && keepsLists(*source)) {
+        std::shared_ptr<const json> empties =
+            source->index->keptList(std::string(keys::kBuildOnly) + " " + emptyPattern.dump(), [&] {
+                json made = json::array();
+                for (std::size_t i = 0; i < count; ++i) {
+                    made.push_back(fillChild(i, emptyPattern));
+                }
+                return made;
+            });
+        expanding_.push_back(name);
+        try {
+            list = lendReplacing(*empties, *chosen, fullChild(*chosen));
+        } catch (...) {
+            expanding_.pop_back();
+            throw;
+        }
+        expanding_.pop_back();
+        keptLists_.push_back(std::move(empties));
+        return;
+    }
     expanding_.push_back(name);
     try {
         for (std::size_t i = 0; i < count; ++i) {
-            json child;
-            // A group's child is filled in from the group's first entry.
-            at = grouped ? groups[i].first : i;
-            const bool empty = chosen.has_value() && i != *chosen;
-            try {
-                child =
-                    fill(empty ? emptyPattern : pattern,
-                         EntryView{i, *source->entries[at], whole, grouped ? &groups[i] : nullptr},
-                         baseFrom);
-                if (!child.is_object()) {
-                    throw ContentError("the template made " + child.dump() +
-                                       ", expected an object definition");
-                }
-            } catch (const ContentError& e) {
-                throw error(file, place,
-                            label + ": " + source->label + ": entry " + std::to_string(at) + ": " +
-                                e.what());
-            }
-            if (empty) {
+            if (chosen.has_value() && i != *chosen) {
                 // Nothing on it or under it, and all of it written in the template: it needs
                 // no expanding, and a message about it names the file the template is in.
-                list.push_back(std::move(child));
+                list.push_back(fillChild(i, emptyPattern));
                 continue;
             }
-            const std::string origin = source->label + " entry " + std::to_string(at);
-            child[keys::kOrigin] = origin;
-            const std::string childPlace = placeOf(child, place, list.size());
-            expandInPlace(child, file + " (" + origin + ")", childPlace);
+            json child = fullChild(i);
             list.push_back(std::move(child));
         }
     } catch (...) {

@@ -10,6 +10,7 @@
 // into the list. So the caller keeps every node it expands alive as long as the
 // expansion (see expand()).
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -58,9 +59,31 @@ class CatalogueExpansion {
     /// The result can lend lists of `node`, so `node` must outlive this expansion.
     json expand(const json& node, const std::string& file, const std::string& place);
 
-    /// The list a marker in an expanded node stands for (see above); any other value is
-    /// returned as it is.
+    /// The list a marker in an expanded node stands for (see above); any other value, and
+    /// a children list with an element replaced (see children()), is returned as it is.
     const json& lent(const json& value) const;
+
+    /// A node's children as expanded: a list, maybe lent, in which one element may stand
+    /// replaced (a "buildOnly" list lends the empty children its catalogue keeps and adds
+    /// the one child built in full).
+    class Children {
+      public:
+        Children(const json* list, std::size_t replaced, const json* replacement)
+            : list_(list), replaced_(replaced), replacement_(replacement) {}
+        /// False when the value is not a list: the builder reports it.
+        bool isList() const { return list_ != nullptr; }
+        std::size_t size() const { return list_->size(); }
+        const json& operator[](std::size_t i) const {
+            return i == replaced_ ? *replacement_ : (*list_)[i];
+        }
+
+      private:
+        const json* list_;
+        std::size_t replaced_;
+        const json* replacement_;
+    };
+    /// The children a node's "children" value stands for, lent or written.
+    Children children(const json& written) const;
 
     /// The catalogue file ("catalogues/cars.json") a component field's value in an expanded
     /// node was taken from, in whole or in part, or null: messages about the value name it.
@@ -108,8 +131,23 @@ class CatalogueExpansion {
     void addChildrenFrom(const json& recipe, json& list, const std::string& file,
                          const std::string& place);
 
+    /// A list lent, with the element at `replaced` standing replaced when there is one.
+    struct Lent {
+        const json* list;
+        std::size_t replaced;
+        const json* replacement;  // null: nothing replaced
+    };
+    static constexpr std::size_t kNoReplacement = static_cast<std::size_t>(-1);
+
     /// The place-holder for a lent list.
     json lend(const json& list);
+    /// The place-holder for a lent list whose element `index` stands replaced.
+    json lendReplacing(const json& list, std::size_t index, json replacement);
+    json marker(const Lent& lent);
+    /// What a place-holder stands for, or null for any other value.
+    const Lent* lentFor(const json& value) const;
+    /// Whether the lists made from the catalogue can be kept with its index.
+    static bool keepsLists(const Catalogue& source);
     /// True when nothing inside `value` needs expanding (no "childrenFrom", no catalogue
     /// reference), so it can be lent as it stands.
     bool needsNoExpansion(const json& value);
@@ -123,7 +161,8 @@ class CatalogueExpansion {
     Engine* engine_;
     std::map<std::string, Catalogue> catalogues_;  // by name, for this load
     std::vector<std::string> expanding_;           // catalogues making children, outermost first
-    std::vector<const json*> lent_;                // lists lent, by marker number
+    std::vector<Lent> lent_;                       // lists lent, by marker number
+    std::deque<json> replacements_;                // elements standing in lent lists
     std::map<const json*, bool> plain_;            // needsNoExpansion() of children lists
     std::map<const json*, const std::string*> origins_;   // field values from catalogues
     std::vector<std::shared_ptr<const json>> keptLists_;  // lists lent from indexes

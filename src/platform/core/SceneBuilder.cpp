@@ -167,12 +167,30 @@ std::string SceneBuilder::slotOf(const Site& site) const {
 
 GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
                                       const std::vector<RootSettings>& root) {
+    // One pass over the keys, since every object of every load comes this way.
+    const json* name = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    bool posed = false;  // anything for applyPose() beyond the name
     try {
-        checkContentKeys(node,
-                         {keys::kName, keys::kTag, keys::kActive, keys::kPosition, keys::kRotation,
-                          keys::kScale, keys::kComponents, keys::kChildren, keys::kOrigin});
-        const auto name = node.find(keys::kName);
-        if (name == node.end()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string_view key = it.key();
+            if (key == keys::kName) {
+                name = &it.value();
+            } else if (key == keys::kComponents) {
+                components = &it.value();
+            } else if (key == keys::kChildren) {
+                children = &it.value();
+            } else if (key == keys::kTag || key == keys::kActive || key == keys::kPosition ||
+                       key == keys::kRotation || key == keys::kScale) {
+                posed = true;
+            } else if (key != keys::kOrigin) {
+                checkContentKeys(node, {keys::kName, keys::kTag, keys::kActive, keys::kPosition,
+                                        keys::kRotation, keys::kScale, keys::kComponents,
+                                        keys::kChildren, keys::kOrigin});  // words the message
+            }
+        }
+        if (name == nullptr) {
             throw ContentError(std::string("an object needs a '") + keys::kName + "'");
         }
         checkName(*name);
@@ -180,7 +198,7 @@ GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
         throw error(*site.file, placeOfNode(node, site), e.what());
     }
 
-    GameObject& object = engine_.createObject(node.at(keys::kName).get<std::string>(), site.parent);
+    GameObject& object = engine_.createObject(name->get_ref<const std::string&>(), site.parent);
     if (site.parent == nullptr) {
         roots_.push_back(&object);
     }
@@ -188,15 +206,17 @@ GameObject* SceneBuilder::buildObject(const json& node, const Site& site,
         built_.emplace_back(Built{&object, site.startsInstance ? &object : site.fileRoot, {}});
     byObject_[&object] = &built;
 
-    applyPose(object, node, *site.file, false);
+    if (posed) {
+        applyPose(object, node, *site.file, false);
+    }
     // Instance settings apply after the prefab's own, the innermost instance first.
     for (auto it = root.rbegin(); it != root.rend(); ++it) {
         applyPose(object, *it->node, *it->file, true);
     }
-    if (const auto components = node.find(keys::kComponents); components != node.end()) {
+    if (components != nullptr) {
         addComponents(built, *components, *site.file);
     }
-    if (const auto children = node.find(keys::kChildren); children != node.end()) {
+    if (children != nullptr) {
         addChildren(object, *children, *site.file, built.fileRoot);
     }
     return &object;
@@ -206,7 +226,7 @@ void SceneBuilder::applyPose(GameObject& object, const json& node, const std::st
                              bool allowName) {
     FieldContext& context = *context_;
     for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string& key = it.key();
+        const std::string_view key = it.key();
         const json& value = it.value();
         try {
             if (key == keys::kName && allowName) {
@@ -235,7 +255,7 @@ void SceneBuilder::applyPose(GameObject& object, const json& node, const std::st
                 }
             }
         } catch (const ContentError& e) {
-            throw error(file, pathOf(object), key + ": " + e.what());
+            throw error(file, pathOf(object), std::string(key) + ": " + e.what());
         }
     }
 }
@@ -325,10 +345,10 @@ void SceneBuilder::noteField(PendingComponent& pending, const std::string& field
 
 void SceneBuilder::addChildren(GameObject& parent, const json& written, const std::string& file,
                                GameObject* fileRoot) {
-    const json& list = catalogues_.lent(written);
-    if (!list.is_array()) {
+    const CatalogueExpansion::Children list = catalogues_.children(written);
+    if (!list.isList()) {
         throw error(file, pathOf(parent),
-                    std::string(keys::kChildren) + ": expected a list, got " + list.dump());
+                    std::string(keys::kChildren) + ": expected a list, got " + written.dump());
     }
     engine_.reserveObjects(list.size(), &parent);
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CatalogueExpansion.h"
@@ -115,7 +116,7 @@ class SceneBuilder {
     std::unique_ptr<Context> context_;
     std::vector<GameObject*> roots_;
     std::deque<Built> built_;  // creation order; a deque so references stay valid
-    std::map<const GameObject*, Built*> byObject_;
+    std::unordered_map<const GameObject*, Built*> byObject_;
     CatalogueExpansion catalogues_;        // catalogues read during this load
     std::deque<json> documents_;           // the expanded scene files being built
     std::set<std::string> labels_;         // file labels that sites and assignments name

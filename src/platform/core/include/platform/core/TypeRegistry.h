@@ -13,6 +13,7 @@
 // the automation driver), which checks the range before the field changes, so content and
 // scripts are held to the one declaration.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -183,7 +184,7 @@ struct FieldCodec<std::string> {
         if (!j.is_string()) {
             throw ContentError("expected a string, got " + j.dump());
         }
-        out = j.get<std::string>();
+        out = j.get_ref<const std::string&>();
     }
     static json write(const std::string& v, FieldContext&) { return v; }
 };
@@ -265,9 +266,18 @@ struct FieldCodec<std::vector<E>> {
             throw ContentError("expected a list, got " + j.dump());
         }
         std::vector<E> values(j.size());
+        // A list of records looks its record type up once, not once an element.
+        const RecordInfo* record = nullptr;
+        if constexpr (requires { FieldCodec<E>::recordInfo(context); }) {
+            record = FieldCodec<E>::recordInfo(context);
+        }
         for (std::size_t i = 0; i < j.size(); ++i) {
             try {
-                FieldCodec<E>::read(j[i], values[i], context);
+                if constexpr (requires { FieldCodec<E>::recordInfo(context); }) {
+                    FieldCodec<E>::readAs(*record, j[i], values[i], context);
+                } else {
+                    FieldCodec<E>::read(j[i], values[i], context);
+                }
             } catch (const ContentError& e) {
                 throw ContentError("element " + std::to_string(i) + ": " + e.what());
             }
@@ -300,8 +310,13 @@ inline constexpr bool kIsRecordCandidate =
 template <class R>
 struct FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>> {
     static const char* label() { return "record"; }
-    static void read(const json& j, R& out, FieldContext& context);
+    static void read(const json& j, R& out, FieldContext& context) {
+        readAs(*recordInfo(context), j, out, context);
+    }
     static json write(const R& v, FieldContext& context);
+    /// The registered record; throws ContentError when R is not registered.
+    static const RecordInfo* recordInfo(FieldContext& context);
+    static void readAs(const RecordInfo& info, const json& j, R& out, FieldContext& context);
 };
 
 // ---------------------------------------------------------------------------------------
@@ -511,25 +526,31 @@ class TypeRegistry {
 };
 
 template <class R>
-void FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::read(const json& j, R& out,
-                                                                  FieldContext& context) {
+const RecordInfo* FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::recordInfo(
+    FieldContext& context) {
+    // Without EngineCodecs.h a Vec2 field would be read as a record and fail at load.
+    static_assert(!std::is_same_v<R, Vec2>, "include platform/core/EngineCodecs.h");
     const RecordInfo* info = findRecord(context.types(), std::type_index(typeid(R)));
     if (info == nullptr) {
         throw ContentError("record type is not registered");
     }
+    return info;
+}
+
+template <class R>
+void FieldCodec<R, std::enable_if_t<kIsRecordCandidate<R>>>::readAs(const RecordInfo& info,
+                                                                    const json& j, R& out,
+                                                                    FieldContext& context) {
     if (!j.is_object()) {
-        throw ContentError("expected an object for " + info->name + ", got " + j.dump());
+        throw ContentError("expected an object for " + info.name + ", got " + j.dump());
     }
     R value{};
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const RecordInfo::Field* field = nullptr;
-        for (const auto& f : info->fields) {
-            if (f.name == it.key()) {
-                field = &f;
-            }
-        }
-        if (field == nullptr) {
-            throw ContentError("unknown field '" + it.key() + "' of " + info->name);
+        const auto field =
+            std::find_if(info.fields.begin(), info.fields.end(),
+                         [&](const RecordInfo::Field& f) { return f.name == it.key(); });
+        if (field == info.fields.end()) {
+            throw ContentError("unknown field '" + it.key() + "' of " + info.name);
         }
         try {
             field->set(&value, it.value(), context);
