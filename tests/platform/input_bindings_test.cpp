@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/InputBindings.h"
 #include "platform/core/InputEvents.h"
+#include "platform/core/MessageCatalogue.h"
 #include "platform/core/PhysicalKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
@@ -307,6 +308,14 @@ TEST_F(Bindings, ASavedValueSetDirectlyCountsAtOnceInReadsAndShownHints) {
     hint.hint = "{Gas} or {Horn}";
     frames(1);
     EXPECT_EQ(text.text, "W/↑ or unbound") << "a new hint is read anew";
+    text.text = "written over";
+    frames(1);
+    EXPECT_EQ(text.text, "W/↑ or unbound") << "the hint is shown again";
+    engine().translations().add(
+        "de", platform::MessageCatalogue::parse("msgid \"unbound\"\nmsgstr \"frei\"\n", "de.po"));
+    ASSERT_TRUE(engine().translations().setLanguage("de"));
+    frames(1);
+    EXPECT_EQ(text.text, "W/↑ or frei") << "a new language shows at once";
 }
 
 TEST_F(Bindings, HintsNameThePadInputAsThePadUsedLastPrintsIt) {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/InputBindings.h"
 #include "platform/core/PhysicalKeys.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Tr.h"
 #include "platform/core/Translations.h"
 #include "platform/core/Ui.h"
@@ -71,10 +72,19 @@ void BindingHintText::onEnable() {
 }
 
 void BindingHintText::update() {
-    if (text_ != nullptr) {
-        // Each frame, so a change of bindings or of language shows at once.
-        text_->text = shownBindingHint(hint, engine().translations(), engine().bindings(), pad,
-                                       inputState().padStyle);
+    if (text_ == nullptr) {
+        return;
+    }
+    // Checked each frame, so a change of bindings or of language shows at once.
+    const Translations& translations = engine().translations();
+    Source now{hint, translations.language(), &engine().prefs(), engine().prefs().changeStamp(),
+               pad,  inputState().padStyle};
+    if (now.stamp == 0 || now != shownFrom_) {
+        shown_ = shownBindingHint(hint, translations, engine().bindings(), pad, now.style);
+        shownFrom_ = std::move(now);
+    }
+    if (text_->text != shown_) {
+        text_->text = shown_;
     }
 }
 

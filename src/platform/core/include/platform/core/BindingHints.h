@@ -5,6 +5,7 @@
 // it ("RT", "R2", "ZR"). An unbound action reads "unbound"; an id that is not an action is
 // left as written.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,21 @@ class BindingHintText : public Behaviour {
     void update() override;
 
   private:
+    // What the text was last made from: it is made again when any of it changes (a new
+    // binding changes the preferences' stamp), or each frame for preferences without one.
+    struct Source {
+        std::string hint;
+        std::string language;
+        const void* prefs = nullptr;
+        std::uint64_t stamp = 0;
+        bool pad = false;
+        PadStyle style = PadStyle::Generic;
+        bool operator==(const Source&) const = default;
+    };
+
     Text* text_ = nullptr;
+    Source shownFrom_;
+    std::string shown_;  // the text made from it
 };
 
 }  // namespace platform
