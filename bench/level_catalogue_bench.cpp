@@ -158,33 +158,55 @@ double peakResidentMegabytes(const std::filesystem::path& content, int frames, s
     return megabytes;
 }
 
-void BM_SpeedwayLoadByCatalogueSize(benchmark::State& state) {
-    const int levels = static_cast<int>(state.range(0));
-    const bool cold = state.range(1) != 0;
-    const std::filesystem::path& content = contentFor(levels);
+// What the process has read of the content before a timed load.
+enum class Before {
+    Nothing,   // a process's first load: the catalogue file is read and indexed in it
+    Again,     // the same scene loaded before: a restart, the next level
+    BootMenu,  // the boot and menu scenes loaded before: the driving scene's first visit
+};
+
+// Times `scene` from `content` loaded to its first frame in a fresh engine each time, after
+// what `before` says was read (untimed). Returns the played layouts built by the last load,
+// or -1 after reporting a failure.
+int timeLoads(benchmark::State& state, const std::filesystem::path& content,
+              const std::string& scene, Before before) {
     std::unique_ptr<platform::HeadlessRuntime> runtime = runtimeFor(content);
-    if (!cold) {
-        runtime->engine().loadSceneNow("Speedway");  // as the load before a restart left it
+    if (before == Before::Again) {
+        runtime->engine().loadSceneNow(scene);  // as the load before a restart left it
     }
     int built = 0;
     for (auto _ : state) {
         state.PauseTiming();
         runtime.reset();
-        runtime = runtimeFor(content);
-        if (cold) {
+        if (before != Before::Again) {
             platform::forgetSharedContentJson();
         }
+        if (before == Before::BootMenu) {
+            for (const char* earlier : {"Boot", "Menu"}) {
+                runtimeFor(content)->engine().loadSceneNow(earlier);
+            }
+        }
+        runtime = runtimeFor(content);
         state.ResumeTiming();
-        if (!runtime->engine().loadSceneNow("Speedway")) {
-            fail(state, "the Speedway did not load from " + content.string());
-            return;
+        if (!runtime->engine().loadSceneNow(scene)) {
+            fail(state, "the " + scene + " did not load from " + content.string());
+            return -1;
         }
         runtime->engine().runFrame(kFrame);
         state.PauseTiming();
         built = builtLayouts(runtime->engine());
         state.ResumeTiming();
     }
-    runtime.reset();
+    return built;
+}
+
+void BM_SpeedwayLoadByCatalogueSize(benchmark::State& state) {
+    const std::filesystem::path& content = contentFor(static_cast<int>(state.range(0)));
+    const int built = timeLoads(state, content, "Speedway",
+                                state.range(1) != 0 ? Before::Nothing : Before::Again);
+    if (built < 0) {
+        return;
+    }
     std::string error;
     const double peak = peakResidentMegabytes(content, 60, error);
     if (!error.empty()) {
@@ -198,6 +220,32 @@ void BM_SpeedwayLoadByCatalogueSize(benchmark::State& state) {
 BENCHMARK(BM_SpeedwayLoadByCatalogueSize)
     ->ArgsProduct({{kShippedLevels, 500}, {0, 1}})
     ->ArgNames({"levels", "cold"})
+    ->Unit(benchmark::kMillisecond);
+
+// The driving scene as a game reaches it, after the boot and menu scenes: the load a
+// player waits for when a level is picked from the menu.
+void BM_SpeedwayFirstVisitByCatalogueSize(benchmark::State& state) {
+    const int built = timeLoads(state, contentFor(static_cast<int>(state.range(0))), "Speedway",
+                                Before::BootMenu);
+    if (built >= 0) {
+        state.counters["layouts_built"] = built;
+    }
+}
+BENCHMARK(BM_SpeedwayFirstVisitByCatalogueSize)
+    ->Arg(kShippedLevels)
+    ->Arg(500)
+    ->ArgName("levels")
+    ->Unit(benchmark::kMillisecond);
+
+// A launch's first scene, cold: the boot scene's services list every level, so this is
+// where a game reads and indexes the catalogue file, once per run.
+void BM_BootLoadByCatalogueSize(benchmark::State& state) {
+    timeLoads(state, contentFor(static_cast<int>(state.range(0))), "Boot", Before::Nothing);
+}
+BENCHMARK(BM_BootLoadByCatalogueSize)
+    ->Arg(kShippedLevels)
+    ->Arg(500)
+    ->ArgName("levels")
     ->Unit(benchmark::kMillisecond);
 
 void BM_SpeedwayDrivingFrameByCatalogueSize(benchmark::State& state) {

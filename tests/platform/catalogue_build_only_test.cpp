@@ -155,6 +155,29 @@ TEST_F(CatalogueBuildOnlyTest, ALargeCatalogueBuildsWhatItsWholeTextWouldAndSees
     EXPECT_EQ(builtLevels(), std::vector<int>{30});
 }
 
+TEST_F(CatalogueBuildOnlyTest, BracketsQuotesAndEscapesInStringsDoNotMisleadTheIndex) {
+    // Text that looks like structure, inside strings at every depth of a large file.
+    std::string text = levelsCatalogue(20, 300);
+    const std::string tricky = R"(Prop \"{[}]\\ \u0041)";
+    for (std::size_t at = text.find("Prop_"); at != std::string::npos;
+         at = text.find("Prop_", at + tricky.size())) {
+        text.replace(at, 5, tricky);
+    }
+    for (std::size_t at = text.find("\"Level "); at != std::string::npos;
+         at = text.find("\"Level ", at + 20)) {
+        text.replace(at, 7, R"("Level \"]} )");
+    }
+    writeContent("catalogues/levels.json", text);
+    ASSERT_GE(std::filesystem::file_size(contentDir() / "catalogues/levels.json"), 256u << 10);
+    picked_ = 13;
+    load(kLevelsScene);
+    EXPECT_EQ(builtLevels(), std::vector<int>{13});
+    const GameObject& chosen = *at("/Levels").child(13);
+    ASSERT_EQ(chosen.childCount(), 300);
+    EXPECT_EQ(chosen.child(299)->name(), "Prop \"{[}]\\ A299");
+    EXPECT_EQ(component<Tally>("/Game").titles.at(19), "Level \"]} 19");
+}
+
 TEST_F(CatalogueBuildOnlyTest, ABrokenLargeCatalogueIsReportedAsAnyBrokenFileIs) {
     const std::string good = levelsCatalogue(30, 300);
     struct Case {

@@ -174,6 +174,24 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
         (entry.group != nullptr ? ", ${group.title}, ${group.first}, ${group.count})" : ")"));
 }
 
+// Writes the child's own number into a longer text for "${index}", "${number}" and
+// "${number2}", the placeholders most names use; false for any other.
+bool appendChildNumber(std::string_view name, std::size_t index, std::string& out) {
+    if (name == "index") {
+        out += std::to_string(index);
+    } else if (name == "number") {
+        out += std::to_string(index + 1);
+    } else if (name == "number2") {
+        if (index + 1 < 10) {
+            out += '0';
+        }
+        out += std::to_string(index + 1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Fills in one template string. With `keepType`, a string that is exactly one placeholder
 // becomes the value itself, of whatever JSON type; otherwise each placeholder is written
 // into the text, which only strings and numbers can be. "$${" writes a literal "${".
@@ -205,6 +223,11 @@ json fillString(const std::string& text, const EntryView& entry, bool keepType) 
         }
         const std::string_view name =
             std::string_view(text).substr(i + kOpen.size(), close - i - kOpen.size());
+        if (!(keepType && i == 0 && close + 1 == text.size()) &&
+            appendChildNumber(name, entry.index, out)) {
+            i = close + 1;
+            continue;
+        }
         json value = placeholderValue(name, entry);
         if (keepType && i == 0 && close + 1 == text.size()) {
             return value;
@@ -241,7 +264,7 @@ const json* wholeEntryPart(const std::string& text, const EntryView& entry) {
 }
 
 // For a template's "$base": "${entry...}" naming an object of the entry, that object.
-const json* wholeEntryBase(const std::string& key, const json& value, const EntryView& entry) {
+const json* wholeEntryBase(std::string_view key, const json& value, const EntryView& entry) {
     if (key != keys::kBase || !value.is_string()) {
         return nullptr;
     }
@@ -272,11 +295,12 @@ json fill(const json& pattern, const EntryView& entry, const BaseFromEntry& base
     json out = json::object();
     const json* entryBase = nullptr;
     for (auto it = pattern.begin(); it != pattern.end(); ++it) {
-        if (it.key() == keys::kChildrenFrom) {
+        const std::string_view key = it.key();
+        if (key == keys::kChildrenFrom) {
             out[it.key()] = it.value();
         } else if (const json* part = wholeEntryBase(it.key(), it.value(), entry)) {
             entryBase = part;
-        } else if (it.key().find('$') == std::string::npos) {
+        } else if (key.find('$') == std::string_view::npos) {
             out[it.key()] = fill(it.value(), entry, baseFrom);  // a key with nothing to fill in
         } else {
             out[fillString(it.key(), entry, false).get<std::string>()] =

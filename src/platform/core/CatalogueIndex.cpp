@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -82,6 +83,17 @@ bool mentionsDirective(std::string_view text) {
            contains(text, "\\u", 0);
 }
 
+constexpr std::array<bool, 256> stops(std::string_view chars) {
+    std::array<bool, 256> table{};
+    for (const char c : chars) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}
+// What ends a run of string text; what opens or closes anything below an entry's keys.
+constexpr std::array<bool, 256> kStringStop = stops("\"\\");
+constexpr std::array<bool, 256> kNestingStop = stops("\"{}[]");
+
 }  // namespace
 
 // Thrown inside the scan for anything it leaves to the thorough parser.
@@ -97,6 +109,20 @@ class CatalogueScan {
     void feed(const char* data, std::size_t n, std::uint64_t at) {
         std::size_t entryFrom = 0;  // where the entry's text in this piece starts
         for (std::size_t i = 0; i < n; ++i) {
+            // Most of the text lies inside strings and inside an entry's values, where only
+            // a few characters matter (simdjson checks the rest as each entry ends).
+            if (inString_ && !capturing_ && !escaped_) {
+                while (i < n && !kStringStop[static_cast<unsigned char>(data[i])]) {
+                    ++i;
+                }
+            } else if (!inString_ && stack_.size() > kEntryValueDepth) {
+                while (i < n && !kNestingStop[static_cast<unsigned char>(data[i])]) {
+                    ++i;
+                }
+            }
+            if (i == n) {
+                break;
+            }
             const char c = data[i];
             if (inString_) {
                 if (capturing_) {
@@ -221,6 +247,9 @@ class CatalogueScan {
 
   private:
     static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+    // Depth of an entry's own keys: the file's object, its "entries" list, the entry.
+    static constexpr std::size_t kEntryValueDepth = 3;
+
     struct Level {
         bool isObject;
         bool expectKey;
