@@ -111,7 +111,10 @@ awk '
         for (w in whats) {
             if (time[w, 0] > 0 && time[w, 500] > 0) {
                 r = time[w, 500] / time[w, 0]
-                printf "  %-52s %6.2fx  %s\n", w " time", r, (r <= 1.2 ? "within" : "OVER")
+                # The first scene of a run reads the whole catalogue file: no target of its own.
+                verdict = w ~ /^BM_BootLoad|cold:1/ ? "(reads the file: no target)" \
+                                                    : (r <= 1.2 ? "within" : "OVER")
+                printf "  %-52s %6.2fx  %s\n", w " time", r, verdict
             }
             if (peak[w, 0] > 0 && peak[w, 500] > 0) {
                 r = peak[w, 500] / peak[w, 0]
