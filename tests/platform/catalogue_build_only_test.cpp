@@ -122,11 +122,17 @@ TEST_F(CatalogueBuildOnlyTest, OnlyTheChosenEntryIsBuiltAndEveryChildKeepsItsPla
 }
 
 TEST_F(CatalogueBuildOnlyTest, AChooserOutsideTheEntriesBuildsNoneAndAnUnknownOneIsAnError) {
-    writeContent("catalogues/levels.json", levelsCatalogue(3, 1));
-    picked_ = 3;
-    load(kLevelsScene);
-    EXPECT_EQ(at("/Levels").childCount(), 3);
-    EXPECT_TRUE(builtLevels().empty());
+    // A small catalogue and one large enough to be indexed.
+    for (const int props : {1, 2500}) {
+        SCOPED_TRACE("props per level " + std::to_string(props));
+        writeContent("catalogues/levels.json", levelsCatalogue(3, props));
+        picked_ = 3;
+        load(kLevelsScene);
+        EXPECT_EQ(at("/Levels").childCount(), 3);
+        EXPECT_TRUE(builtLevels().empty());
+        clearScene();
+    }
+    ASSERT_GE(std::filesystem::file_size(contentDir() / "catalogues/levels.json"), 256u << 10);
 
     const std::string error = loadError(R"({"objects": [{"name": "L", "childrenFrom":
         {"catalogue": "levels", "buildOnly": "Nobody", "template": {"name": "x${index}"}}}]})");

@@ -923,14 +923,18 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
                 }
                 return made;
             });
-        expanding_.push_back(name);
-        try {
-            list = lendReplacing(*empties, *chosen, fullChild(*chosen));
-        } catch (...) {
+        if (*chosen >= count) {
+            list = lend(*empties);  // a chooser outside the entries builds none
+        } else {
+            expanding_.push_back(name);
+            try {
+                list = lendReplacing(*empties, *chosen, fullChild(*chosen));
+            } catch (...) {
+                expanding_.pop_back();
+                throw;
+            }
             expanding_.pop_back();
-            throw;
         }
-        expanding_.pop_back();
         keptLists_.push_back(std::move(empties));
         return;
     }
