@@ -266,14 +266,14 @@ struct FieldCodec<std::vector<E>> {
             throw ContentError("expected a list, got " + j.dump());
         }
         std::vector<E> values(j.size());
-        // A list of records looks its record type up once, not once an element.
+        // A list of records looks its record type up once, at its first element.
         const RecordInfo* record = nullptr;
-        if constexpr (requires { FieldCodec<E>::recordInfo(context); }) {
-            record = FieldCodec<E>::recordInfo(context);
-        }
         for (std::size_t i = 0; i < j.size(); ++i) {
             try {
                 if constexpr (requires { FieldCodec<E>::recordInfo(context); }) {
+                    if (record == nullptr) {
+                        record = FieldCodec<E>::recordInfo(context);
+                    }
                     FieldCodec<E>::readAs(*record, j[i], values[i], context);
                 } else {
                     FieldCodec<E>::read(j[i], values[i], context);
