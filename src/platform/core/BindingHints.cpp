@@ -77,11 +77,14 @@ void BindingHintText::update() {
     }
     // Checked each frame, so a change of bindings or of language shows at once.
     const Translations& translations = engine().translations();
-    Source now{hint, translations.language(), &engine().prefs(), engine().prefs().changeStamp(),
-               pad,  inputState().padStyle};
-    if (now.stamp == 0 || now != shownFrom_) {
-        shown_ = shownBindingHint(hint, translations, engine().bindings(), pad, now.style);
-        shownFrom_ = std::move(now);
+    const Prefs& prefs = engine().prefs();
+    const std::uint64_t stamp = prefs.changeStamp();
+    const PadStyle style = inputState().padStyle;
+    const Source& was = shownFrom_;
+    if (stamp == 0 || stamp != was.stamp || &prefs != was.prefs || pad != was.pad ||
+        style != was.style || hint != was.hint || translations.language() != was.language) {
+        shown_ = shownBindingHint(hint, translations, engine().bindings(), pad, style);
+        shownFrom_ = Source{hint, translations.language(), &prefs, stamp, pad, style};
     }
     if (text_->text != shown_) {
         text_->text = shown_;

@@ -15,6 +15,7 @@
 namespace platform {
 
 class InputBindings;
+class Prefs;
 class Text;
 class Translations;
 
@@ -46,11 +47,10 @@ class BindingHintText : public Behaviour {
     struct Source {
         std::string hint;
         std::string language;
-        const void* prefs = nullptr;
+        const Prefs* prefs = nullptr;
         std::uint64_t stamp = 0;
         bool pad = false;
         PadStyle style = PadStyle::Generic;
-        bool operator==(const Source&) const = default;
     };
 
     Text* text_ = nullptr;
