@@ -6,15 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/DesktopAutomation.h"
-#include "app/GameContent.h"
+#include "AutomatedGame.h"
 #include "data/GameKeys.h"
-#include "platform/automation/AutomationSession.h"
 #include "platform/core/InputEvents.h"
 #include "platform/core/InputState.h"
 #include "platform/core/PhysicalKeys.h"
-#include "platform/headless/HeadlessRuntime.h"
-#include "vehicle/VehicleAutomation.h"
 
 namespace {
 
@@ -24,30 +20,14 @@ const std::string kScreen = "/Canvas/All_Screen/Setting_Screen/Controls_Screen";
 const std::string kRows = kScreen + "/Card/Rows/";
 const std::string kHud = "/Canvas/GamePlayScreen/";
 
-platform::HeadlessOptions options() {
-    platform::HeadlessOptions o;
-    o.contentDirectory = KERBSIDE_CONTENT_DIR;
-    return o;
-}
-
-class ControlsScreenTest : public testing::Test {
+class ControlsScreenTest : public testing::Test, protected testing_support::AutomatedGame {
   protected:
-    ControlsScreenTest() : runtime_(options()), session_(runtime_) {
-        kerbside::setupGame(runtime_.engine(), KERBSIDE_CONTENT_DIR);
-        platform::registerVehicleAutomation(session_);
-        kerbside::registerDesktopAutomation(session_);
-        platform::inputState() = platform::InputState{};
-    }
+    ControlsScreenTest() { platform::inputState() = platform::InputState{}; }
     ~ControlsScreenTest() override {
         platform::clearInputCapture();
         platform::inputState() = platform::InputState{};
     }
 
-    json ask(const json& request) {
-        json answer = session_.handle(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " answered " << answer.dump();
-        return answer;
-    }
     json get(const std::string& path, const std::string& prop) {
         return ask({{"op", "get"}, {"path", path}, {"prop", prop}})["value"];
     }
@@ -70,19 +50,10 @@ class ControlsScreenTest : public testing::Test {
     }
 
     void openControls() {
-        ask({{"op", "prefs.set"}, {"key", GameKeys::FirstRun}, {"int", 1}});
-        ask({{"op", "start"}, {"scene", "Menu"}});
-        ask({{"op", "frames"}, {"count", 2}});
-        ask({{"op", "call"},
-             {"target", "Menu.Change_Screen"},
-             {"arg", "/Canvas/All_Screen/Setting_Screen"}});
-        ask({{"op", "press"}, {"target", "Options.Open"}});
+        openOptionsFromMenu();
         ask({{"op", "press"}, {"target", "ControlsScreen.Open"}});
         ask({{"op", "frames"}, {"count", 1}});
     }
-
-    platform::HeadlessRuntime runtime_;
-    platform::AutomationSession session_;
 };
 
 TEST_F(ControlsScreenTest, AKeyPressedWhileWaitingTakesTheSlotAndTheOldHolderSwaps) {
@@ -202,7 +173,7 @@ TEST_F(ControlsScreenTest, KeyAndPadRefuseNamesThatAreNoKeyOrInput) {
                             json{{"op", "pad"}, {"button", "w"}},
                             json{{"op", "pad"}, {"button", "a"}, {"style", "sega"}},
                             json{{"op", "key"}, {"key", "W"}, {"down", "yes"}}}) {
-        const json answer = session_.handle(bad);
+        const json answer = tryAsk(bad);
         EXPECT_EQ(answer["ok"], false) << bad.dump();
         EXPECT_TRUE(answer.contains("error")) << bad.dump();
     }

@@ -14,14 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "AutomatedGame.h"
 #include "DataFolder.h"
-#include "app/DesktopAutomation.h"
-#include "app/GameContent.h"
 #include "data/CatalogueHolders.h"
 #include "data/GameData.h"
 #include "data/SceneLoading.h"
 #include "frontend/Cars.h"
-#include "platform/automation/AutomationSession.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -32,9 +30,7 @@
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
 #include "platform/desktop/Screenshot.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "props/Spinners.h"
-#include "vehicle/VehicleAutomation.h"
 #include "vehicle/VehicleController.h"
 
 namespace {
@@ -56,37 +52,27 @@ class DataFolder : public testing_support::DataFolder {
     DataFolder() : testing_support::DataFolder("frontend") {}
 };
 
-platform::HeadlessOptions optionsFor(const std::optional<fs::path>& data, const fs::path& content) {
-    platform::HeadlessOptions o;
-    o.contentDirectory = content;
-    o.dataDirectory = data;
-    return o;
-}
+// Every warning and error the game logs, kept from before the game is set up.
+class ProblemLog {
+  public:
+    const std::vector<std::string>& problems() const { return problems_; }
+
+  private:
+    std::vector<std::string> problems_;
+    platform::log::ScopedSink sink_{[this](platform::log::Level level, std::string_view m) {
+        if (level != platform::log::Level::Info) {
+            problems_.emplace_back(m);
+        }
+    }};
+};
 
 // The headless game on the shipped content, with the driver a QA script would use. Presses
 // go through the desktop layout's reach check, so a control hidden under a panel cannot be
 // pressed here either. Every warning and error the game logs is kept for the test to see.
-class Game {
+class Game : public ProblemLog, public testing_support::AutomatedGame {
   public:
-    explicit Game(const std::optional<fs::path>& data = std::nullopt,
-                  const fs::path& content = kContent)
-        : sink_([this](platform::log::Level level, std::string_view m) {
-              if (level != platform::log::Level::Info) {
-                  problems_.emplace_back(m);
-              }
-          }),
-          runtime_(optionsFor(data, content)),
-          session_(runtime_) {
-        kerbside::setupGame(runtime_.engine(), content);
-        platform::registerVehicleAutomation(session_);
-        kerbside::registerDesktopAutomation(session_);
-    }
+    using AutomatedGame::AutomatedGame;
 
-    json ask(const json& request) {
-        json answer = session_.handle(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " answered " << answer.dump();
-        return answer;
-    }
     void start(const std::string& scene) { ask({{"op", "start"}, {"scene", scene}}); }
     void frames(int count) { ask({{"op", "frames"}, {"count", count}}); }
     void run(double seconds) { ask({{"op", "run"}, {"seconds", seconds}}); }
@@ -106,16 +92,7 @@ class Game {
     }
     bool shown(const std::string& path) { return get(path, "activeInHierarchy") == true; }
 
-    platform::Engine& engine() { return runtime_.engine(); }
-    platform::Prefs& prefs() { return runtime_.prefs(); }
     GameObject* find(const std::string& path) { return engine().findByPath(path); }
-    const std::vector<std::string>& problems() const { return problems_; }
-
-  private:
-    std::vector<std::string> problems_;
-    platform::log::ScopedSink sink_;
-    platform::HeadlessRuntime runtime_;
-    platform::AutomationSession session_;
 };
 
 std::string joined(const std::vector<std::string>& lines) {

@@ -7,13 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/DesktopAutomation.h"
-#include "app/GameContent.h"
+#include "AutomatedGame.h"
 #include "data/GameKeys.h"
-#include "platform/automation/AutomationSession.h"
 #include "platform/core/InputState.h"
-#include "platform/headless/HeadlessRuntime.h"
-#include "vehicle/VehicleAutomation.h"
 
 namespace {
 
@@ -22,26 +18,11 @@ using nlohmann::json;
 const std::string kSettings = "/Canvas/All_Screen/Setting_Screen/";
 const std::string kMenu = "/Canvas/All_Screen/Menu_Screen/";
 
-platform::HeadlessOptions contentOptions() {
-    platform::HeadlessOptions o;
-    o.contentDirectory = KERBSIDE_CONTENT_DIR;
-    return o;
-}
-
-class KeyboardJourney : public testing::TestWithParam<int> {
+class KeyboardJourney : public testing::TestWithParam<int>,
+                        protected testing_support::AutomatedGame {
   protected:
-    KeyboardJourney() : runtime_(contentOptions()), session_(runtime_) {
-        platform::inputState() = {};
-        kerbside::setupGame(runtime_.engine(), KERBSIDE_CONTENT_DIR);
-        platform::registerVehicleAutomation(session_);
-        kerbside::registerDesktopAutomation(session_);
-    }
+    KeyboardJourney() { platform::inputState() = {}; }
 
-    json ask(const json& request) {
-        json answer = session_.handle(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " answered " << answer.dump();
-        return answer;
-    }
     /// Taps a key; answers the focused control's path afterwards ("" for none).
     std::string key(const std::string& name) {
         const json a = ask({{"op", "key"}, {"key", name}});
@@ -69,9 +50,6 @@ class KeyboardJourney : public testing::TestWithParam<int> {
         ask({{"op", "until"}, {"scene", scene}, {"max_seconds", 20}});
         frames(2);
     }
-
-    platform::HeadlessRuntime runtime_;
-    platform::AutomationSession session_;
 };
 
 TEST_P(KeyboardJourney, ReachesEveryMenuScreenAndWinsTheFirstLevelWithKeysAlone) {

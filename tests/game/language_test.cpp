@@ -9,19 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopAutomation.h"
-#include "app/GameContent.h"
+#include "AutomatedGame.h"
 #include "app/LaunchOptions.h"
 #include "data/GameKeys.h"
 #include "data/SavedLanguage.h"
-#include "platform/automation/AutomationSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
-#include "platform/headless/HeadlessRuntime.h"
-#include "vehicle/VehicleAutomation.h"
 
 namespace {
 
@@ -29,41 +25,16 @@ using nlohmann::json;
 
 const std::string kCard = "/Canvas/All_Screen/Setting_Screen/Options_Screen/Card/";
 
-class Game {
+class Game : public testing_support::AutomatedGame {
   public:
-    Game() : session_(runtime_) {
-        kerbside::setupGame(runtime_.engine(), KERBSIDE_CONTENT_DIR);
-        platform::registerVehicleAutomation(session_);
-        kerbside::registerDesktopAutomation(session_);
-    }
-    json ask(const json& request) {
-        json answer = session_.handle(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " answered " << answer.dump();
-        return answer;
-    }
-    /// Starts in the menu with the options open, as a player past the first run.
-    void openOptions() {
-        ask({{"op", "prefs.set"}, {"key", GameKeys::FirstRun}, {"int", 1}});
-        ask({{"op", "start"}, {"scene", "Menu"}});
-        ask({{"op", "frames"}, {"count", 2}});
-        ask({{"op", "call"},
-             {"target", "Menu.Change_Screen"},
-             {"arg", "/Canvas/All_Screen/Setting_Screen"}});
-        ask({{"op", "press"}, {"target", "Options.Open"}});
-    }
     std::string text(const std::string& path) {
         return ask({{"op", "get"}, {"path", path}, {"prop", "text"}})["value"];
     }
-    platform::Engine& engine() { return runtime_.engine(); }
-
-  private:
-    platform::HeadlessRuntime runtime_;
-    platform::AutomationSession session_;
 };
 
 TEST(LanguageRow, EachPressShowsTheNextLanguageOnEveryScreenAtOnceAndSavesIt) {
     Game game;
-    game.openOptions();
+    game.openOptionsFromMenu();
     const std::string title = kCard + "Title";
     struct Step {
         const char* value;
@@ -91,7 +62,7 @@ TEST(LanguageRow, EachPressShowsTheNextLanguageOnEveryScreenAtOnceAndSavesIt) {
 
 TEST(LanguageRow, ResetToDefaultsKeepsTheLanguage) {
     Game game;
-    game.openOptions();
+    game.openOptionsFromMenu();
     game.ask({{"op", "press"}, {"target", "Options.NextLanguage"}});
     game.ask({{"op", "press"}, {"target", "Options.ResetToDefaults"}});
     EXPECT_EQ(game.engine().translations().language(), "de");

@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "AutomatedGame.h"
 #include "DataFolder.h"
-#include "app/DesktopAutomation.h"
-#include "app/GameContent.h"
 #include "data/GameKeys.h"
-#include "platform/automation/AutomationSession.h"
 #include "platform/core/Application.h"
 #include "platform/core/DisplaySettings.h"
 #include "platform/core/Engine.h"
@@ -27,15 +25,12 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Ui.h"
 #include "platform/core/UiLayout.h"
-#include "platform/headless/HeadlessRuntime.h"
-#include "vehicle/VehicleAutomation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kContent = KERBSIDE_CONTENT_DIR;
 const std::string kCard = "/Canvas/All_Screen/Setting_Screen/Options_Screen/Card/";
 
 // A data folder of this suite's own, removed afterwards.
@@ -44,29 +39,10 @@ class DataFolder : public testing_support::DataFolder {
     DataFolder() : testing_support::DataFolder("options") {}
 };
 
-platform::HeadlessOptions optionsFor(const std::optional<fs::path>& data) {
-    platform::HeadlessOptions o;
-    o.contentDirectory = kContent;
-    o.dataDirectory = data;
-    return o;
-}
-
 // The headless game on the shipped content, driven as a QA script would drive it.
-class Game {
+class Game : public testing_support::AutomatedGame {
   public:
-    explicit Game(const std::optional<fs::path>& data = std::nullopt)
-        : runtime_(optionsFor(data)), session_(runtime_) {
-        kerbside::setupGame(runtime_.engine(), kContent);
-        platform::registerVehicleAutomation(session_);
-        kerbside::registerDesktopAutomation(session_);
-    }
-
-    json ask(const json& request) {
-        json answer = session_.handle(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " answered " << answer.dump();
-        return answer;
-    }
-    json tryAsk(const json& request) { return session_.handle(request); }
+    using AutomatedGame::AutomatedGame;
 
     /// Boots as a player would (past the consent, not the first run) and opens the options.
     void openOptions() {
@@ -88,14 +64,7 @@ class Game {
         return ask({{"op", "get"}, {"path", kCard + path}, {"prop", prop}})["value"];
     }
 
-    platform::Engine& engine() { return runtime_.engine(); }
-    platform::Prefs& prefs() { return runtime_.prefs(); }
-    platform::HeadlessRuntime& runtime() { return runtime_; }
-    const platform::DisplaySettings& display() { return runtime_.app().display(); }
-
-  private:
-    platform::HeadlessRuntime runtime_;
-    platform::AutomationSession session_;
+    const platform::DisplaySettings& display() { return runtime().app().display(); }
 };
 
 // --- Saved and applied at once ----------------------------------------------------------------
