@@ -47,14 +47,17 @@ for bench in kerbside_bench kerbside_desktop_bench; do
 done
 
 echo
-echo "Medians against their targets:"
-awk '
+# A time as Google Benchmark prints it, in microseconds; shared by the tables below.
+micros_awk='
     function micros(value, unit) {
         if (unit == "ns") return value / 1000
         if (unit == "ms") return value * 1000
         if (unit == "s") return value * 1000000
         return value
-    }
+    }'
+
+echo "Medians against their targets:"
+awk "$micros_awk"'
     # A counter as Google Benchmark prints it: 85.4/s, 5.12k/s, 1.2M/s.
     function counter(text) {
         sub(/^[^=]*=/, "", text); sub(/\/s$/, "", text)
@@ -90,13 +93,7 @@ awk '
 
 echo
 echo "The driving scene with 500 levels against the shipped catalogue (target: within 1.2x):"
-awk '
-    function micros(value, unit) {
-        if (unit == "ns") return value / 1000
-        if (unit == "ms") return value * 1000
-        if (unit == "s") return value * 1000000
-        return value
-    }
+awk "$micros_awk"'
     $1 ~ /ByCatalogueSize\/levels:[0-9]+.*_median$/ {
         name = $1; sub(/_median$/, "", name)
         size = name; sub(/.*levels:/, "", size); sub(/\/.*/, "", size)
