@@ -236,7 +236,10 @@ std::vector<UserLevels::Problem> UserLevels::reload(platform::Engine& engine) {
     }
     Loaded& state = loaded();
     state.files = std::move(files);
-    state.entries = std::make_shared<const json>(std::move(entries));
+    // The same levels keep the same list, so what scenes made from it stays theirs to reuse.
+    if (*state.entries != entries) {
+        state.entries = std::make_shared<const json>(std::move(entries));
+    }
     state.problems = problems;
     updateLevelHolder(state);
     report(engine, problems);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,48 @@ TEST_F(CatalogueBuildOnlyTest, BracketsQuotesAndEscapesInStringsDoNotMisleadTheI
     ASSERT_EQ(chosen.childCount(), 300);
     EXPECT_EQ(chosen.child(299)->name(), "Prop \"{[}]\\ A299");
     EXPECT_EQ(component<Tally>("/Game").titles.at(19), "Level \"]} 19");
+}
+
+TEST_F(CatalogueBuildOnlyTest, EntriesASourceAddsToALargeCatalogueAreSeenByEveryLoad) {
+    writeContent("catalogues/levels.json", levelsCatalogue(20, 300));
+    ASSERT_GE(std::filesystem::file_size(contentDir() / "catalogues/levels.json"), 256u << 10);
+    std::shared_ptr<const json> added;
+    engine().types().addCatalogueSource("levels", [&added](Engine&, std::size_t) { return added; });
+    const auto entry = [](const std::string& title, int index) {
+        return json::parse(R"({"title": ")" + title + R"(", "layout": {"name": "Mine",
+            "components": [{"type": "Tally", "fields": {"index": )" +
+                           std::to_string(index) + "}}]}}");
+    };
+    // The same list again, another list, none: each load sees what the source hands it.
+    const auto one = std::make_shared<const json>(json::array({entry("Mine A", 100)}));
+    const auto two =
+        std::make_shared<const json>(json::array({entry("Mine B", 200), entry("Mine C", 300)}));
+    struct Step {
+        std::shared_ptr<const json> added;
+        std::size_t picked;
+        std::vector<std::string> lastTitles;
+        int builtIndex;
+    };
+    const std::vector<Step> steps = {{one, 20, {"Level 19", "Mine A"}, 100},
+                                     {one, 20, {"Level 19", "Mine A"}, 100},
+                                     {two, 21, {"Mine B", "Mine C"}, 300},
+                                     {nullptr, 19, {"Level 18", "Level 19"}, 19}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("load " + std::to_string(i));
+        added = steps[i].added;
+        picked_ = steps[i].picked;
+        load(kLevelsScene);
+        const std::vector<std::string>& titles = component<Tally>("/Game").titles;
+        ASSERT_GE(titles.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(titles.end() - 2, titles.end()), steps[i].lastTitles);
+        const GameObject& levels = at("/Levels");
+        EXPECT_EQ(static_cast<std::size_t>(levels.childCount()), titles.size());
+        EXPECT_EQ(builtLevels(), std::vector<int>{static_cast<int>(steps[i].picked)});
+        const GameObject* chosen = levels.child(static_cast<int>(steps[i].picked));
+        ASSERT_NE(chosen->getComponent<Tally>(), nullptr);
+        EXPECT_EQ(chosen->getComponent<Tally>()->index, steps[i].builtIndex);
+        clearScene();
+    }
 }
 
 TEST_F(CatalogueBuildOnlyTest, ABrokenLargeCatalogueIsReportedAsAnyBrokenFileIs) {

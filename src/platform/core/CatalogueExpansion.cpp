@@ -776,22 +776,16 @@ json CatalogueExpansion::catalogueList(const json& reference, const std::string*
     return list;
 }
 
-bool CatalogueExpansion::keepsLists(const Catalogue& source) {
-    // Entries a source adds can change from one load to the next; a file's cannot while
-    // its index stands.
-    return source.index != nullptr && (source.added == nullptr || source.added->empty());
-}
-
 std::shared_ptr<const json> CatalogueExpansion::keptCatalogueList(const json& reference,
                                                                   const std::string*& label) {
     checkContentKeys(reference,
                      {keys::kCatalogueReference, keys::kCatalogueKey, keys::kCatalogueDefault});
     const Catalogue& source = catalogue(reference.at(keys::kCatalogueReference));
-    if (!keepsLists(source)) {
+    if (source.index == nullptr) {
         return nullptr;
     }
     label = &source.label;
-    return source.index->keptList(reference.dump(), [&] {
+    return source.index->keptList(reference.dump(), source.added, [&] {
         const std::string* made = nullptr;
         return catalogueList(reference, made);
     });
@@ -914,9 +908,9 @@ void CatalogueExpansion::addChildrenFrom(const json& recipe, json& list, const s
     };
     // A large catalogue keeps the empty children with its index, so a load lends them all
     // and adds only the child it builds.
-    if (chosen.has_value() && !grouped && list.empty() && keepsLists(*source)) {
-        std::shared_ptr<const json> empties =
-            source->index->keptList(std::string(keys::kBuildOnly) + " " + emptyPattern.dump(), [&] {
+    if (chosen.has_value() && !grouped && list.empty() && source->index != nullptr) {
+        std::shared_ptr<const json> empties = source->index->keptList(
+            std::string(keys::kBuildOnly) + " " + emptyPattern.dump(), source->added, [&] {
                 json made = json::array();
                 for (std::size_t i = 0; i < count; ++i) {
                     made.push_back(fillChild(i, emptyPattern));

@@ -146,8 +146,6 @@ class CatalogueExpansion {
     json marker(const Lent& lent);
     /// What a place-holder stands for, or null for any other value.
     const Lent* lentFor(const json& value) const;
-    /// Whether the lists made from the catalogue can be kept with its index.
-    static bool keepsLists(const Catalogue& source);
     /// True when nothing inside `value` needs expanding (no "childrenFrom", no catalogue
     /// reference), so it can be lent as it stands.
     bool needsNoExpansion(const json& value);

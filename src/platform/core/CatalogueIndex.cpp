@@ -427,17 +427,19 @@ Indexes& indexes() {
 }  // namespace
 
 std::shared_ptr<const json> CatalogueIndex::keptList(const std::string& key,
+                                                     const std::shared_ptr<const json>& added,
                                                      const std::function<json()>& make) const {
     {
         std::lock_guard lock(listsMutex_);
-        if (const auto it = lists_.find(key); it != lists_.end()) {
-            return it->second;
+        if (const auto it = lists_.find(key); it != lists_.end() && it->second.added == added) {
+            return it->second.list;
         }
     }
     // Made unlocked: making it reads entries back through fullEntry().
     auto made = std::make_shared<const json>(make());
     std::lock_guard lock(listsMutex_);
-    return lists_.emplace(key, std::move(made)).first->second;
+    lists_[key] = Kept{added, made};
+    return made;
 }
 
 std::shared_ptr<const CatalogueIndex> indexCatalogue(const std::filesystem::path& file,

@@ -47,9 +47,11 @@ class CatalogueIndex {
     bool mayNeedExpanding() const { return mayNeedExpanding_; }
     /// The list made from this file's entries for `key` (a "$catalogue" reference as
     /// written), made by `make` on the first load that asks and kept with the index, so a
-    /// scene loaded again copies no entry. What `make` throws reaches the caller, and
-    /// nothing is kept.
+    /// scene loaded again copies no entry. `added` is the list of entries a catalogue source
+    /// adds (or null): the kept list serves loads given the same one, and is made again for
+    /// another. What `make` throws reaches the caller, and nothing is kept.
     std::shared_ptr<const json> keptList(const std::string& key,
+                                         const std::shared_ptr<const json>& added,
                                          const std::function<json()>& make) const;
 
     /// Whether a value of a slim entry is a marker for a value left in the file.
@@ -72,7 +74,11 @@ class CatalogueIndex {
     mutable std::mutex readMutex_;
     mutable std::vector<std::pair<std::size_t, std::shared_ptr<const json>>> read_;  // newest last
     mutable std::mutex listsMutex_;
-    mutable std::map<std::string, std::shared_ptr<const json>> lists_;  // keptList(), by key
+    struct Kept {
+        std::shared_ptr<const json> added;  // held, so no other list takes its address
+        std::shared_ptr<const json> list;
+    };
+    mutable std::map<std::string, Kept> lists_;  // keptList(), by key
 };
 
 /// The index of a catalogue file, made or taken from the last load. Throws ContentError
