@@ -316,6 +316,17 @@ TEST_F(Bindings, ASavedValueSetDirectlyCountsAtOnceInReadsAndShownHints) {
     ASSERT_TRUE(engine().translations().setLanguage("de"));
     frames(1);
     EXPECT_EQ(text.text, "W/↑ or frei") << "a new language shows at once";
+    // Another keyboard layout prints other legends on the same keys.
+    std::string legend = "Z";
+    platform::installKeyLabeler(
+        [&legend](std::string_view key) { return key == "W" ? legend : std::string(key); });
+    frames(1);
+    EXPECT_EQ(text.text, "Z/↑ or frei") << "a labeler installed shows at once";
+    legend = "Q";
+    platform::keyLabelsChanged();
+    frames(1);
+    EXPECT_EQ(text.text, "Q/↑ or frei") << "a layout switched shows at once";
+    platform::installKeyLabeler(nullptr);
 }
 
 TEST_F(Bindings, HintsNameThePadInputAsThePadUsedLastPrintsIt) {

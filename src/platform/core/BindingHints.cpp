@@ -77,14 +77,14 @@ void BindingHintText::update() {
     }
     // Checked each frame, so a change of bindings or of language shows at once.
     const Translations& translations = engine().translations();
-    const Prefs& prefs = engine().prefs();
-    const std::uint64_t stamp = prefs.changeStamp();
+    const std::uint64_t stamp = engine().prefs().changeStamp();
+    const std::uint64_t labels = keyLabelsRevision();
     const PadStyle style = inputState().padStyle;
     const Source& was = shownFrom_;
-    if (stamp == 0 || stamp != was.stamp || &prefs != was.prefs || pad != was.pad ||
+    if (stamp == 0 || stamp != was.stamp || labels != was.labels || pad != was.pad ||
         style != was.style || hint != was.hint || translations.language() != was.language) {
         shown_ = shownBindingHint(hint, translations, engine().bindings(), pad, style);
-        shownFrom_ = Source{hint, translations.language(), &prefs, stamp, pad, style};
+        shownFrom_ = Source{hint, translations.language(), stamp, labels, pad, style};
     }
     if (text_->text != shown_) {
         text_->text = shown_;

@@ -254,8 +254,24 @@ std::string keyLabel(std::string_view physicalName) {
     return label.empty() ? std::string(physicalName) : label;
 }
 
+namespace {
+std::uint64_t& labelsRevision() {
+    static std::uint64_t revision = 0;
+    return revision;
+}
+}  // namespace
+
 void installKeyLabeler(std::function<std::string(std::string_view)> l) {
     labeler() = std::move(l);
+    keyLabelsChanged();
+}
+
+void keyLabelsChanged() {
+    ++labelsRevision();
+}
+
+std::uint64_t keyLabelsRevision() {
+    return labelsRevision();
 }
 
 const char* padStyleName(PadStyle style) {

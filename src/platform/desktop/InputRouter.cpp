@@ -219,6 +219,9 @@ void InputRouter::notePad(SDL_JoystickID id) {
 
 void InputRouter::handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
+        case SDL_KEYMAPCHANGED:
+            keyLabelsChanged();  // the layout's legends are read anew
+            break;
         case SDL_KEYDOWN: {
             // The physical key, so bindings hold whatever the layout prints on it.
             const char* name = SDL_GetScancodeName(e.key.keysym.scancode);

@@ -15,7 +15,6 @@
 namespace platform {
 
 class InputBindings;
-class Prefs;
 class Text;
 class Translations;
 
@@ -43,12 +42,13 @@ class BindingHintText : public Behaviour {
 
   private:
     // What the text was last made from: it is made again when any of it changes (a new
-    // binding changes the preferences' stamp), or each frame for preferences without one.
+    // binding changes the preferences' stamp, unique among stores; another keyboard layout
+    // the key labels' revision), or each frame for preferences without a stamp.
     struct Source {
         std::string hint;
         std::string language;
-        const Prefs* prefs = nullptr;
         std::uint64_t stamp = 0;
+        std::uint64_t labels = 0;
         bool pad = false;
         PadStyle style = PadStyle::Generic;
     };

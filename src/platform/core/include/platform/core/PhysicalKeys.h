@@ -16,6 +16,7 @@
 // physical key (the desktop installs SDL's layout; elsewhere the key's own name), and
 // padInputLabel() what a pad of the given style prints on a button ("A", "Cross", "ZR").
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -45,6 +46,11 @@ std::string keyLabel(std::string_view physicalName);
 /// Installs the layout's naming (the desktop, while its window runs); an empty function goes
 /// back to the keys' own names.
 void installKeyLabeler(std::function<std::string(std::string_view physicalName)> labeler);
+/// Says that keyLabel() answers may have changed (the player switched keyboard layout).
+void keyLabelsChanged();
+/// A number that changes whenever keyLabel()'s answers may have, so a text made from them
+/// can be kept while it stays.
+std::uint64_t keyLabelsRevision();
 
 /// "generic", "xbox", "playstation" or "nintendo".
 const char* padStyleName(PadStyle style);
