@@ -431,6 +431,7 @@ void LevelEditor::New() {
     model().open(editor::LevelDocument::blank());
     session_->fileName = "my-level.json";
     session_->fileNameChosen = false;
+    session_->openedFrom.clear();
     changed(tr("A new level."));
 }
 
@@ -470,6 +471,7 @@ void LevelEditor::Open(const std::string& name) {
     model().open(std::move(*doc));
     session_->fileName = fileName;
     session_->fileNameChosen = name.rfind("builtin:", 0) != 0;
+    session_->openedFrom = name;
     changed(tr("Opened %s."), {name});
 }
 
@@ -499,7 +501,7 @@ void LevelEditor::OpenNeighbour(int step) {
     if (names.empty()) {
         return;
     }
-    const auto at = std::find(names.begin(), names.end(), session_->fileName);
+    const auto at = std::find(names.begin(), names.end(), session_->openedFrom);
     const int count = static_cast<int>(names.size());
     int index = at == names.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - names.begin());
     index = ((index + step) % count + count) % count;
@@ -548,6 +550,7 @@ void LevelEditor::Save() {
     }
     savedFile_ = file.string();
     session_->fileNameChosen = true;
+    session_->openedFrom = session_->fileName;
     // The file holds the level now; a draft would only bring back what is saved.
     editor::removeDraft(engine());
     draftWritten_ = model().document().savedText();

@@ -169,6 +169,25 @@ TEST_F(EditorJourney, ATestDriveSavesNothingAndComesBackToTheEditorAsItWasLeft) 
 
 // The title and the goal are typed into their fields: the keys typed are text, not the
 // editor's shortcuts (G would turn snapping off), Return keeps what was typed, Escape does not.
+TEST_F(EditorJourney, NextAndPreviousStepThroughTheBuiltInLevelsFromTheOneOpen) {
+    const json entries =
+        json::parse(readFile(fs::path(KERBSIDE_CONTENT_DIR) / "catalogues/levels.json"))["entries"];
+    const auto title = [&] {
+        return json::parse(field("levelText").get<std::string>())["info"]["levelTitle"];
+    };
+    call("Open", "builtin:4");
+    EXPECT_EQ(title(), entries[4]["info"]["levelTitle"]);
+    call("OpenNeighbour", 1);
+    EXPECT_EQ(title(), entries[5]["info"]["levelTitle"]);
+    call("OpenNeighbour", 1);
+    EXPECT_EQ(title(), entries[6]["info"]["levelTitle"]);
+    call("OpenNeighbour", -1);
+    EXPECT_EQ(title(), entries[5]["info"]["levelTitle"]);
+    call("Open", "builtin:0");
+    call("OpenNeighbour", -1);
+    EXPECT_EQ(title(), entries.back()["info"]["levelTitle"]) << "the first steps back to the last";
+}
+
 TEST_F(EditorJourney, TheTitleAndTheGoalAreTypedIntoTheirFields) {
     call("New");
     const bool snapping = field("snap").get<bool>();

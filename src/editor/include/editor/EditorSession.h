@@ -29,6 +29,9 @@ class EditorSession : public platform::Behaviour {
     /// The player chose the file (opened it or named it); otherwise saving names it after
     /// the level's title.
     bool fileNameChosen = false;
+    /// What was opened last ("builtin:3" or a file name), where the next and previous level
+    /// step from; empty for a new level.
+    std::string openedFrom;
     /// The view: the ground point at the centre of the editing area and metres shown high.
     double viewX = 0.0;
     double viewZ = 12.0;
