@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "platform/core/InputEvents.h"
 #include "platform/core/InputState.h"
+#include "platform/core/MessageCatalogue.h"
 #include "platform/core/TextField.h"
 #include "platform/core/Translations.h"
 #include "platform/core/Ui.h"
@@ -91,6 +92,22 @@ TEST_F(TextFieldTest, TypedTextIsKeptAndHandedOnWithReturn) {
     EXPECT_EQ(names_->given, (std::vector<std::string>{"TwoCon"}));
     EXPECT_EQ(shown(), "TwoCon");
     EXPECT_FALSE(platform::inputCaptured()) << "the keys are the screen's again";
+}
+
+TEST_F(TextFieldTest, ThePlayersWordsAreShownAsTypedInEveryLanguage) {
+    engine().translations().add(
+        "de", platform::MessageCatalogue::parse("msgid \"Start\"\nmsgstr \"Los\"\n"
+                                                "msgid \"Name the level\"\nmsgstr \"Benenne\"\n",
+                                                "de.po"));
+    ASSERT_TRUE(engine().translations().setLanguage("de"));
+    engine().runFrame(0.02f);
+    EXPECT_EQ(shown(), "Benenne") << "the placeholder is the game's own text";
+    field_->text = "Start";
+    engine().runFrame(0.02f);
+    EXPECT_EQ(shown(), "Start") << "a title the catalogue happens to know stays as typed";
+    display_->text = "written over";
+    engine().runFrame(0.02f);
+    EXPECT_EQ(shown(), "Start") << "the field shows its text again";
 }
 
 TEST_F(TextFieldTest, EscapePutsBackWhatWasThereAndHandsNothingOn) {

@@ -170,22 +170,14 @@ void TextField::show() {
         return;
     }
     // Called every frame (text and placeholder are fields a script or the game may set):
-    // the Text is written only when what it shows changes.
+    // the Text is written only when what it shows differs. The player's own words are
+    // shown as typed, never looked up in the catalogue; the placeholder is translated.
     const bool placeholderShown = text.empty() && !editing_;
-    const std::string& shown = placeholderShown ? placeholder : text;
-    if (everShown_ && shown == shown_ && placeholderShown == placeholderShown_ &&
-        editing_ == editingShown_) {
-        return;
-    }
-    everShown_ = true;
-    shown_ = shown;
-    placeholderShown_ = placeholderShown;
-    editingShown_ = editing_;
-    if (placeholderShown) {
-        display_->setMessage(placeholder, {});
-    } else {
-        // The player's own words are shown as typed, never looked up in the catalogue.
-        display_->setMessage("%s", {editing_ ? text + "|" : text});
+    const bool literal = !placeholderShown;
+    std::string shown = placeholderShown ? placeholder : editing_ ? text + "|" : text;
+    if (display_->text != shown || display_->literal != literal || !display_->args.empty()) {
+        display_->setMessage(std::move(shown), {});
+        display_->literal = literal;
     }
 }
 

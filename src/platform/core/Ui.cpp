@@ -44,6 +44,9 @@ bool invokeBinding(const Binding& binding) {
 }
 
 std::string shownText(const Text& text, const Translations& translations) {
+    if (text.literal) {
+        return text.text;
+    }
     if (text.args.empty()) {
         return std::string(translations.translate(text.text));
     }

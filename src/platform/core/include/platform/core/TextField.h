@@ -60,11 +60,6 @@ class TextField : public Behaviour {
     Text* display_ = nullptr;
     bool editing_ = false;
     std::string before_;
-    // What the Text shows now (show() rewrites it only when this changes).
-    std::string shown_;
-    bool placeholderShown_ = false;
-    bool editingShown_ = false;
-    bool everShown_ = false;
 };
 
 /// Hands typed text to the field being edited; false when none is.

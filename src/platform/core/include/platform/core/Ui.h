@@ -50,6 +50,8 @@ class Text : public Component {
     Color color{1, 1, 1, 1};
     std::string align = "center";  // "left", "center", "right"
     bool bold = false;
+    /// Shown as it stands, never translated and with no values: a player's own words.
+    bool literal = false;
 
     /// Sets a format and the values shown in it.
     void setMessage(std::string format, std::vector<std::string> values) {
