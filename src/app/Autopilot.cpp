@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -14,6 +14,7 @@
 #include "driving/LevelFail.h"
 #include "driving/MovingObstacle.h"
 #include "driving/ProximityBeep.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
@@ -254,48 +255,46 @@ class ClearanceGauge {
 
 }  // namespace
 
-LevelRoute levelRouteOf(const std::string& entryText, int index) {
+namespace {
+
+// One entry's route: its label and title for messages, its points and park gear.
+LevelRoute routeOf(const nlohmann::json& entry, int index) {
     LevelRoute route;
     route.index = index;
-    const nlohmann::json entry = nlohmann::json::parse(entryText, nullptr, false);
+    route.label = labelFor(index, entry);
     if (!entry.is_object()) {
         route.problem = "it is not a level entry (a JSON object)";
         return route;
     }
-    std::string label = diagnosticLabel(index + 1);
-    if (entry.contains("info") && entry["info"].is_object() &&
-        entry["info"].contains("levelTitle") && entry["info"]["levelTitle"].is_string()) {
-        route.title = entry["info"]["levelTitle"].get<std::string>();
-        label += " " + route.title;
+    if (const auto info = entry.find("info"); info != entry.end() && info->is_object()) {
+        if (const auto title = info->find("levelTitle");
+            title != info->end() && title->is_string()) {
+            route.title = title->get<std::string>();
+        }
     }
-    route.label = std::move(label);
     route.problem = parseRoute(entry, route);
     return route;
 }
 
+}  // namespace
+
+LevelRoute levelRouteOf(const std::string& entryText, int index) {
+    return routeOf(nlohmann::json::parse(entryText, nullptr, false), index);
+}
+
 std::vector<LevelRoute> readLevelRoutes(const std::filesystem::path& contentDirectory) {
-    const std::filesystem::path file = contentDirectory / "catalogues" / "levels.json";
-    std::ifstream in(file);
-    if (!in) {
+    const std::optional<std::string> text =
+        platform::readWholeFile(contentDirectory / "catalogues" / "levels.json");
+    if (!text) {
         throw std::runtime_error("catalogues/levels.json cannot be read");
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
         throw std::runtime_error("catalogues/levels.json is not JSON with an \"entries\" list");
     }
     std::vector<LevelRoute> routes;
     for (const nlohmann::json& entry : doc["entries"]) {
-        LevelRoute route;
-        route.index = static_cast<int>(routes.size());
-        route.label = labelFor(route.index, entry);
-        if (const auto info = entry.find("info"); info != entry.end() && info->is_object()) {
-            if (const auto title = info->find("levelTitle");
-                title != info->end() && title->is_string()) {
-                route.title = title->get<std::string>();
-            }
-        }
-        route.problem = parseRoute(entry, route);
-        routes.push_back(std::move(route));
+        routes.push_back(routeOf(entry, static_cast<int>(routes.size())));
     }
     return routes;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/AtomicFile.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace {
@@ -117,11 +117,7 @@ std::vector<ContentText> findContentTexts(const std::filesystem::path& contentFo
                 continue;
             }
             const std::string file = root + "/" + folder + "/" + path.filename().string();
-            const json document =
-                json::parse(platform::readWholeFile(path).value_or(""), nullptr, false);
-            if (document.is_discarded()) {
-                throw platform::ContentError(file + ": is not JSON");
-            }
+            const json document = platform::readContentJson(path, file);
             walk(document, file, out);
             if (document.value("catalogue", "") == "cars" && document.contains("entries")) {
                 for (const json& entry : document["entries"]) {

@@ -359,6 +359,15 @@ TEST_F(CatalogueBuildOnlyTest, ALargeCatalogueGivesEveryLoadTheSameListAndNamesI
                   std::string::npos)
             << missing;
     }
+    // A file that writes "entries" twice is read as the parser reads it: the last list.
+    writeContent("catalogues/levels.json",
+                 R"({"entries": [{"title": "Stray"}], )" + levelsCatalogue(30, 300).substr(1));
+    picked_ = 2;
+    load(kLevelsScene);
+    EXPECT_EQ(component<Tally>("/Game").titles.size(), 30u);
+    EXPECT_EQ(component<Tally>("/Game").titles.front(), "Level 0");
+    clearScene();
+    writeContent("catalogues/levels.json", levelsCatalogue(30, 300));
     // So is an empty child's name that cannot be filled in, and the chosen child's.
     const char* badEmptyName = R"({"objects": [{"name": "Levels", "childrenFrom": {
         "catalogue": "levels", "buildOnly": "Picked", "template": {"name": "L_${entry.nope}"}}}]})";

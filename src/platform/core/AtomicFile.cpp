@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -102,14 +102,31 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::stri
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string* problem) {
+    const auto failed = [problem](const char* what) {
+        if (problem != nullptr) {
+            *problem = what;
+        }
+        return std::nullopt;
+    };
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return failed("cannot open the file");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size said (a file still growing, a size it cannot tell), read to the end.
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return failed("cannot read the file");
+    }
+    return text;
 }
 
 }  // namespace platform

@@ -133,6 +133,24 @@ std::string kindOf(const json& value) {
     }
 }
 
+// Writes the child's own number into a longer text for "${index}", "${number}" and
+// "${number2}", the placeholders most names use; false for any other.
+bool appendChildNumber(std::string_view name, std::size_t index, std::string& out) {
+    if (name == "index") {
+        out += std::to_string(index);
+    } else if (name == "number") {
+        out += std::to_string(index + 1);
+    } else if (name == "number2") {
+        if (index + 1 < 10) {
+            out += '0';
+        }
+        out += std::to_string(index + 1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The value a placeholder's name stands for in this entry.
 json placeholderValue(std::string_view name, const EntryView& entry) {
     const auto index = static_cast<std::int64_t>(entry.index);
@@ -143,8 +161,9 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
         return index + 1;
     }
     if (name == "number2") {
-        std::string text = std::to_string(index + 1);
-        return text.size() < 2 ? "0" + text : text;
+        std::string text;
+        appendChildNumber(name, entry.index, text);
+        return text;
     }
     if (name == "entry") {
         return entry.whole();
@@ -172,24 +191,6 @@ json placeholderValue(std::string_view name, const EntryView& entry) {
         "unknown placeholder '${" + std::string(name) +
         "}' (known: ${index}, ${number}, ${number2}, ${entry}, ${entry.<key>}" +
         (entry.group != nullptr ? ", ${group.title}, ${group.first}, ${group.count})" : ")"));
-}
-
-// Writes the child's own number into a longer text for "${index}", "${number}" and
-// "${number2}", the placeholders most names use; false for any other.
-bool appendChildNumber(std::string_view name, std::size_t index, std::string& out) {
-    if (name == "index") {
-        out += std::to_string(index);
-    } else if (name == "number") {
-        out += std::to_string(index + 1);
-    } else if (name == "number2") {
-        if (index + 1 < 10) {
-            out += '0';
-        }
-        out += std::to_string(index + 1);
-    } else {
-        return false;
-    }
-    return true;
 }
 
 // Fills in one template string. With `keepType`, a string that is exactly one placeholder

@@ -205,6 +205,9 @@ class CatalogueScan {
                 case '[':
                     open(c == '{');
                     if (depth == 1 && topKey_ == keys::kEntries && c == '[') {
+                        if (entriesSeen_) {
+                            throw HandOver{};  // a second list: the parser keeps the last
+                        }
                         inEntries_ = true;
                         entriesSeen_ = true;
                         expectElement_ = true;

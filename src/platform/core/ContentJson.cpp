@@ -1,10 +1,11 @@
 #include "platform/core/ContentJson.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/core/AtomicFile.h"
 
 namespace platform {
 
@@ -71,24 +72,12 @@ bool nestsDeeperThan(std::string_view text, int levels) {
 }
 
 std::string readContentText(const std::filesystem::path& file, const std::string& fileLabel) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ContentError(fileLabel + ": cannot open the file");
+    std::string problem;
+    std::optional<std::string> text = readWholeFile(file, &problem);
+    if (!text) {
+        throw ContentError(fileLabel + ": " + problem);
     }
-    std::string text;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    // Whatever the size said (a file still growing, a size it cannot tell), read to the end.
-    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw ContentError(fileLabel + ": cannot read the file");
-    }
-    return text;
+    return std::move(*text);
 }
 
 json readContentJson(const std::filesystem::path& file, const std::string& fileLabel) {

@@ -1,9 +1,9 @@
 #include "platform/core/Translations.h"
-#include "platform/core/AtomicFile.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -76,11 +76,7 @@ void Translations::loadFolder(const std::filesystem::path& folder) {
     }
     for (const auto& file : files) {
         const std::string label = "locale/" + file.filename().string();
-        const std::optional<std::string> text = readWholeFile(file);
-        if (!text) {
-            throw ContentError(label + ": cannot be read");
-        }
-        add(file.stem().string(), MessageCatalogue::parse(*text, label));
+        add(file.stem().string(), MessageCatalogue::parse(readContentText(file, label), label));
     }
 }
 

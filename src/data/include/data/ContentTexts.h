@@ -40,5 +40,5 @@ bool needsTranslation(std::string_view text);
 bool isContentText(std::string_view text);
 
 /// Every text of the content folder, in file order (files by name), repeats included.
-/// Throws platform::ContentError naming a file that is not JSON.
+/// Throws platform::ContentError naming a file that cannot be read or is not JSON.
 std::vector<ContentText> findContentTexts(const std::filesystem::path& contentFolder);

@@ -18,7 +18,9 @@ namespace platform {
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string* error);
 
-/// The whole of `file` as bytes, or nothing when it cannot be opened.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+/// The whole of `file` as bytes, or nothing when it cannot be opened or read to its end;
+/// then `problem`, when given, says which ("cannot open the file", "cannot read the file").
+std::optional<std::string> readWholeFile(const std::filesystem::path& file,
+                                         std::string* problem = nullptr);
 
 }  // namespace platform
