@@ -11,16 +11,12 @@
 #include "platform/core/InputState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Physics.h"
-#include "vehicle/DrivingActions.h"
 #include "vehicle/VehicleControls.h"
 #include "vehicle/VehicleRegistry.h"
 
 namespace platform {
 
 void VehicleController::awake() {
-    // The game's setup adds them already; a car in a scene built without it (tests, tools)
-    // still drives with the player's bindings.
-    addDrivingActions(engine().bindings());
     body_ = gameObject().getComponent<RigidBody>();
     if (body_ == nullptr) {
         log::error("VehicleController on " + gameObject().path() +
