@@ -20,6 +20,7 @@
 #include "driving/ReplayViewer.h"
 #include "driving/TimedGate.h"
 #include "platform/core/Assets.h"
+#include "platform/core/BindingHints.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineCodecs.h"
 #include "platform/core/Physics.h"

@@ -73,9 +73,8 @@ void FirstLevelHints::update() {
         step >= 0 && static_cast<std::size_t>(step) < texts->size() && !otherSpeaks;
     if (hintText != nullptr && hasText) {
         // The words name the player's own controls: "{StartEngine}" reads as the key bound.
-        hintText->text = platform::shownBindingHint(
-            (*texts)[static_cast<std::size_t>(step)], engine().translations(), engine().bindings(),
-            device == platform::InputDevice::Pad, platform::inputState().padStyle);
+        hintText->hint = (*texts)[static_cast<std::size_t>(step)];
+        hintText->pad = device == platform::InputDevice::Pad;
     }
     if (hintPanel != nullptr && hintPanel->activeSelf() != hasText) {
         hintPanel->setActive(hasText);

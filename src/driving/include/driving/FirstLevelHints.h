@@ -16,7 +16,7 @@
 
 namespace platform {
 class GameObject;
-class Text;
+class BindingHintText;
 }  // namespace platform
 
 class GameManager;
@@ -26,7 +26,7 @@ class FirstLevelHints : public platform::Behaviour {
     GameManager* _GameManager = nullptr;
     /// The panel shown while a hint is up, and its text.
     platform::GameObject* hintPanel = nullptr;
-    platform::Text* hintText = nullptr;
+    platform::BindingHintText* hintText = nullptr;
     /// Another hint that speaks first: while it is shown, this one stays hidden.
     platform::GameObject* yieldTo = nullptr;
     int levelsWithHints = 2;
