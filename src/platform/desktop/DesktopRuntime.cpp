@@ -269,6 +269,7 @@ struct DesktopRuntime::Loop {
         input.ui = router->uiInteraction(nodes, &ads);
         input.ads = router->adPointer(&ads);
         input.adOverlays = &ads;
+        input.uiNodes = &nodes;
         frame->render(engine, input);
     }
 };

@@ -39,7 +39,11 @@ void FrameRenderer::render(const Engine& engine, const FrameInput& input) {
     }
 
     world_.draw(batch_, engine, view, input.poses);
-    const auto nodes = ui::layoutUi(engine, input.width, input.height);
+    std::vector<ui::UiNode> laidOut;
+    if (input.uiNodes == nullptr) {
+        laidOut = ui::layoutUi(engine, input.width, input.height);
+    }
+    const std::vector<ui::UiNode>& nodes = input.uiNodes != nullptr ? *input.uiNodes : laidOut;
     UiInteraction interaction = input.ui;
     if (ui::focusRingShown(inputState().lastDevice)) {
         interaction.focused = engine.uiFocus().focusedId();

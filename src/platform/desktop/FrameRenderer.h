@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "AdOverlayRenderer.h"
 #include "GpuBatch.h"
 #include "PatternCache.h"
@@ -30,6 +32,9 @@ struct FrameInput {
     AdPointer ads;
     /// The simulated ad service whose open ads are drawn over the frame; none when null.
     const SimulatedAdService* adOverlays = nullptr;
+    /// The UI laid out for this frame by the caller (for the focus and the pointer), so it
+    /// is laid out once; when null, render() lays it out.
+    const std::vector<ui::UiNode>* uiNodes = nullptr;
 };
 
 class FrameRenderer {

@@ -164,7 +164,9 @@ bool renderScreenshot(Engine& engine, const std::filesystem::path& file, int wid
         input.ui.pressed = controlAtPath(engine, looks.pressed);
         input.adOverlays = looks.adOverlays;
         // The focus follows the screen shown now, as it does before each frame of a window.
-        engine.uiFocus().refresh(ui::layoutUi(engine, input.width, input.height));
+        const auto nodes = ui::layoutUi(engine, input.width, input.height);
+        engine.uiFocus().refresh(nodes);
+        input.uiNodes = &nodes;
         frame.render(engine, input);
         SDL_RenderFlush(renderer.get());
     }
