@@ -33,11 +33,11 @@ void EditorModel::open(LevelDocument document) {
 }
 
 double EditorModel::snapMetres(double value) const {
-    return roundMetres(snapping_ ? std::round(value / kSnapMetres) * kSnapMetres : value);
+    return roundMetres(snapping() ? std::round(value / kSnapMetres) * kSnapMetres : value);
 }
 
 double EditorModel::snapDegrees(double value) const {
-    return roundDegrees(snapping_ ? std::round(value / kSnapDegrees) * kSnapDegrees : value);
+    return roundDegrees(snapping() ? std::round(value / kSnapDegrees) * kSnapDegrees : value);
 }
 
 void EditorModel::beginChange() {

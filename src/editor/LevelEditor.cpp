@@ -78,7 +78,7 @@ editor::EditorModel& LevelEditor::model() const {
 }
 
 bool LevelEditor::snapping() const {
-    return model().snapping() && !snapHeldOff_;
+    return model().snapping();
 }
 
 void LevelEditor::awake() {
@@ -235,17 +235,12 @@ void LevelEditor::Nudge(const std::string& direction) {
     const double dx = direction == "left" ? -step : direction == "right" ? step : 0.0;
     const double dz = direction == "down" ? -step : direction == "up" ? step : 0.0;
     if (dx != 0.0 || dz != 0.0) {
-        const bool was = model().snapping();
-        model().setSnapping(snapping());
         model().moveSelection(dx, dz);
-        model().setSnapping(was);
         changed();
     }
 }
 
 void LevelEditor::Rotate(float degrees) {
-    const bool was = model().snapping();
-    model().setSnapping(snapping());
     if (tool_ == "start") {
         auto pose = model().document().start();
         pose.heading += degrees;
@@ -257,7 +252,6 @@ void LevelEditor::Rotate(float degrees) {
     } else {
         model().rotateSelection(degrees);
     }
-    model().setSnapping(was);
     changed();
 }
 
@@ -409,8 +403,9 @@ void LevelEditor::Redo() {
 }
 
 void LevelEditor::ToggleSnap() {
-    model().setSnapping(!model().snapping());
-    setStatus(model().snapping() ? tr("Snapping on: 0.5 m and 15 degrees.") : tr("Snapping off."));
+    model().setSnapping(!model().snapSetting());
+    setStatus(model().snapSetting() ? tr("Snapping on: 0.5 m and 15 degrees.")
+                                    : tr("Snapping off."));
 }
 
 void LevelEditor::Pan(const std::string& offset) {

@@ -71,7 +71,7 @@ void LevelEditor::readKeys() {
     };
     const bool ctrl = input.keyHeld("Left Ctrl") || input.keyHeld("Right Ctrl");
     const bool shift = input.keyHeld("Left Shift") || input.keyHeld("Right Shift");
-    snapHeldOff_ = input.keyHeld("Left Alt") || input.keyHeld("Right Alt");
+    model().setSnapHeldOff(input.keyHeld("Left Alt") || input.keyHeld("Right Alt"));
     const double panStep = session_->viewHeight * 0.1;
     if (ctrl) {
         if (pressed("Z")) {
@@ -238,10 +238,7 @@ void LevelEditor::readPointer() {
         const bool moved =
             std::hypot(pixel.x - pressPixel_.x, pixel.y - pressPixel_.y) > kDragPixels;
         if (dragging_ && moved) {
-            const bool was = model().snapping();
-            model().setSnapping(snapping());
             model().moveSelection(at.x - pressX_, at.z - pressZ_);
-            model().setSnapping(was);
             changed(platform::tr("Moved."));
         } else if (boxing_) {
             if (moved) {

@@ -128,15 +128,17 @@ TEST(EditorSnapping, OnItLandsOnHalfMetresAndFifteenDegreesOffItKeepsCentimetres
         bool snap;
         double x, z, turn;
         double wantX, wantZ, wantHeading;
+        bool heldOff = false;  // the key that stops snapping for the moment (Alt)
     } cases[] = {
-        {true, 2.3, 7.76, 20, 2.5, 8, 15},
-        {true, -1.2, 0.2, 50, -1, 0, 45},
-        {false, 2.3, 7.764, 20, 2.3, 7.76, 20},
-        {false, -1.234, 0.2, 7.25, -1.23, 0.2, 7.3},
+        {true, 2.3, 7.76, 20, 2.5, 8, 15},           {true, -1.2, 0.2, 50, -1, 0, 45},
+        {false, 2.3, 7.764, 20, 2.3, 7.76, 20},      {false, -1.234, 0.2, 7.25, -1.23, 0.2, 7.3},
+        {true, 2.3, 7.764, 20, 2.3, 7.76, 20, true},
     };
     for (const Case& c : cases) {
         EditorModel model = freshModel();
         model.setSnapping(c.snap);
+        model.setSnapHeldOff(c.heldOff);
+        EXPECT_EQ(model.snapSetting(), c.snap) << "holding the key leaves the setting";
         const int index = model.place("cone", c.x, c.z);
         model.rotateSelection(c.turn);
         const auto v = model.view(static_cast<std::size_t>(index));

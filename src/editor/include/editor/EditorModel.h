@@ -33,8 +33,13 @@ class EditorModel {
     void open(LevelDocument document);
 
     // --- Snapping ---------------------------------------------------------------------
-    bool snapping() const { return snapping_; }
+    /// Whether edits snap now: the setting, unless a key held turns it off for the moment.
+    bool snapping() const { return snapping_ && !heldOff_; }
+    /// The setting the snapping key switches.
+    bool snapSetting() const { return snapping_; }
     void setSnapping(bool on) { snapping_ = on; }
+    /// While a key is held (Alt), nothing snaps whatever the setting.
+    void setSnapHeldOff(bool held) { heldOff_ = held; }
     /// A length or a heading as snapping would leave it (unchanged while snapping is off,
     /// rounded to centimetres and tenths of a degree either way).
     double snapMetres(double value) const;
@@ -123,6 +128,7 @@ class EditorModel {
     LevelDocument document_;
     std::set<std::size_t> selection_;
     bool snapping_ = true;
+    bool heldOff_ = false;
     std::vector<Snapshot> undo_;
     std::vector<Snapshot> redo_;
 };

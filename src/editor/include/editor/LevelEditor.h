@@ -158,7 +158,6 @@ class LevelEditor : public platform::Behaviour {
 
     // Input between frames.
     std::set<std::string> keysBefore_;
-    bool snapHeldOff_ = false;
     bool pointerDown_ = false;
     bool rightDown_ = false;
     bool dragging_ = false;
