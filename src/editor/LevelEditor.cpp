@@ -121,6 +121,7 @@ void LevelEditor::setStatus(const char* format, std::vector<std::string> values)
 
 void LevelEditor::changed(const char* format, std::vector<std::string> values) {
     layoutDirty_ = true;
+    verifiedDirty_ = true;
     overlayDirty_ = true;
     draftDue_ = true;
     if (format != nullptr) {
@@ -591,6 +592,7 @@ void LevelEditor::pollCheck() {
             report["fuelLeft"] = std::round(result->fuelLeft);
             report["life"] = std::round(result->life * 100.0) / 100.0;
             model().markVerified(report);
+            verifiedDirty_ = true;
             session_->checkReport = {tr("Verified: won in %1$s s, %2$s fuel left, life %3$s."),
                                      {seconds, fixed(result->fuelLeft, 0), fixed(result->life, 2)}};
         } else {

@@ -232,7 +232,12 @@ void LevelEditor::refreshTexts() {
     if (checkText != nullptr) {
         const platform::Message& report = session_->checkReport;
         const bool won = session_->checkState == "won";
-        if (model().document().isVerified()) {
+        // Whether the mark holds (a hash of the whole level): worked out again after a change.
+        if (verifiedDirty_) {
+            verified_ = model().document().isVerified();
+            verifiedDirty_ = false;
+        }
+        if (verified_) {
             checkText->setMessage(
                 won && !report.format.empty() ? report : platform::Message{tr("Verified"), {}});
         } else if (won) {

@@ -155,6 +155,8 @@ class LevelEditor : public platform::Behaviour {
     platform::GameObject* overlayRoot_ = nullptr;
     bool layoutDirty_ = true;
     bool overlayDirty_ = true;
+    bool verified_ = false;  // the level's verified mark holds, as of the last change
+    bool verifiedDirty_ = true;
 
     // Input between frames.
     std::set<std::string> keysBefore_;
