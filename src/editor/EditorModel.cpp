@@ -207,9 +207,13 @@ void EditorModel::duplicateSelection() {
     }
     beginChange();
     Json& list = document_.children();
-    std::set<std::size_t> copies;
+    // Taken before any copy goes in: a copy goes in before the bay, moving what follows it.
+    std::vector<Json> originals;
     for (std::size_t i : selection_) {
-        Json copy = list[i];
+        originals.push_back(list[i]);
+    }
+    std::set<std::size_t> copies;
+    for (Json& copy : originals) {
         const PieceKind* kind = palette_.kindOf(copy);
         std::string base = kind != nullptr ? kind->name : copy.value("name", "Piece");
         copy["name"] = uniqueName(base);

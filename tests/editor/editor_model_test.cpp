@@ -2,8 +2,11 @@
 // level, undo and redo, snapping, moving a selection of several pieces, the start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "editor/CanonicalJson.h"
 #include "editor/EditorModel.h"
@@ -146,6 +149,37 @@ TEST(EditorSnapping, OnItLandsOnHalfMetresAndFifteenDegreesOffItKeepsCentimetres
         EXPECT_DOUBLE_EQ(v.position.z, c.wantZ) << c.z << " snap " << c.snap;
         EXPECT_DOUBLE_EQ(v.heading, c.wantHeading) << c.turn << " snap " << c.snap;
     }
+}
+
+TEST(EditorSelection, DuplicatesAreCopiesOfWhatWasSelectedWhereverTheBayStands) {
+    // A hand-written file may list pieces after the bay; each copy goes in before the bay.
+    EditorModel model = freshModel();
+    const int a = model.place("cone", -2, 8);
+    const int b = model.place("cone", 3, 12);
+    Json entry = model.document().entry();
+    Json& list = entry["layout"]["children"];
+    Json moved = list[static_cast<std::size_t>(b)];
+    list.erase(list.begin() + b);
+    list.push_back(std::move(moved));  // the second cone now after the bay
+    std::string error;
+    auto written = LevelDocument::fromJson(entry, error);
+    ASSERT_TRUE(written) << error;
+    model.open(std::move(*written));
+    const std::size_t last = model.pieceCount() - 1;
+    ASSERT_FALSE(model.isBay(last));
+    model.selectNone();
+    model.select(static_cast<std::size_t>(a), false);
+    model.select(last, true);
+    model.duplicateSelection();
+    std::vector<std::pair<double, double>> cones;
+    for (std::size_t i = 0; i < model.pieceCount(); ++i) {
+        const auto v = model.view(i);
+        if (v.kind == "cone") {
+            cones.emplace_back(v.position.x, v.position.z);
+        }
+    }
+    std::sort(cones.begin(), cones.end());
+    EXPECT_EQ(cones, (std::vector<std::pair<double, double>>{{-2, 8}, {-1, 9}, {3, 12}, {4, 13}}));
 }
 
 TEST(EditorSelection, ABoxAndShiftClicksMoveSeveralPiecesTogetherAndLeaveTheRest) {
